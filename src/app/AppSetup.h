@@ -1,0 +1,11 @@
+#pragma once
+
+class QApplication;
+
+namespace trasovnik {
+
+// Names the application, makes the Czech locale the default whatever the system's is, and
+// loads Qt's own Czech texts so that standard dialogs and buttons speak Czech too.
+void setUpApplication(QApplication& app);
+
+} // namespace trasovnik

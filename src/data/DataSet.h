@@ -1,0 +1,216 @@
+#pragma once
+
+#include "data/Cell.h"
+#include "data/Field.h"
+#include "data/FieldDef.h"
+#include "data/FilterExpression.h"
+#include "data/SqliteFile.h"
+#include "data/StringPool.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace trasovnik {
+
+// A table of the application held in memory: typed fields, records in the order of an index,
+// a filter that restricts the view, a cursor on the current record, and the file the table
+// lives in. Every post and delete is written through to the file at once.
+//
+// Errors are StoreError exceptions with a Czech text.
+class DataSet : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    enum LocateOption { NoLocateOptions = 0, CaseInsensitive = 1, PartialKey = 2 };
+    Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+
+    explicit DataSet(QString name = {}, QObject* parent = nullptr);
+    ~DataSet() override;
+
+    QString name() const { return objectName(); }
+
+    // Definition: set while the dataset is closed. Without field definitions, open takes
+    // the file's own.
+    void setFieldDefs(FieldDefs defs);
+    const FieldDefs& fieldDefs() const { return m_defs; }
+    void setFileName(const QString& path);
+    const QString& fileName() const { return m_fileName; }
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    // Field names separated by ';' (blanks allowed); empty: the order of the file.
+    void setIndexFieldNames(const QString& names);
+    const QString& indexFieldNames() const { return m_indexText; }
+    // A unique index refuses to post a record whose key another record has.
+    void setUniqueIndex(bool unique);
+    bool isUniqueIndex() const { return m_unique; }
+
+    // Life cycle.
+    void open();
+    void close();
+    // Makes a new empty file of the field definitions and opens it.
+    void createEmpty();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    bool isModified() const { return m_modified; }
+
+    // Changing records.
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+    // Posts a modified record being edited, cancels an unmodified one.
+    void checkBrowseMode();
+
+    // Writes of several posts and deletes grouped into one transaction of the file.
+    void beginBulk();
+    void endBulk();
+
+    // Moving in the view.
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    // 1-based number of the current record in the view; 0 when there is none or a new
+    // record is being inserted.
+    int recNo() const;
+    void setRecNo(int number);
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
+
+    // Searches the view from its start. Fields separated by ';', values given as texts in
+    // the Czech forms of their types. Found: the record becomes current.
+    bool locate(const QString& fieldNames, const QStringList& values,
+                LocateOptions options = NoLocateOptions);
+    bool locate(const QString& fieldName, const QString& value,
+                LocateOptions options = NoLocateOptions);
+    // Moves to the first record whose index key is not less than the given leading key
+    // values (the last record when there is none).
+    void findNearest(const QStringList& values);
+
+    // Filter text and whether it applies. A text that cannot be parsed fails when it is set
+    // while filtering is on, or when filtering is switched on; the dataset stays as it was.
+    void setFilter(const QString& text);
+    const QString& filter() const { return m_filterText; }
+    void setFiltered(bool filtered);
+    bool isFiltered() const { return m_filtered; }
+
+    // While disabled, bound views are not told of changes (dataChanged is not emitted) and
+    // field reactions that ask keep quiet. Calls nest; the last enable tells the views once.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    // Fields of the current record.
+    int fieldCount() const { return int(m_defs.size()); }
+    int fieldIndex(QStringView name) const;
+    Field field(int index);
+    Field field(QStringView name); // throws for an unknown name
+    const FieldDef& fieldDef(int index) const { return m_defs[index]; }
+
+    // Values of the current record, used by Field.
+    bool isNull(int field) const;
+    QVariant value(int field) const;
+    QString text(int field) const;
+    double number(int field) const;
+    std::int64_t whole(int field) const;
+    QDate date(int field) const;
+    QTime time(int field) const;
+    void setValue(int field, const QVariant& value);
+    void setText(int field, const QString& text);
+    void clearValue(int field);
+
+signals:
+    void afterOpen();
+    void afterClose();
+    void afterInsert();
+    void beforePost();
+    void afterPost();
+    void afterDelete();
+    // A field of the current record was set (emitted also while controls are disabled).
+    void fieldChanged(int field);
+    // The cursor moved or the current record changed; field is -1 unless one field changed.
+    void dataChanged(int field);
+
+private:
+    using Slot = std::uint32_t;
+
+    const Cell* cellsOf(Slot slot) const { return &m_cells[std::size_t(slot) * m_width]; }
+    Cell* cellsOf(Slot slot) { return &m_cells[std::size_t(slot) * m_width]; }
+    const Cell* currentCells() const;
+    NullMask currentNulls() const;
+    Slot currentSlot() const;
+    const std::vector<Slot>& view() const { return m_filterOn ? m_filteredView : m_order; }
+
+    void requireActive() const;
+    void requireEditing(int field) const;
+    void requireWritable() const;
+    Slot addSlot(std::int64_t id, const Cell* cells, NullMask nulls);
+    void freeSlot(Slot slot);
+    void resetStorage();
+
+    int compareKeys(const Cell* a, NullMask an, const Cell* b, NullMask bn) const;
+    bool lessInOrder(Slot a, Slot b) const;
+    void parseIndex();
+    void sortOrder();
+    std::size_t orderPosition(Slot slot) const;
+    void rebuildView();
+    void placeInView(Slot slot);
+    void dropFromView(Slot slot);
+    void checkUnique(const Cell* cells, NullMask nulls, Slot self) const;
+    void store(int field, const Cell& cell, bool isNull);
+    std::int64_t parseWhole(int field, const QString& text) const;
+    void notify(int field = -1);
+    void afterMove();
+
+    QString m_fileName;
+    FieldDefs m_defs;
+    bool m_readOnly = false;
+    QString m_indexText;
+    std::vector<int> m_indexFields;
+    bool m_unique = false;
+
+    State m_state = State::Inactive;
+    TableFile m_file;
+
+    // Records: m_width cells per slot; ids and sequence numbers by slot; free slots reused.
+    int m_width = 0;
+    std::vector<Cell> m_cells;
+    std::vector<NullMask> m_nulls;
+    std::vector<std::int64_t> m_ids;
+    std::vector<std::uint64_t> m_seq;
+    std::vector<bool> m_live;
+    std::vector<Slot> m_free;
+    std::uint64_t m_nextSeq = 0;
+    std::vector<StringPool> m_pools;
+
+    std::vector<Slot> m_order;        // every record in index order
+    std::vector<Slot> m_filteredView; // the records that pass the filter, in index order
+
+    int m_cursor = -1; // position in the view
+    bool m_bof = true;
+    bool m_eof = true;
+
+    RecordBuffer m_buffer;
+    bool m_modified = false;
+
+    QString m_filterText;
+    bool m_filtered = false;
+    bool m_filterOn = false; // filtered with a non-empty expression
+    FilterExpression m_filter;
+
+    int m_disableCount = 0;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(DataSet::LocateOptions)
+
+} // namespace trasovnik

@@ -1,0 +1,252 @@
+#include "data/FilterExpression.h"
+
+#include "data/StoreError.h"
+#include "platform/CzFormat.h"
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik {
+
+namespace {
+
+[[noreturn]] void reject(const QString& filter, const QString& reason)
+{
+    throw StoreError(u"Chybný filtr \u201E%1\u201C: %2."_s.arg(filter, reason));
+}
+
+bool isBlank(QChar c)
+{
+    return c.isSpace();
+}
+
+bool isOperatorChar(QChar c)
+{
+    return c == u'=' || c == u'<' || c == u'>' || c == u'!';
+}
+
+template <typename T> int compareValues(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+bool outcome(FilterExpression::Op op, int order)
+{
+    switch (op) {
+    case FilterExpression::Op::Equal:
+        return order == 0;
+    case FilterExpression::Op::Less:
+        return order < 0;
+    case FilterExpression::Op::Greater:
+        return order > 0;
+    case FilterExpression::Op::GreaterOrEqual:
+        return order >= 0;
+    case FilterExpression::Op::LessOrEqual:
+        return order <= 0;
+    }
+    return false;
+}
+
+// Reads the filter text from left to right.
+class Parser
+{
+public:
+    Parser(const QString& text, const FieldDefs& fields) : m_text(text), m_fields(fields) {}
+
+    std::vector<FilterExpression::Condition> run()
+    {
+        std::vector<FilterExpression::Condition> result;
+        skipBlanks();
+        if (atEnd())
+            return result;
+        for (;;) {
+            bool quoted = false;
+            result.push_back(condition(quoted));
+            const qsizetype before = m_pos;
+            skipBlanks();
+            if (atEnd())
+                return result;
+            if (m_pos == before && !quoted)
+                reject(m_text, u"za hodnotou chybí mezera"_s);
+            if (!m_text.sliced(m_pos).startsWith(u"AND"_s))
+                reject(m_text, u"nečekaný text \u201E%1\u201C"_s.arg(m_text.sliced(m_pos)));
+            m_pos += 3;
+            if (atEnd() || !isBlank(m_text[m_pos]))
+                reject(m_text, u"za AND musí následovat mezera a další podmínka"_s);
+            skipBlanks();
+            if (atEnd())
+                reject(m_text, u"za AND chybí podmínka"_s);
+        }
+    }
+
+private:
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    void skipBlanks()
+    {
+        while (!atEnd() && isBlank(m_text[m_pos]))
+            ++m_pos;
+    }
+
+    FilterExpression::Condition condition(bool& quoted)
+    {
+        FilterExpression::Condition c;
+
+        const qsizetype nameStart = m_pos;
+        while (!atEnd() && !isBlank(m_text[m_pos]) && !isOperatorChar(m_text[m_pos]) &&
+               m_text[m_pos] != u'\'')
+            ++m_pos;
+        const QString name = m_text.sliced(nameStart, m_pos - nameStart);
+        if (name.isEmpty())
+            reject(m_text, u"chybí název pole"_s);
+        c.field = findField(m_fields, name);
+        if (c.field < 0)
+            reject(m_text, u"neznámé pole \u201E%1\u201C"_s.arg(name));
+        c.type = m_fields[c.field].type;
+
+        skipBlanks();
+        const qsizetype opStart = m_pos;
+        while (!atEnd() && isOperatorChar(m_text[m_pos]))
+            ++m_pos;
+        const QString op = m_text.sliced(opStart, m_pos - opStart);
+        if (op == u"=")
+            c.op = FilterExpression::Op::Equal;
+        else if (op == u"<")
+            c.op = FilterExpression::Op::Less;
+        else if (op == u">")
+            c.op = FilterExpression::Op::Greater;
+        else if (op == u">=")
+            c.op = FilterExpression::Op::GreaterOrEqual;
+        else if (op == u"<=")
+            c.op = FilterExpression::Op::LessOrEqual;
+        else if (op.isEmpty())
+            reject(m_text, u"za polem %1 chybí operátor"_s.arg(name));
+        else
+            reject(m_text, u"neznámý operátor \u201E%1\u201C"_s.arg(op));
+
+        skipBlanks();
+        QString constant;
+        quoted = false;
+        if (!atEnd() && m_text[m_pos] == u'\'') {
+            const qsizetype close = m_text.indexOf(u'\'', m_pos + 1);
+            if (close < 0)
+                reject(m_text, u"text v apostrofech není ukončen"_s);
+            constant = m_text.sliced(m_pos + 1, close - m_pos - 1);
+            m_pos = close + 1;
+            quoted = true;
+        } else {
+            const qsizetype start = m_pos;
+            while (!atEnd() && !isBlank(m_text[m_pos]))
+                ++m_pos;
+            constant = m_text.sliced(start, m_pos - start);
+            if (constant.isEmpty())
+                reject(m_text, u"za operátorem chybí hodnota"_s);
+        }
+        readConstant(c, constant, quoted);
+        return c;
+    }
+
+    void readConstant(FilterExpression::Condition& c, const QString& constant, bool quoted)
+    {
+        switch (c.type) {
+        case FieldType::Text:
+        case FieldType::Memo:
+            if (!quoted)
+                reject(m_text, u"text \u201E%1\u201C musí být v apostrofech"_s.arg(constant));
+            c.text = constant;
+            if (c.op == FilterExpression::Op::Equal && c.text.endsWith(u'*')) {
+                c.prefix = true;
+                c.text.chop(1);
+            }
+            c.utf8 = c.text.toStdString();
+            return;
+        case FieldType::Date: {
+            const auto date = fmt::parseDate(constant);
+            if (!date)
+                reject(m_text, u"\u201E%1\u201C není platné datum"_s.arg(constant));
+            c.whole = date->toJulianDay();
+            return;
+        }
+        case FieldType::Time: {
+            const auto time = fmt::parseTime(constant);
+            if (!time)
+                reject(m_text, u"\u201E%1\u201C není platný čas"_s.arg(constant));
+            c.whole = time->hour() * 60 + time->minute();
+            return;
+        }
+        case FieldType::Float:
+        case FieldType::Integer: {
+            const auto number = quoted ? std::nullopt : fmt::parseNumber(constant);
+            if (!number)
+                reject(m_text, u"\u201E%1\u201C není platné číslo"_s.arg(constant));
+            c.number = *number;
+            return;
+        }
+        case FieldType::Boolean:
+            if (!quoted && constant.compare(u"true"_s, Qt::CaseInsensitive) == 0)
+                c.whole = 1;
+            else if (!quoted && constant.compare(u"false"_s, Qt::CaseInsensitive) == 0)
+                c.whole = 0;
+            else
+                reject(m_text, u"\u201E%1\u201C není true ani false"_s.arg(constant));
+            return;
+        }
+    }
+
+    const QString& m_text;
+    const FieldDefs& m_fields;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
+FilterExpression FilterExpression::parse(const QString& text, const FieldDefs& fields)
+{
+    FilterExpression expression;
+    expression.m_conditions = Parser(text, fields).run();
+    return expression;
+}
+
+bool FilterExpression::holds(const Condition& c, const Cell& cell, const StringPool& pool)
+{
+    switch (c.type) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+        const std::string& value = pool.utf8(StringPool::Id(cell.i));
+        if (c.prefix)
+            return value.compare(0, c.utf8.size(), c.utf8) == 0;
+        if (c.op == Op::Equal)
+            return value == c.utf8;
+        return outcome(c.op, pool.compare(StringPool::Id(cell.i), c.text));
+    }
+    case FieldType::Float:
+        return outcome(c.op, compareValues(cell.f, c.number));
+    case FieldType::Integer:
+        return outcome(c.op, compareValues(double(cell.i), c.number));
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::Boolean:
+        return outcome(c.op, compareValues(cell.i, c.whole));
+    }
+    return false;
+}
+
+bool FilterExpression::matches(const Cell* cells, NullMask nulls,
+                               const std::vector<StringPool>& pools) const
+{
+    for (const Condition& c : m_conditions) {
+        if (isNullIn(nulls, c.field)) {
+            // A missing text reads as an empty one; any other missing value fails the test.
+            if (c.type != FieldType::Text && c.type != FieldType::Memo)
+                return false;
+            const bool ok = c.prefix ? c.utf8.empty()
+                                     : outcome(c.op, c.text.isEmpty() ? 0 : -1);
+            if (!ok)
+                return false;
+            continue;
+        }
+        if (!holds(c, cells[c.field], pools[std::size_t(c.field)]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace trasovnik

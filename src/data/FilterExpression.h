@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/Cell.h"
+#include "data/FieldDef.h"
+#include "data/StringPool.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace trasovnik {
+
+// A parsed filter text: conditions "field op constant" joined by AND, for example
+// "Vozidlo='1AB 2345'AND Datum>=01.05.1999" or "Misto='Praha*'". Parsing checks every name
+// and constant against the dataset's fields, so evaluating never fails.
+class FilterExpression
+{
+public:
+    enum class Op { Equal, Less, Greater, GreaterOrEqual, LessOrEqual };
+
+    struct Condition
+    {
+        int field = -1;
+        FieldType type = FieldType::Text;
+        Op op = Op::Equal;
+        bool prefix = false;  // text ending in '*' with '=': the field begins with the text
+        double number = 0.0;  // constant of a float or integer field
+        std::int64_t whole = 0; // constant of a date (Julian day), time (minutes) or boolean
+        QString text;         // constant of a text field, without the '*'
+        std::string utf8;     // the same, for comparing with stored texts
+    };
+
+    FilterExpression() = default;
+
+    // Throws StoreError with a Czech text for anything outside the language.
+    static FilterExpression parse(const QString& text, const FieldDefs& fields);
+
+    bool isEmpty() const { return m_conditions.empty(); }
+    const std::vector<Condition>& conditions() const { return m_conditions; }
+
+    bool matches(const Cell* cells, NullMask nulls, const std::vector<StringPool>& pools) const;
+
+    // Whether one condition holds for a value that is not null.
+    static bool holds(const Condition& c, const Cell& cell, const StringPool& pool);
+
+private:
+    std::vector<Condition> m_conditions;
+};
+
+} // namespace trasovnik

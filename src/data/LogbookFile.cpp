@@ -1,0 +1,76 @@
+#include "data/LogbookFile.h"
+
+#include "data/DataSet.h"
+#include "data/StoreError.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik::logbook {
+
+namespace {
+const QString endOfTable = u"At end of table."_s;
+
+LogbookOutcome failed(QString message)
+{
+    return {LogbookOutcome::Kind::Failed, std::move(message), false};
+}
+} // namespace
+
+LogbookOutcome create(DataSet& tab, const QString& path,
+                      const std::function<bool(const QString&)>& askOverwrite)
+{
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);
+    if (info.exists() &&
+        !askOverwrite(u"Chcete přepsat soubor "_s + info.fileName() + u"?"_s))
+        return {LogbookOutcome::Kind::Cancelled, {}, false};
+    try {
+        tab.close();
+        tab.setFileName(path);
+        tab.createEmpty();
+    } catch (const StoreError& error) {
+        if (error.text() == endOfTable)
+            return {LogbookOutcome::Kind::Done, {}, true};
+        return failed(u"Chyba ve vytváření souboru ("_s + error.text() + u")."_s);
+    }
+    tab.first();
+    return {LogbookOutcome::Kind::Done, {}, false};
+}
+
+LogbookOutcome open(DataSet& tab, const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    try {
+        tab.close();
+        tab.setFileName(path);
+        tab.open();
+    } catch (const StoreError& error) {
+        return failed(u"Chyba : načítání souboru ("_s + error.text() + u")"_s);
+    }
+    return {LogbookOutcome::Kind::Done, {}, false};
+}
+
+LogbookOutcome reopen(DataSet& tab, const QString& lastTR)
+{
+    if (lastTR.isEmpty() || !QFileInfo(lastTR).isFile())
+        return {};
+    try {
+        tab.close();
+        tab.setFileName(lastTR);
+        tab.open();
+        tab.first();
+    } catch (const StoreError& error) {
+        try {
+            tab.close();
+        } catch (const StoreError&) {
+        }
+        return failed(u"Chyba: načítání souboru ("_s + error.text() + u")"_s);
+    }
+    return {LogbookOutcome::Kind::Done, {}, false};
+}
+
+} // namespace trasovnik::logbook

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace trasovnik {
+
+class DataSet;
+
+// What became of a logbook command; message is the exact text to show when not empty.
+struct LogbookOutcome
+{
+    enum class Kind {
+        Done,      // the logbook is open
+        Cancelled, // the user said no; the open logbook is unchanged
+        Skipped,   // nothing to do, nothing to say
+        Failed,    // message tells why; no logbook is open
+    };
+    Kind kind = Kind::Skipped;
+    QString message;
+    bool afterOpenAgain = false; // the store reported the end of the table while creating
+};
+
+// Creating, opening and reopening a logbook in the dataset Tab, after the file dialog has
+// given a path. The caller shows the message, updates the recent-file entry and LastTR on
+// success and gives the grid the focus.
+namespace logbook {
+
+// Asks askOverwrite with the question text when the file exists; true means "Ano".
+LogbookOutcome create(DataSet& tab, const QString& path,
+                      const std::function<bool(const QString& question)>& askOverwrite);
+LogbookOutcome open(DataSet& tab, const QString& path);
+// Reopens the file named by LastTR; a missing file is skipped silently.
+LogbookOutcome reopen(DataSet& tab, const QString& lastTR);
+
+} // namespace logbook
+} // namespace trasovnik

@@ -1,0 +1,643 @@
+#include "data/SqliteFile.h"
+
+#include "data/StoreError.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik {
+
+namespace {
+
+// Marks the files that this program wrote ('TRSV').
+constexpr int applicationId = 0x54525356;
+constexpr int formatVersion = 1;
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString quoted(const QString& identifier)
+{
+    QString q = identifier;
+    q.replace(u'"', u"\"\""_s);
+    return u'"' + q + u'"';
+}
+
+const char* columnType(FieldType type)
+{
+    switch (type) {
+    case FieldType::Float:
+        return "REAL";
+    case FieldType::Integer:
+    case FieldType::Boolean:
+        return "INTEGER";
+    default:
+        return "TEXT";
+    }
+}
+
+QString reasonOf(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return u"disk je plný"_s;
+    case SQLITE_IOERR:
+        return u"chyba čtení nebo zápisu na disk"_s;
+    case SQLITE_READONLY:
+        return u"soubor je jen pro čtení"_s;
+    case SQLITE_CANTOPEN:
+        return u"soubor nelze otevřít"_s;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return u"přístup odepřen"_s;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return u"soubor používá jiný program"_s;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return u"soubor je poškozen"_s;
+    default:
+        return QString::fromUtf8(sqlite3_errstr(code));
+    }
+}
+
+bool isBusy(int code)
+{
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
+QString lockedText(const QString& path)
+{
+    return u"Soubor %1 je otevřen v jiném programu nebo v jiném okně Trasovníku."_s.arg(
+        native(path));
+}
+
+QString damagedText(const QString& path)
+{
+    return u"Soubor %1 není tabulkou programu Trasovník nebo je poškozen."_s.arg(native(path));
+}
+
+// Fast readers for the stored forms of dates ("YYYY-MM-DD") and times ("HH:MM").
+bool digitsAt(const unsigned char* s, int from, int count, int& value)
+{
+    value = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+        value = value * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+bool readDate(const unsigned char* s, int size, std::int64_t& julianDay)
+{
+    int y, m, d;
+    if (size != 10 || s[4] != '-' || s[7] != '-' || !digitsAt(s, 0, 4, y) || !digitsAt(s, 5, 2, m) ||
+        !digitsAt(s, 8, 2, d))
+        return false;
+    const QDate date(y, m, d);
+    if (!date.isValid())
+        return false;
+    julianDay = date.toJulianDay();
+    return true;
+}
+
+bool readTime(const unsigned char* s, int size, std::int64_t& minutes)
+{
+    int h, m;
+    if (size != 5 || s[2] != ':' || !digitsAt(s, 0, 2, h) || !digitsAt(s, 3, 2, m) || h > 23 ||
+        m > 59)
+        return false;
+    minutes = h * 60 + m;
+    return true;
+}
+
+// Closes a connection on every way out of a scope unless released.
+struct ConnectionGuard
+{
+    sqlite3* db = nullptr;
+    ~ConnectionGuard()
+    {
+        if (db)
+            sqlite3_close_v2(db);
+    }
+    sqlite3* release()
+    {
+        sqlite3* d = db;
+        db = nullptr;
+        return d;
+    }
+};
+
+sqlite3* openConnection(const QString& path, int flags, int& code)
+{
+    sqlite3* db = nullptr;
+    code = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                           flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 0);
+    return db;
+}
+
+int execSql(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// Refuses to replace a table file that another connection holds open.
+void checkNotHeldElsewhere(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    int code = SQLITE_OK;
+    ConnectionGuard guard{openConnection(path, SQLITE_OPEN_READONLY, code)};
+    if (!guard.db)
+        return; // not openable as a database: nothing holds it as one
+    code = execSql(guard.db, "BEGIN; SELECT count(*) FROM sqlite_schema; COMMIT;");
+    if (isBusy(code))
+        throw StoreError(lockedText(path));
+}
+
+void syncDirectory(const QString& dir)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(dir);
+#endif
+}
+
+} // namespace
+
+Statement::Statement(sqlite3* db, const QString& sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    m_prepareResult = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+    if (m_prepareResult != SQLITE_OK) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_prepareResult(other.m_prepareResult)
+{
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_prepareResult = other.m_prepareResult;
+    }
+    return *this;
+}
+
+TableFile::~TableFile()
+{
+    try {
+        close();
+    } catch (const StoreError&) {
+        // The file is released in any case; a failed checkpoint leaves its journal beside it,
+        // from which the next open recovers.
+    }
+}
+
+void TableFile::create(const QString& path, const FieldDefs& defs)
+{
+    if (defs.isEmpty() || defs.size() > maxFields)
+        throw StoreError(u"Tabulka musí mít 1 až %1 polí."_s.arg(maxFields));
+    const QFileInfo target(path);
+    const QString dir = target.absolutePath();
+    if (!QFileInfo(dir).isDir())
+        throw StoreError(u"Složka %1 neexistuje."_s.arg(native(dir)));
+    checkNotHeldElsewhere(path);
+
+    // The new file is built under a temporary name in the same directory and renamed over
+    // the target only when complete.
+    QTemporaryFile temp(dir + u"/."_s + target.fileName() + u".XXXXXX"_s);
+    temp.setAutoRemove(true);
+    if (!temp.open())
+        throw StoreError(u"Soubor %1 nelze vytvořit: do složky %2 nelze zapisovat."_s.arg(
+            native(path), native(dir)));
+    const QString tempPath = temp.fileName();
+    temp.close();
+
+    {
+        int code = SQLITE_OK;
+        ConnectionGuard guard{openConnection(tempPath, SQLITE_OPEN_READWRITE, code)};
+        if (!guard.db)
+            throw StoreError(u"Soubor %1 nelze vytvořit (%2)."_s.arg(native(path), reasonOf(code)));
+        QString sql = u"PRAGMA application_id = %1; PRAGMA user_version = %2; BEGIN;"
+                      u"CREATE TABLE fields(position INTEGER PRIMARY KEY, name TEXT NOT NULL,"
+                      u" type TEXT NOT NULL, size INTEGER NOT NULL);"_s.arg(applicationId)
+                          .arg(formatVersion);
+        QStringList columns;
+        for (const FieldDef& def : defs)
+            columns << quoted(def.name) + u' ' + QLatin1StringView(columnType(def.type));
+        sql += u"CREATE TABLE data("_s + columns.join(u", "_s) + u");"_s;
+        code = execSql(guard.db, sql.toUtf8().constData());
+        if (code == SQLITE_OK) {
+            Statement insert(guard.db, u"INSERT INTO fields VALUES(?, ?, ?, ?)"_s);
+            for (int i = 0; i < defs.size() && code == SQLITE_OK; ++i) {
+                const QByteArray name = defs[i].name.toUtf8();
+                const QByteArray type = fieldTypeName(defs[i].type).toUtf8();
+                sqlite3_bind_int(insert.get(), 1, i);
+                sqlite3_bind_text(insert.get(), 2, name.constData(), int(name.size()),
+                                  SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert.get(), 3, type.constData(), int(type.size()),
+                                  SQLITE_TRANSIENT);
+                sqlite3_bind_int(insert.get(), 4, defs[i].size);
+                code = sqlite3_step(insert.get());
+                code = code == SQLITE_DONE ? SQLITE_OK : code;
+                sqlite3_reset(insert.get());
+            }
+        }
+        if (code == SQLITE_OK)
+            code = execSql(guard.db, "COMMIT");
+        if (code != SQLITE_OK)
+            throw StoreError(u"Soubor %1 nelze vytvořit (%2)."_s.arg(native(path), reasonOf(code)));
+    }
+
+    // A new file gets the usual permissions (the temporary one is private); one that
+    // replaces another keeps the permissions of the file it replaces.
+    QFile::setPermissions(tempPath, target.exists() ? QFile::permissions(path)
+                                                    : QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ReadGroup | QFile::ReadOther);
+
+    // A journal left beside the old file belongs to it, never to the new one.
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1StringView(suffix));
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(tempPath).toStdString(),
+                            QFile::encodeName(path).toStdString(), error);
+    if (error)
+        throw StoreError(u"Soubor %1 nelze vytvořit (%2)."_s.arg(
+            native(path), QString::fromLocal8Bit(error.message())));
+    temp.setAutoRemove(false);
+    syncDirectory(dir);
+}
+
+void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
+                     std::vector<StringPool>& pools, const RowSink& sink)
+{
+    close();
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw StoreError(u"Soubor %1 neexistuje."_s.arg(native(path)));
+    if (!info.isFile())
+        throw StoreError(u"%1 není soubor."_s.arg(native(path)));
+    if (!info.isReadable())
+        throw StoreError(u"Soubor %1 nelze číst (přístup odepřen)."_s.arg(native(path)));
+    if (!readOnly) {
+        if (!info.isWritable())
+            throw StoreError(u"Do souboru %1 nelze zapisovat (soubor je jen pro čtení)."_s.arg(
+                native(path)));
+        if (!QFileInfo(info.absolutePath()).isWritable())
+            throw StoreError(u"Soubor %1 nelze otevřít pro zápis: do složky %2 nelze zapisovat."_s
+                                 .arg(native(path), native(info.absolutePath())));
+    }
+
+    int code = SQLITE_OK;
+    ConnectionGuard guard{
+        openConnection(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, code)};
+    if (!guard.db)
+        throw StoreError(u"Soubor %1 nelze otevřít (%2)."_s.arg(native(path), reasonOf(code)));
+    sqlite3* db = guard.db;
+
+    // Exclusive locking: the first read takes a lock that is never given back until close,
+    // and WAL then keeps its index in memory instead of a shared-memory file.
+    if (!readOnly)
+        execSql(db, "PRAGMA locking_mode = EXCLUSIVE");
+
+    auto failRead = [&](int c) -> void {
+        if (isBusy(c))
+            throw StoreError(lockedText(path));
+        throw StoreError(damagedText(path));
+    };
+
+    // Everything is read and checked before anything is written.
+    code = execSql(db, "BEGIN");
+    if (code != SQLITE_OK)
+        failRead(code);
+    {
+        Statement id(db, u"PRAGMA application_id"_s);
+        if (!id)
+            failRead(id.prepareResult());
+        code = sqlite3_step(id.get());
+        if (code != SQLITE_ROW)
+            failRead(code);
+        if (sqlite3_column_int(id.get(), 0) != applicationId)
+            throw StoreError(damagedText(path));
+    }
+
+    FieldDefs stored;
+    {
+        Statement list(db, u"SELECT name, type, size FROM fields ORDER BY position"_s);
+        if (!list)
+            failRead(list.prepareResult());
+        while ((code = sqlite3_step(list.get())) == SQLITE_ROW) {
+            const auto* name = sqlite3_column_text(list.get(), 0);
+            const auto* type = sqlite3_column_text(list.get(), 1);
+            const auto fieldType = fieldTypeFromName(
+                QString::fromUtf8(reinterpret_cast<const char*>(type)));
+            if (!name || !fieldType)
+                throw StoreError(damagedText(path));
+            FieldDef def;
+            def.name = QString::fromUtf8(reinterpret_cast<const char*>(name));
+            def.type = *fieldType;
+            def.size = sqlite3_column_int(list.get(), 2);
+            stored.append(def);
+        }
+        if (code != SQLITE_DONE)
+            failRead(code);
+    }
+    if (stored.isEmpty() || stored.size() > maxFields)
+        throw StoreError(damagedText(path));
+
+    if (fields.isEmpty()) {
+        fields = stored;
+    } else {
+        QStringList missing;
+        for (const FieldDef& def : fields) {
+            const int at = findField(stored, def.name);
+            if (at < 0 || stored[at].type != def.type)
+                missing << def.name;
+        }
+        if (!missing.isEmpty() || stored.size() != fields.size())
+            throw StoreError(
+                u"Soubor %1 obsahuje jinou tabulku, než se očekává (chybí pole %2)."_s.arg(
+                    native(path),
+                    missing.isEmpty() ? u"žádné, ale přebývají jiná"_s : missing.join(u", "_s)));
+    }
+
+    pools.assign(std::size_t(fields.size()), StringPool());
+    {
+        QStringList columns;
+        for (const FieldDef& def : fields)
+            columns << quoted(def.name);
+        Statement rows(db, u"SELECT rowid, "_s + columns.join(u", "_s) +
+                               u" FROM data ORDER BY rowid"_s);
+        if (!rows)
+            failRead(rows.prepareResult());
+        const int count = int(fields.size());
+        std::vector<Cell> cells(std::size_t(count), Cell{0.0});
+        sqlite3_stmt* stmt = rows.get();
+        while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
+            NullMask nulls = 0;
+            for (int f = 0; f < count; ++f) {
+                const int column = f + 1;
+                Cell& cell = cells[std::size_t(f)];
+                cell.i = 0;
+                if (sqlite3_column_type(stmt, column) == SQLITE_NULL) {
+                    setNullIn(nulls, f, true);
+                    continue;
+                }
+                switch (fields[f].type) {
+                case FieldType::Float:
+                    cell.f = sqlite3_column_double(stmt, column);
+                    break;
+                case FieldType::Integer:
+                case FieldType::Boolean:
+                    cell.i = sqlite3_column_int64(stmt, column);
+                    break;
+                case FieldType::Text:
+                case FieldType::Memo: {
+                    const auto* text = sqlite3_column_text(stmt, column);
+                    const int size = sqlite3_column_bytes(stmt, column);
+                    cell.i = pools[std::size_t(f)].internUtf8(
+                        std::string_view(reinterpret_cast<const char*>(text), std::size_t(size)));
+                    break;
+                }
+                case FieldType::Date:
+                case FieldType::Time: {
+                    const auto* text = sqlite3_column_text(stmt, column);
+                    const int size = sqlite3_column_bytes(stmt, column);
+                    const bool ok = fields[f].type == FieldType::Date
+                                        ? readDate(text, size, cell.i)
+                                        : readTime(text, size, cell.i);
+                    if (!ok)
+                        throw StoreError(
+                            u"Soubor %1 je poškozen (neplatná hodnota v poli %2)."_s.arg(
+                                native(path), fields[f].name));
+                    break;
+                }
+                }
+            }
+            sink(sqlite3_column_int64(stmt, 0), cells.data(), nulls);
+        }
+        if (code != SQLITE_DONE)
+            failRead(code);
+    }
+    execSql(db, "COMMIT");
+
+    if (readOnly) {
+        // A read-only table is held in memory only; the file is not kept open.
+        m_path = path;
+        return;
+    }
+
+    Statement mode(db, u"PRAGMA journal_mode = WAL"_s);
+    code = mode ? sqlite3_step(mode.get()) : mode.prepareResult();
+    if (code != SQLITE_ROW ||
+        qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)), "wal") != 0) {
+        if (isBusy(code))
+            throw StoreError(lockedText(path));
+        throw StoreError(u"Soubor %1 nelze otevřít pro zápis (%2)."_s.arg(native(path),
+                                                                          reasonOf(code)));
+    }
+    mode = Statement();
+    execSql(db, "PRAGMA synchronous = FULL");
+    // Takes the write lock now, so that a second instance is refused at its open.
+    code = execSql(db, "BEGIN EXCLUSIVE");
+    if (code != SQLITE_OK) {
+        if (isBusy(code))
+            throw StoreError(lockedText(path));
+        throw StoreError(u"Soubor %1 nelze otevřít pro zápis (%2)."_s.arg(native(path),
+                                                                          reasonOf(code)));
+    }
+    execSql(db, "COMMIT");
+
+    QStringList columns, marks, assignments;
+    for (const FieldDef& def : fields) {
+        columns << quoted(def.name);
+        marks << u"?"_s;
+        assignments << quoted(def.name) + u" = ?"_s;
+    }
+    m_insert = Statement(db, u"INSERT INTO data("_s + columns.join(u", "_s) + u") VALUES("_s +
+                                 marks.join(u", "_s) + u")"_s);
+    m_update = Statement(db, u"UPDATE data SET "_s + assignments.join(u", "_s) +
+                                 u" WHERE rowid = ?"_s);
+    m_delete = Statement(db, u"DELETE FROM data WHERE rowid = ?"_s);
+    if (!m_insert || !m_update || !m_delete)
+        throw StoreError(damagedText(path));
+
+    m_db = guard.release();
+    m_path = path;
+    m_fields = fields;
+}
+
+void TableFile::close()
+{
+    m_insert = Statement();
+    m_update = Statement();
+    m_delete = Statement();
+    if (!m_db) {
+        m_path.clear();
+        return;
+    }
+    sqlite3* db = std::exchange(m_db, nullptr);
+    if (m_bulkDepth > 0) {
+        execSql(db, "COMMIT");
+        m_bulkDepth = 0;
+    }
+    // Back to a rollback journal: the log is copied into the file and removed.
+    const int code = execSql(db, "PRAGMA journal_mode = DELETE");
+    sqlite3_close_v2(db);
+    const QString path = std::exchange(m_path, QString());
+    if (code != SQLITE_OK)
+        throw StoreError(u"Soubor %1 se nepodařilo uzavřít (%2)."_s.arg(native(path),
+                                                                        reasonOf(code)));
+}
+
+void TableFile::exec(const char* sql, const QString& failure)
+{
+    const int code = execSql(m_db, sql);
+    if (code != SQLITE_OK)
+        fail(code, failure);
+}
+
+void TableFile::fail(int code, const QString& what) const
+{
+    throw StoreError(u"%1 %2 se nezdařil (%3)."_s.arg(what, native(m_path), reasonOf(code)));
+}
+
+void TableFile::bindRow(sqlite3_stmt* stmt, const Cell* cells, NullMask nulls,
+                        const std::vector<StringPool>& pools)
+{
+    for (int f = 0; f < m_fields.size(); ++f) {
+        const int param = f + 1;
+        const Cell& cell = cells[f];
+        if (isNullIn(nulls, f)) {
+            sqlite3_bind_null(stmt, param);
+            continue;
+        }
+        switch (m_fields[f].type) {
+        case FieldType::Float:
+            sqlite3_bind_double(stmt, param, cell.f);
+            break;
+        case FieldType::Integer:
+        case FieldType::Boolean:
+            sqlite3_bind_int64(stmt, param, cell.i);
+            break;
+        case FieldType::Text:
+        case FieldType::Memo: {
+            const std::string& text =
+                pools[std::size_t(f)].utf8(StringPool::Id(cell.i));
+            sqlite3_bind_text(stmt, param, text.data(), int(text.size()), SQLITE_STATIC);
+            break;
+        }
+        case FieldType::Date: {
+            const QByteArray iso = QDate::fromJulianDay(cell.i).toString(Qt::ISODate).toLatin1();
+            sqlite3_bind_text(stmt, param, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case FieldType::Time: {
+            char text[6];
+            const int h = int(cell.i / 60), m = int(cell.i % 60);
+            text[0] = char('0' + h / 10);
+            text[1] = char('0' + h % 10);
+            text[2] = ':';
+            text[3] = char('0' + m / 10);
+            text[4] = char('0' + m % 10);
+            text[5] = 0;
+            sqlite3_bind_text(stmt, param, text, 5, SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+}
+
+void TableFile::step(sqlite3_stmt* stmt)
+{
+    const int code = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (code != SQLITE_DONE)
+        fail(code, u"Zápis do souboru"_s);
+}
+
+std::int64_t TableFile::insert(const Cell* cells, NullMask nulls,
+                               const std::vector<StringPool>& pools)
+{
+    if (!m_db)
+        throw StoreError(u"Tabulka není otevřena pro zápis."_s);
+    bindRow(m_insert.get(), cells, nulls, pools);
+    step(m_insert.get());
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+void TableFile::update(std::int64_t id, const Cell* cells, NullMask nulls,
+                       const std::vector<StringPool>& pools)
+{
+    if (!m_db)
+        throw StoreError(u"Tabulka není otevřena pro zápis."_s);
+    bindRow(m_update.get(), cells, nulls, pools);
+    sqlite3_bind_int64(m_update.get(), int(m_fields.size()) + 1, id);
+    step(m_update.get());
+}
+
+void TableFile::remove(std::int64_t id)
+{
+    if (!m_db)
+        throw StoreError(u"Tabulka není otevřena pro zápis."_s);
+    sqlite3_bind_int64(m_delete.get(), 1, id);
+    step(m_delete.get());
+}
+
+void TableFile::beginBulk()
+{
+    if (!m_db)
+        return;
+    if (m_bulkDepth++ == 0)
+        exec("BEGIN IMMEDIATE", u"Zápis do souboru"_s);
+}
+
+void TableFile::endBulk()
+{
+    if (!m_db || m_bulkDepth == 0)
+        return;
+    if (--m_bulkDepth == 0)
+        exec("COMMIT", u"Zápis do souboru"_s);
+}
+
+} // namespace trasovnik

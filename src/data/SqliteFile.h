@@ -1,0 +1,95 @@
+#pragma once
+
+#include "data/Cell.h"
+#include "data/FieldDef.h"
+#include "data/StringPool.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace trasovnik {
+
+// A prepared SQLite statement that finalizes itself.
+class Statement
+{
+public:
+    Statement() = default;
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return m_stmt; }
+    explicit operator bool() const { return m_stmt != nullptr; }
+    int prepareResult() const { return m_prepareResult; }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_prepareResult = 0;
+};
+
+// One table file: a SQLite database with a table that describes the fields ("fields": position,
+// name, type, size) and one data table ("data") whose columns are the fields, with SQLite's
+// hidden row id as the record's identity. Values are always bound parameters; field names are
+// quoted identifiers.
+//
+// While open for writing the file is held with an exclusive lock, so a second instance cannot
+// open it, and every change is written through in its own transaction (WAL journal). Closing
+// checkpoints the journal and leaves one self-contained file.
+class TableFile
+{
+public:
+    using RowSink = std::function<void(std::int64_t id, const Cell* cells, NullMask nulls)>;
+
+    TableFile() = default;
+    ~TableFile();
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+
+    // Builds an empty table file with these fields beside path and moves it into place, so a
+    // failure never destroys the file that was there.
+    static void create(const QString& path, const FieldDefs& defs);
+
+    // Opens the file, checks that it holds exactly the expected fields (names without regard
+    // to case, and types), and hands every row to sink in file order, text values interned
+    // into pools (one per field). With no expected fields the file's own are taken. Nothing
+    // is written to a file that fails these checks.
+    void open(const QString& path, FieldDefs& fields, bool readOnly, std::vector<StringPool>& pools,
+              const RowSink& sink);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    const QString& path() const { return m_path; }
+
+    std::int64_t insert(const Cell* cells, NullMask nulls, const std::vector<StringPool>& pools);
+    void update(std::int64_t id, const Cell* cells, NullMask nulls,
+                const std::vector<StringPool>& pools);
+    void remove(std::int64_t id);
+
+    // Groups the writes until the matching endBulk into one transaction.
+    void beginBulk();
+    void endBulk();
+
+private:
+    void exec(const char* sql, const QString& failure);
+    [[noreturn]] void fail(int code, const QString& what) const;
+    void bindRow(sqlite3_stmt* stmt, const Cell* cells, NullMask nulls,
+                 const std::vector<StringPool>& pools);
+    void step(sqlite3_stmt* stmt);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    FieldDefs m_fields;
+    Statement m_insert;
+    Statement m_update;
+    Statement m_delete;
+    int m_bulkDepth = 0;
+};
+
+} // namespace trasovnik

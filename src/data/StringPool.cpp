@@ -1,0 +1,77 @@
+#include "data/StringPool.h"
+
+#include <QCollator>
+#include <QLocale>
+
+namespace trasovnik {
+
+namespace {
+const QCollator& czechCollator()
+{
+    static const QCollator collator(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    return collator;
+}
+} // namespace
+
+int compareCzech(const QString& a, const QString& b)
+{
+    const int c = czechCollator().compare(a, b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+StringPool::Id StringPool::intern(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const std::string_view view(utf8.constData(), std::size_t(utf8.size()));
+    if (auto it = m_ids.find(view); it != m_ids.end())
+        return it->second;
+    const Id id = Id(m_texts.size());
+    m_texts.push_back(text);
+    m_utf8.emplace_back(view);
+    m_keys.emplace_back();
+    m_ids.emplace(m_utf8.back(), id);
+    return id;
+}
+
+StringPool::Id StringPool::internUtf8(std::string_view utf8)
+{
+    if (auto it = m_ids.find(utf8); it != m_ids.end())
+        return it->second;
+    const Id id = Id(m_texts.size());
+    m_texts.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    m_utf8.emplace_back(utf8);
+    m_keys.emplace_back();
+    m_ids.emplace(m_utf8.back(), id);
+    return id;
+}
+
+const QCollatorSortKey& StringPool::sortKey(Id id) const
+{
+    auto& key = m_keys[id];
+    if (!key)
+        key.emplace(czechCollator().sortKey(m_texts[id]));
+    return *key;
+}
+
+int StringPool::compare(Id a, Id b) const
+{
+    if (a == b)
+        return 0;
+    const int c = sortKey(a).compare(sortKey(b));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int StringPool::compare(Id a, const QString& b) const
+{
+    return compareCzech(m_texts[a], b);
+}
+
+void StringPool::clear()
+{
+    m_texts.clear();
+    m_utf8.clear();
+    m_ids.clear();
+    m_keys.clear();
+}
+
+} // namespace trasovnik

@@ -1,0 +1,18 @@
+#include "app/AppSetup.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    trasovnik::setUpApplication(app);
+
+    QMainWindow window;
+    window.setWindowTitle(u"Trasovník"_s);
+    window.resize(800, 560);
+    window.show();
+    return app.exec();
+}
