@@ -201,6 +201,27 @@ def build_rate_table(rows, kind, columns):
                 sources.append(r["source"])
         out.append([date] + [values[c] for c in columns]
                    + [SOURCE_SEP.join(sources)])
+    return with_gaps(out, columns)
+
+
+GAP_SOURCE = "bez ověřeného údaje: pro toto období žádný předpis nenalezen"
+
+
+def with_gaps(table, columns):
+    """Adds an empty row on 1 January of the first year of every run of years
+    without any row, so that values of an earlier year are not taken for
+    years nobody verified; a trip in such a year then reports the missing
+    figure instead of computing with a guess."""
+    years = {int(row[0][:4]) for row in table}
+    out = []
+    for row in table:
+        year = int(row[0][:4])
+        if out:
+            previous = int(out[-1][0][:4])
+            if year - previous > 1 and (previous + 1) not in years:
+                out.append([f"{previous + 1}-01-01"] + [""] * len(columns)
+                           + [GAP_SOURCE])
+        out.append(row)
     return out
 
 

@@ -1,5 +1,570 @@
-#include "platform/CzFormat.h"
+// The table store in memory: editing, order, navigation, searching, fields and signals.
+
+#include "data/DataSet.h"
+#include "data/Schemas.h"
+#include "data/StoreError.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
-class TestDataSet : public QObject { Q_OBJECT private slots: void placeholder() { QVERIFY(true); } };
-QTEST_APPLESS_MAIN(TestDataSet)
+
+using namespace Qt::StringLiterals;
+using namespace trasovnik;
+
+namespace {
+
+FieldDefs peopleFields()
+{
+    return {
+        FieldDef::text(u"Jmeno"_s, 10),
+        FieldDef::integer(u"Vek"_s).maximum(150),
+        FieldDef::date(u"Narozen"_s).display(u"dd.MM.yy (ddd)"_s).edit(u"dd.MM.yy"_s),
+        FieldDef::time(u"Cas"_s).display(u"hh:mm"_s),
+        FieldDef::number(u"Castka"_s).display(u",0.00"_s).edit(u"0.00"_s).byDefault(0.0),
+        FieldDef::boolean(u"Aktivni"_s).display(u"Ano;Ne"_s).byDefault(false),
+        FieldDef::memo(u"Pozn"_s),
+    };
+}
+
+// Names in the view, in view order.
+QStringList names(DataSet& ds)
+{
+    QStringList result;
+    if (ds.isEmpty())
+        return result;
+    const int keep = ds.recNo();
+    ds.first();
+    while (!ds.eof()) {
+        result << ds.field(u"Jmeno").asString();
+        ds.next();
+    }
+    if (keep > 0)
+        ds.setRecNo(keep);
+    return result;
+}
+
+void add(DataSet& ds, const QString& name, int age = 30)
+{
+    ds.append();
+    ds.field(u"Jmeno").setAsString(name);
+    ds.field(u"Vek").setAsInteger(age);
+    ds.post();
+}
+
+} // namespace
+
+class TestDataSet : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_fileNo = 0;
+
+    // A new empty table of peopleFields in its own file, open, indexed by index.
+    std::unique_ptr<DataSet> newTable(const QString& index = u"Jmeno"_s, bool unique = false)
+    {
+        auto ds = std::make_unique<DataSet>(u"Lide"_s);
+        ds->setFieldDefs(peopleFields());
+        ds->setIndexFieldNames(index);
+        ds->setUniqueIndex(unique);
+        ds->setFileName(m_dir.filePath(u"lide%1.db"_s.arg(++m_fileNo)));
+        ds->createEmpty();
+        return ds;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void appendAppliesDefaultsAndPostPersists()
+    {
+        auto ds = newTable();
+        ds->append();
+        QCOMPARE(ds->state(), DataSet::State::Insert);
+        QCOMPARE(ds->field(u"Aktivni").isNull(), false);
+        QCOMPARE(ds->field(u"Aktivni").asBoolean(), false);
+        QCOMPARE(ds->field(u"Castka").asFloat(), 0.0);
+        QVERIFY(ds->field(u"Jmeno").isNull());
+        QVERIFY(!ds->isModified());
+        ds->field(u"Jmeno").setAsString(u"Eva"_s);
+        ds->field(u"Narozen").setAsString(u"5.2.2000"_s);
+        ds->field(u"Cas").setAsString(u"8:05"_s);
+        ds->field(u"Castka").setAsString(u"1234,5"_s);
+        ds->field(u"Pozn"_s).setAsString(u"dlouhá poznámka bez omezení délky"_s);
+        QVERIFY(ds->isModified());
+        ds->post();
+        QCOMPARE(ds->state(), DataSet::State::Browse);
+        QCOMPARE(ds->recordCount(), 1);
+
+        const QString path = ds->fileName();
+        ds->close();
+        DataSet again(u"Lide"_s);
+        again.setFieldDefs(peopleFields());
+        again.setFileName(path);
+        again.open();
+        QCOMPARE(again.recordCount(), 1);
+        QCOMPARE(again.field(u"Jmeno").asString(), u"Eva"_s);
+        QCOMPARE(again.field(u"Narozen").asDate(), QDate(2000, 2, 5));
+        QCOMPARE(again.field(u"Narozen").displayText(), u"05.02.00 (so)"_s);
+        QCOMPARE(again.field(u"Narozen").editText(), u"05.02.00"_s);
+        QCOMPARE(again.field(u"Cas").asTime(), QTime(8, 5));
+        QCOMPARE(again.field(u"Cas").displayText(), u"08:05"_s);
+        QCOMPARE(again.field(u"Castka").asFloat(), 1234.5);
+        QCOMPARE(again.field(u"Castka").displayText(), u"1\u00A0234,50"_s);
+        QCOMPARE(again.field(u"Castka").editText(), u"1234,50"_s);
+        QCOMPARE(again.field(u"Aktivni").displayText(), u"Ne"_s);
+        QVERIFY(again.field(u"Vek").isNull());
+        QCOMPARE(again.field(u"Vek").asInteger(), 0);
+        QCOMPARE(again.field(u"Pozn").asString(), u"dlouhá poznámka bez omezení délky"_s);
+    }
+
+    void fieldLookupIgnoresCase()
+    {
+        auto ds = newTable();
+        QCOMPARE(ds->fieldIndex(u"JMENO"), 0);
+        QCOMPARE(ds->fieldIndex(u"castka"), 4);
+        QCOMPARE(ds->fieldIndex(u"Neni"), -1);
+        QVERIFY_THROWS_EXCEPTION(StoreError, ds->field(u"Neni"));
+    }
+
+    void typedValuesAndNulls_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("stored"); // asString afterwards
+
+        QTest::newRow("text cut to length") << u"Jmeno"_s << u"Maximilián Novák"_s << true << u"Maximilián"_s;
+        QTest::newRow("empty text is null") << u"Jmeno"_s << u""_s << true << u""_s;
+        QTest::newRow("whole number") << u"Vek"_s << u"42"_s << true << u"42"_s;
+        QTest::newRow("whole number with fraction") << u"Vek"_s << u"4,5"_s << false << u""_s;
+        QTest::newRow("over the maximum") << u"Vek"_s << u"151"_s << false << u""_s;
+        QTest::newRow("maximum itself") << u"Vek"_s << u"150"_s << true << u"150"_s;
+        QTest::newRow("decimal comma") << u"Castka"_s << u"3,25"_s << true << u"3,25"_s;
+        QTest::newRow("decimal point") << u"Castka"_s << u"3.25"_s << true << u"3,25"_s;
+        QTest::newRow("not a number keeps the default") << u"Castka"_s << u"tři"_s << false << u"0"_s;
+        QTest::newRow("date two-digit year") << u"Narozen"_s << u"01.05.49"_s << true << u"01.05.2049"_s;
+        QTest::newRow("date 1950") << u"Narozen"_s << u"01.05.50"_s << true << u"01.05.1950"_s;
+        QTest::newRow("date not a day") << u"Narozen"_s << u"31.02.2000"_s << false << u""_s;
+        QTest::newRow("date garbage") << u"Narozen"_s << u"zítra"_s << false << u""_s;
+        QTest::newRow("date empty mask") << u"Narozen"_s << u"  .  .  "_s << false << u""_s;
+        QTest::newRow("date blank is null") << u"Narozen"_s << u"   "_s << true << u""_s;
+        QTest::newRow("time") << u"Cas"_s << u"23:59"_s << true << u"23:59"_s;
+        QTest::newRow("time hour 24") << u"Cas"_s << u"24:00"_s << false << u""_s;
+        QTest::newRow("time empty mask") << u"Cas"_s << u"  :  "_s << false << u""_s;
+        QTest::newRow("boolean word") << u"Aktivni"_s << u"Ano"_s << true << u"true"_s;
+        QTest::newRow("boolean false") << u"Aktivni"_s << u"false"_s << true << u"false"_s;
+        QTest::newRow("boolean garbage") << u"Aktivni"_s << u"možná"_s << false << u"false"_s;
+    }
+
+    void typedValuesAndNulls()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(QString, stored);
+        auto ds = newTable();
+        ds->append();
+        try {
+            ds->field(field).setAsString(text);
+            QVERIFY2(accepted, "a bad text was accepted");
+        } catch (const StoreError& error) {
+            QVERIFY2(!accepted, qPrintable(error.text()));
+            QVERIFY(error.text().contains(ds->field(field).name()));
+        }
+        QCOMPARE(ds->field(field).asString(), stored);
+        QCOMPARE(ds->field(field).isNull(), stored.isEmpty());
+    }
+
+    void writingNeedsEditState()
+    {
+        auto ds = newTable();
+        add(*ds, u"Eva"_s);
+        QVERIFY_THROWS_EXCEPTION(StoreError, ds->field(u"Jmeno").setAsString(u"Jana"_s));
+        QCOMPARE(ds->field(u"Jmeno").asString(), u"Eva"_s);
+    }
+
+    void czechCollationOrdersTheIndex()
+    {
+        auto ds = newTable();
+        for (const auto& name : {u"Hora"_s, u"Chlum"_s, u"Cáb"_s, u"Čech"_s, u"Dub"_s, u"Žák"_s,
+                                 u"Zajíc"_s, u"Řehoř"_s, u"Rak"_s, u"Šíma"_s, u"Svoboda"_s})
+            add(*ds, name);
+        QCOMPARE(names(*ds), (QStringList{u"Cáb"_s, u"Čech"_s, u"Dub"_s, u"Hora"_s, u"Chlum"_s,
+                                          u"Rak"_s, u"Řehoř"_s, u"Svoboda"_s, u"Šíma"_s,
+                                          u"Zajíc"_s, u"Žák"_s}));
+    }
+
+    void equalKeysKeepInsertionOrder()
+    {
+        auto ds = newTable(u"Vek"_s);
+        add(*ds, u"prvni"_s, 40);
+        add(*ds, u"mladsi"_s, 20);
+        add(*ds, u"druhy"_s, 40);
+        add(*ds, u"treti"_s, 40);
+        QCOMPARE(names(*ds), (QStringList{u"mladsi"_s, u"prvni"_s, u"druhy"_s, u"treti"_s}));
+        // An edit that keeps the key keeps the place.
+        ds->locate(u"Jmeno"_s, u"prvni"_s);
+        ds->edit();
+        ds->field(u"Pozn").setAsString(u"x"_s);
+        ds->post();
+        QCOMPARE(names(*ds), (QStringList{u"mladsi"_s, u"prvni"_s, u"druhy"_s, u"treti"_s}));
+        QCOMPARE(ds->field(u"Jmeno").asString(), u"prvni"_s);
+    }
+
+    void indexByTwoFieldsAndReindex()
+    {
+        auto ds = newTable(u"Vek; Jmeno"_s);
+        add(*ds, u"B"_s, 2);
+        add(*ds, u"A"_s, 2);
+        add(*ds, u"C"_s, 1);
+        QCOMPARE(names(*ds), (QStringList{u"C"_s, u"A"_s, u"B"_s}));
+        ds->locate(u"Jmeno"_s, u"A"_s);
+        ds->setIndexFieldNames(u"Jmeno"_s);
+        QCOMPARE(names(*ds), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+        QCOMPARE(ds->field(u"Jmeno").asString(), u"A"_s); // still on the same record
+        QVERIFY_THROWS_EXCEPTION(StoreError, ds->setIndexFieldNames(u"Neni"_s));
+        QCOMPARE(ds->indexFieldNames(), u"Jmeno"_s);
+    }
+
+    void postMovesEditedRecordToItsPlace()
+    {
+        auto ds = newTable();
+        for (const auto& n : {u"A"_s, u"B"_s, u"C"_s, u"D"_s})
+            add(*ds, n);
+        ds->setRecNo(1);
+        ds->edit();
+        ds->field(u"Jmeno").setAsString(u"E"_s);
+        ds->post();
+        QCOMPARE(names(*ds), (QStringList{u"B"_s, u"C"_s, u"D"_s, u"E"_s}));
+        QCOMPARE(ds->recNo(), 4);
+        QCOMPARE(ds->field(u"Jmeno").asString(), u"E"_s);
+    }
+
+    void navigationFlags()
+    {
+        auto ds = newTable();
+        QVERIFY(ds->bof() && ds->eof());
+        QCOMPARE(ds->recNo(), 0);
+        ds->next();
+        QVERIFY(ds->eof());
+
+        for (const auto& n : {u"A"_s, u"B"_s, u"C"_s})
+            add(*ds, n);
+        ds->first();
+        QVERIFY(ds->bof());
+        QVERIFY(!ds->eof());
+        QCOMPARE(ds->recNo(), 1);
+        ds->prior();
+        QVERIFY(ds->bof());
+        QCOMPARE(ds->recNo(), 1);
+        ds->next();
+        QVERIFY(!ds->bof() && !ds->eof());
+        ds->next();
+        QCOMPARE(ds->recNo(), 3);
+        QVERIFY(!ds->eof());
+        ds->next(); // past the last: end flag, stays on the last record
+        QVERIFY(ds->eof());
+        QCOMPARE(ds->recNo(), 3);
+        QCOMPARE(ds->field(u"Jmeno").asString(), u"C"_s);
+        ds->last();
+        QVERIFY(ds->eof());
+        QVERIFY(!ds->bof());
+        ds->prior();
+        QVERIFY(!ds->eof());
+        QCOMPARE(ds->recNo(), 2);
+
+        ds->setRecNo(3);
+        QCOMPARE(ds->field(u"Jmeno").asString(), u"C"_s);
+        QVERIFY(!ds->bof() && !ds->eof());
+        QVERIFY_THROWS_EXCEPTION(StoreError, ds->setRecNo(4));
+        QVERIFY_THROWS_EXCEPTION(StoreError, ds->setRecNo(0));
+        QCOMPARE(ds->recNo(), 3);
+    }
+
+    void leavingAnEditedRecord()
+    {
+        auto ds = newTable();
+        for (const auto& n : {u"A"_s, u"B"_s})
+            add(*ds, n);
+
+        // Modified: moving away posts it.
+        ds->first();
+        ds->edit();
+        ds->field(u"Vek").setAsInteger(77);
+        ds->next();
+        QCOMPARE(ds->state(), DataSet::State::Browse);
+        ds->first();
+        QCOMPARE(ds->field(u"Vek").asInteger(), 77);
+
+        // Not modified: moving away cancels it, nothing is written.
+        ds->edit();
+        ds->next();
+        QCOMPARE(ds->state(), DataSet::State::Browse);
+        QCOMPARE(ds->recordCount(), 2);
+
+        // An appended record left without changes is dropped.
+        ds->append();
+        ds->first();
+        QCOMPARE(ds->recordCount(), 2);
+        // ...and one with changes is kept.
+        ds->append();
+        ds->field(u"Jmeno").setAsString(u"C"_s);
+        ds->locate(u"Jmeno"_s, u"A"_s);
+        QCOMPARE(ds->recordCount(), 3);
+        QCOMPARE(ds->field(u"Jmeno").asString(), u"A"_s);
+    }
+
+    void cancelRestores()
+    {
+        auto ds = newTable();
+        add(*ds, u"A"_s, 10);
+        ds->edit();
+        ds->field(u"Vek").setAsInteger(99);
+        QCOMPARE(ds->field(u"Vek").asInteger(), 99);
+        ds->cancel();
+        QCOMPARE(ds->field(u"Vek").asInteger(), 10);
+        ds->append();
+        ds->field(u"Jmeno").setAsString(u"B"_s);
+        ds->cancel();
+        QCOMPARE(ds->recordCount(), 1);
+    }
+
+    void deleteMakesNextCurrent()
+    {
+        auto ds = newTable();
+        for (const auto& n : {u"A"_s, u"B"_s, u"C"_s})
+            add(*ds, n);
+        QSignalSpy deleted(ds.get(), &DataSet::afterDelete);
+        ds->setRecNo(2);
+        ds->remove();
+        QCOMPARE(deleted.count(), 1);
+        QCOMPARE(ds->field(u"Jmeno").asString(), u"C"_s);
+        ds->remove(); // the last one: the new last becomes current
+        QCOMPARE(ds->field(u"Jmeno").asString(), u"A"_s);
+        ds->remove();
+        QVERIFY(ds->isEmpty());
+        QVERIFY(ds->bof() && ds->eof());
+        QVERIFY(ds->field(u"Jmeno").isNull());
+        QVERIFY_THROWS_EXCEPTION(StoreError, ds->remove());
+
+        const QString path = ds->fileName();
+        ds->close();
+        ds->open();
+        QCOMPARE(ds->recordCount(), 0);
+    }
+
+    void editOnEmptyTableInserts()
+    {
+        auto ds = newTable();
+        ds->edit();
+        QCOMPARE(ds->state(), DataSet::State::Insert);
+    }
+
+    void uniqueIndexRefusesDuplicate()
+    {
+        auto ds = newTable(u"Jmeno"_s, true);
+        add(*ds, u"Brno"_s);
+        add(*ds, u"Praha"_s);
+        ds->append();
+        ds->field(u"Jmeno").setAsString(u"Brno"_s);
+        QVERIFY_THROWS_EXCEPTION(StoreError, ds->post());
+        QCOMPARE(ds->state(), DataSet::State::Insert);
+        ds->cancel();
+        QCOMPARE(ds->recordCount(), 2);
+
+        // Renaming onto another record's key is refused too; keeping one's own key is not.
+        ds->locate(u"Jmeno"_s, u"Praha"_s);
+        ds->edit();
+        ds->field(u"Jmeno").setAsString(u"Brno"_s);
+        try {
+            ds->post();
+            QFAIL("a duplicate key was posted");
+        } catch (const StoreError& error) {
+            QVERIFY(error.text().contains(u"Brno"_s));
+        }
+        ds->field(u"Jmeno").setAsString(u"Praha"_s);
+        ds->post();
+        QCOMPARE(names(*ds), (QStringList{u"Brno"_s, u"Praha"_s}));
+        // Letter case makes a different name.
+        add(*ds, u"praha"_s);
+        QCOMPARE(ds->recordCount(), 3);
+    }
+
+    void locate_data()
+    {
+        QTest::addColumn<QString>("fields");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QString>("found"); // empty: not found
+
+        const int ci = DataSet::CaseInsensitive;
+        const int partial = DataSet::PartialKey;
+        QTest::newRow("exact") << u"Jmeno"_s << QStringList{u"1AB 2345"_s} << 0 << u"1AB 2345"_s;
+        QTest::newRow("exact is case-sensitive") << u"Jmeno"_s << QStringList{u"1ab 2345"_s} << 0 << u""_s;
+        QTest::newRow("exact needs the whole text") << u"Jmeno"_s << QStringList{u"1AB"_s} << 0 << u""_s;
+        QTest::newRow("case-insensitive") << u"Jmeno"_s << QStringList{u"1ab 2345"_s} << ci << u"1AB 2345"_s;
+        QTest::newRow("prefix, first in order") << u"Jmeno"_s << QStringList{u"1a"_s} << (ci | partial) << u"1A2 0001"_s;
+        QTest::newRow("prefix no match") << u"Jmeno"_s << QStringList{u"9"_s} << (ci | partial) << u""_s;
+        QTest::newRow("empty value finds only empty") << u"Jmeno"_s << QStringList{u""_s} << (ci | partial) << u""_s;
+        QTest::newRow("two fields") << u"Vek;Narozen"_s << QStringList{u"30"_s, u"01.05.1999"_s} << 0 << u"1AB 2345"_s;
+        QTest::newRow("two fields, blanks") << u" Narozen ; Vek "_s << QStringList{u"1.5.1999"_s, u"40"_s} << 0 << u"1A2 0001"_s;
+        QTest::newRow("two fields, no match") << u"Vek;Narozen"_s << QStringList{u"31"_s, u"01.05.1999"_s} << 0 << u""_s;
+        QTest::newRow("number with comma") << u"Castka"_s << QStringList{u"2,5"_s} << 0 << u"5XY 0000"_s;
+    }
+
+    void locate()
+    {
+        QFETCH(QString, fields);
+        QFETCH(QStringList, values);
+        QFETCH(int, options);
+        QFETCH(QString, found);
+        auto ds = newTable();
+        const auto put = [&](const QString& name, int age, const QString& date, double amount) {
+            ds->append();
+            ds->field(u"Jmeno").setAsString(name);
+            ds->field(u"Vek").setAsInteger(age);
+            ds->field(u"Narozen").setAsString(date);
+            ds->field(u"Castka").setAsFloat(amount);
+            ds->post();
+        };
+        put(u"5XY 0000"_s, 20, u"2.5.1999"_s, 2.5);
+        put(u"1AB 2345"_s, 30, u"1.5.1999"_s, 1.0);
+        put(u"1A2 0001"_s, 40, u"1.5.1999"_s, 1.0);
+        put(u"1a2 9999"_s, 50, u"1.5.1999"_s, 1.0);
+        ds->last();
+        const QString before = ds->field(u"Jmeno").asString();
+        const bool ok = ds->locate(fields, values, DataSet::LocateOptions(options));
+        QCOMPARE(ok, !found.isEmpty());
+        QCOMPARE(ds->field(u"Jmeno").asString(), found.isEmpty() ? before : found);
+    }
+
+    void locateSearchesTheFilteredView()
+    {
+        auto ds = newTable();
+        add(*ds, u"A"_s, 10);
+        add(*ds, u"B"_s, 20);
+        ds->setFilter(u"Vek>15"_s);
+        ds->setFiltered(true);
+        QVERIFY(!ds->locate(u"Jmeno"_s, u"A"_s));
+        QVERIFY(ds->locate(u"Jmeno"_s, u"B"_s));
+        QCOMPARE(ds->recNo(), 1);
+    }
+
+    void findNearest()
+    {
+        auto ds = newTable();
+        for (const auto& n : {u"Brno"_s, u"Břeclav"_s, u"Cheb"_s, u"Hodonín"_s, u"Praha"_s})
+            add(*ds, n);
+        ds->findNearest({u"Br"_s});
+        QCOMPARE(ds->field(u"Jmeno").asString(), u"Brno"_s);
+        ds->findNearest({u"Bř"_s});
+        QCOMPARE(ds->field(u"Jmeno").asString(), u"Břeclav"_s);
+        ds->findNearest({u"Ch"_s});
+        QCOMPARE(ds->field(u"Jmeno").asString(), u"Cheb"_s);
+        ds->findNearest({u"I"_s}); // after H and Ch
+        QCOMPARE(ds->field(u"Jmeno").asString(), u"Praha"_s);
+        ds->findNearest({u"Z"_s}); // nothing at or after: the last one
+        QCOMPARE(ds->field(u"Jmeno").asString(), u"Praha"_s);
+    }
+
+    void disabledControlsAreQuiet()
+    {
+        auto ds = newTable();
+        add(*ds, u"A"_s);
+        add(*ds, u"B"_s);
+        QSignalSpy changed(ds.get(), &DataSet::dataChanged);
+        QSignalSpy fieldChanged(ds.get(), &DataSet::fieldChanged);
+        ds->disableControls();
+        ds->disableControls();
+        QVERIFY(ds->controlsDisabled());
+        ds->first();
+        ds->next();
+        ds->edit();
+        ds->field(u"Vek").setAsInteger(5);
+        ds->post();
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(fieldChanged.count(), 1); // field reactions decide for themselves
+        ds->enableControls();
+        QCOMPARE(changed.count(), 0);
+        ds->enableControls();
+        QVERIFY(!ds->controlsDisabled());
+        QCOMPARE(changed.count(), 1);
+        ds->first();
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void eventsInOrder()
+    {
+        auto ds = newTable();
+        QStringList events;
+        connect(ds.get(), &DataSet::afterInsert, this, [&] { events << u"insert"_s; });
+        connect(ds.get(), &DataSet::beforePost, this, [&] {
+            events << u"beforePost"_s;
+            // A reaction may still change the record before it is written.
+            ds->field(u"Pozn").setAsString(u"doplněno"_s);
+        });
+        connect(ds.get(), &DataSet::afterPost, this, [&] { events << u"afterPost"_s; });
+        connect(ds.get(), &DataSet::fieldChanged, this,
+                [&](int f) { events << u"field "_s + ds->fieldDef(f).name; });
+        ds->append();
+        ds->field(u"Jmeno").setAsString(u"A"_s);
+        ds->post();
+        QCOMPARE(events, (QStringList{u"insert"_s, u"field Jmeno"_s, u"beforePost"_s,
+                                      u"field Pozn"_s, u"afterPost"_s}));
+        QCOMPARE(ds->field(u"Pozn").asString(), u"doplněno"_s);
+        QSignalSpy closed(ds.get(), &DataSet::afterClose);
+        QSignalSpy opened(ds.get(), &DataSet::afterOpen);
+        ds->close();
+        ds->open();
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(opened.count(), 1);
+    }
+
+    void closedTableRefusesWork()
+    {
+        DataSet ds(u"Zavrena"_s);
+        ds.setFieldDefs(peopleFields());
+        QCOMPARE(ds.recordCount(), 0);
+        QVERIFY_THROWS_EXCEPTION(StoreError, ds.field(u"Jmeno").asString());
+        QVERIFY_THROWS_EXCEPTION(StoreError, ds.first());
+        QVERIFY_THROWS_EXCEPTION(StoreError, ds.append());
+        QVERIFY_THROWS_EXCEPTION(StoreError, ds.open()); // no file named
+    }
+
+    void readOnlyTableRefusesChanges()
+    {
+        auto ds = newTable();
+        add(*ds, u"A"_s);
+        const QString path = ds->fileName();
+        ds->close();
+        const QByteArray before = QFile(path).exists() ? QByteArray("x") : QByteArray();
+        DataSet ro(u"Katalog"_s);
+        ro.setFieldDefs(peopleFields());
+        ro.setReadOnly(true);
+        ro.setFileName(path);
+        ro.open();
+        QCOMPARE(ro.recordCount(), 1);
+        QVERIFY_THROWS_EXCEPTION(StoreError, ro.append());
+        QVERIFY_THROWS_EXCEPTION(StoreError, ro.edit());
+        QVERIFY_THROWS_EXCEPTION(StoreError, ro.remove());
+        QVERIFY(!before.isEmpty());
+    }
+
+    void bulkWritesLandTogether()
+    {
+        auto ds = newTable();
+        ds->beginBulk();
+        for (int i = 0; i < 200; ++i)
+            add(*ds, u"N%1"_s.arg(i, 3, 10, QChar(u'0')), i % 100);
+        ds->endBulk();
+        ds->close();
+        ds->open();
+        QCOMPARE(ds->recordCount(), 200);
+        ds->last();
+        QCOMPARE(ds->field(u"Jmeno").asString(), u"N199"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataSet)
 #include "tst_dataset.moc"

@@ -1,0 +1,393 @@
+// Table files on disk: what reaches the file and when, and every kind of bad file, which must
+// get a clear Czech error and stay exactly as it was.
+
+#include "data/DataSet.h"
+#include "data/Schemas.h"
+#include "data/StoreError.h"
+#include "data/TripRecord.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using namespace trasovnik;
+using testsupport::fileHash;
+
+namespace {
+
+void configureTrips(DataSet& tab)
+{
+    trip::configureLogbook(tab);
+}
+
+void addTrip(DataSet& tab, const QDate& date, const QString& route, double km)
+{
+    tab.append();
+    tab.field(u"Datum").setAsDate(date);
+    tab.field(u"Misto").setAsString(route);
+    tab.field(u"UjetoKm").setAsFloat(km);
+    tab.field(u"Vozidlo").setAsString(u"1AB 2345"_s);
+    tab.post();
+}
+
+// The text of the StoreError that fn throws, or "" when it throws none.
+template <typename Fn> QString errorOf(Fn fn)
+{
+    try {
+        fn();
+    } catch (const StoreError& error) {
+        return error.text();
+    }
+    return {};
+}
+
+QStringList filesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+class TestTableFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString makeLogbook(const QString& dir, int trips)
+    {
+        const QString path = QDir(dir).filePath(u"kniha.trs"_s);
+        DataSet tab(u"Tab"_s);
+        configureTrips(tab);
+        tab.setFileName(path);
+        tab.createEmpty();
+        tab.beginBulk();
+        for (int i = 0; i < trips; ++i)
+            addTrip(tab, QDate(2024, 1, 1).addDays(i % 300), u"Praha - Brno %1"_s.arg(i), 10 + i);
+        tab.endBulk();
+        tab.close();
+        return path;
+    }
+
+private slots:
+    void closeLeavesOneSelfContainedFile()
+    {
+        QTemporaryDir dir;
+        const QString path = makeLogbook(dir.path(), 3);
+        QCOMPARE(filesIn(dir.path()), QStringList{u"kniha.trs"_s});
+
+        DataSet tab(u"Tab"_s);
+        configureTrips(tab);
+        tab.setFileName(path);
+        tab.open();
+        addTrip(tab, QDate(2024, 2, 2), u"Kolín"_s, 5);
+        tab.close();
+        QCOMPARE(filesIn(dir.path()), QStringList{u"kniha.trs"_s});
+        tab.open();
+        QCOMPARE(tab.recordCount(), 4);
+    }
+
+    void fieldDefinitionsTravelWithTheData()
+    {
+        QTemporaryDir dir;
+        const QString path = makeLogbook(dir.path(), 2);
+        DataSet plain(u"Bez poli"_s);
+        plain.setFileName(path);
+        plain.open();
+        QCOMPARE(plain.fieldCount(), 19);
+        QCOMPARE(plain.fieldDef(0).name, u"Datum"_s);
+        QCOMPARE(plain.fieldDef(0).type, FieldType::Date);
+        QCOMPARE(plain.fieldDef(3).name, u"Misto"_s);
+        QCOMPARE(plain.fieldDef(3).size, 250);
+        QCOMPARE(plain.fieldDef(18).name, u"StravneActive"_s);
+        QCOMPARE(plain.recordCount(), 2);
+    }
+
+    void valuesAndNamesAreNeverSql()
+    {
+        QTemporaryDir dir;
+        DataSet ds(u"Zvlastni"_s);
+        ds.setFieldDefs({FieldDef::text(u"Cena/l"_s, 100), FieldDef::text(u"a\"b; DROP"_s, 100),
+                         FieldDef::number(u"Natural 95"_s)});
+        ds.setFileName(dir.filePath(u"x.db"_s));
+        ds.createEmpty();
+        const QString nasty = u"'); DROP TABLE data; -- \" \\ %s"_s;
+        ds.append();
+        ds.field(u"Cena/l").setAsString(nasty);
+        ds.field(u"a\"b; DROP").setAsString(u"ok"_s);
+        ds.field(u"Natural 95").setAsFloat(24.9);
+        ds.post();
+        ds.close();
+        ds.open();
+        QCOMPARE(ds.recordCount(), 1);
+        QCOMPARE(ds.field(u"Cena/l").asString(), nasty);
+        QCOMPARE(ds.field(u"a\"b; DROP").asString(), u"ok"_s);
+        QCOMPARE(ds.field(u"natural 95").asFloat(), 24.9);
+    }
+
+    void postedRecordsSurviveACrash()
+    {
+        QTemporaryDir dir;
+        const QString path = makeLogbook(dir.path(), 2);
+        const int code = testsupport::runInChild([&] {
+            DataSet tab(u"Tab"_s);
+            configureTrips(tab);
+            tab.setFileName(path);
+            tab.open();
+            addTrip(tab, QDate(2024, 3, 3), u"Posted before the crash"_s, 42);
+            tab.first();
+            tab.edit();
+            tab.field(u"Poznamka").setAsString(u"changed"_s);
+            tab.post();
+            tab.append(); // never posted
+            tab.field(u"Misto").setAsString(u"Lost"_s);
+            _exit(7); // no close, no destructors
+            return 0;
+        });
+        QCOMPARE(code, 7);
+
+        DataSet tab(u"Tab"_s);
+        configureTrips(tab);
+        tab.setFileName(path);
+        tab.open();
+        QCOMPARE(tab.recordCount(), 3);
+        QVERIFY(tab.locate(u"Misto"_s, u"Posted before the crash"_s));
+        QCOMPARE(tab.field(u"UjetoKm").asFloat(), 42.0);
+        QVERIFY(tab.locate(u"Poznamka"_s, u"changed"_s));
+        QVERIFY(!tab.locate(u"Misto"_s, u"Lost"_s));
+        tab.close();
+        QCOMPARE(filesIn(dir.path()), QStringList{u"kniha.trs"_s});
+    }
+
+    void badFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: made by the test row's kind
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected"); // a part of the error text
+
+        QTest::newRow("text file") << QByteArray("Datum;Misto\n1.1.2024;Praha\n") << u"raw"_s
+                                   << u"není tabulkou programu Trasovník"_s;
+        QTest::newRow("empty file") << QByteArray() << u"raw"_s << u"není tabulkou programu Trasovník"_s;
+        QTest::newRow("other database") << QByteArray() << u"foreign"_s
+                                        << u"není tabulkou programu Trasovník"_s;
+        QTest::newRow("truncated") << QByteArray() << u"truncated"_s << u"poškozen"_s;
+        QTest::newRow("garbled pages") << QByteArray() << u"garbled"_s << u"poškozen"_s;
+        QTest::newRow("fuel purchases as logbook") << QByteArray() << u"fuel"_s << u"obsahuje jinou tabulku"_s;
+    }
+
+    void badFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QString path = dir.filePath(u"zkouska.trs"_s);
+        if (kind == u"raw") {
+            QVERIFY(testsupport::writeFile(path, content));
+        } else if (kind == u"foreign") {
+            // An empty SQLite database of another program: a valid header, nothing of ours.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray header("SQLite format 3");
+            header.append('\0');
+            header.append(QByteArray(4096 - header.size(), '\0'));
+            header[16] = 0x10; // page size 4096
+            header[17] = 0x00;
+            header[18] = 1;
+            header[19] = 1;
+            header[21] = 64;
+            header[22] = 32;
+            header[23] = 32;
+            file.write(header);
+        } else if (kind == u"truncated" || kind == u"garbled") {
+            path = makeLogbook(dir.path(), 3000);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 size = file.size();
+            QVERIFY(size > 8 * 4096);
+            if (kind == u"truncated") {
+                QVERIFY(file.resize(size / 2));
+            } else {
+                file.seek(size / 2);
+                file.write(QByteArray(3 * 4096, char(0x5a)));
+            }
+        } else if (kind == u"fuel") {
+            DataSet fuel(u"Nakup"_s);
+            fuel.setFieldDefs(schema::fuelPurchase());
+            fuel.setFileName(path);
+            fuel.createEmpty();
+            fuel.append();
+            fuel.field(u"Cena/l").setAsFloat(34.5);
+            fuel.post();
+            fuel.close();
+        }
+        const QByteArray before = fileHash(path);
+        const QStringList filesBefore = filesIn(dir.path());
+
+        DataSet tab(u"Tab"_s);
+        configureTrips(tab);
+        tab.setFileName(path);
+        const QString error = errorOf([&] { tab.open(); });
+        QVERIFY2(error.contains(expected), qPrintable(error));
+        QVERIFY(!tab.isActive());
+        QCOMPARE(fileHash(path), before);
+        QCOMPARE(filesIn(dir.path()), filesBefore);
+    }
+
+    void missingFile()
+    {
+        QTemporaryDir dir;
+        DataSet tab(u"Tab"_s);
+        configureTrips(tab);
+        tab.setFileName(dir.filePath(u"neni.trs"_s));
+        const QString error = errorOf([&] { tab.open(); });
+        QVERIFY2(error.contains(u"neexistuje"_s), qPrintable(error));
+        QVERIFY(filesIn(dir.path()).isEmpty()); // opening never creates a file
+    }
+
+    void fileHeldByAnotherInstance()
+    {
+        QTemporaryDir dir;
+        const QString path = makeLogbook(dir.path(), 5);
+        int toChild[2], toParent[2];
+        QVERIFY(pipe(toChild) == 0 && pipe(toParent) == 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            DataSet tab(u"Tab"_s);
+            configureTrips(tab);
+            tab.setFileName(path);
+            char c = 'x';
+            try {
+                tab.open();
+                c = 'o';
+            } catch (...) {
+            }
+            (void)!write(toParent[1], &c, 1);
+            (void)!read(toChild[0], &c, 1); // hold the file until told
+            _exit(0);
+        }
+        char c = 0;
+        QCOMPARE(read(toParent[0], &c, 1), ssize_t(1));
+        QCOMPARE(c, 'o');
+        const QByteArray before = fileHash(path);
+
+        DataSet tab(u"Tab"_s);
+        configureTrips(tab);
+        tab.setFileName(path);
+        const QString openError = errorOf([&] { tab.open(); });
+        QVERIFY2(openError.contains(u"je otevřen v jiném programu"_s), qPrintable(openError));
+        QVERIFY(!tab.isActive());
+        // Creating a new logbook under the same name must not pull the file away either.
+        const QString createError = errorOf([&] { tab.createEmpty(); });
+        QVERIFY2(createError.contains(u"je otevřen v jiném programu"_s), qPrintable(createError));
+        QCOMPARE(fileHash(path), before);
+        QCOMPARE(filesIn(dir.path()).filter(u"kniha.trs"_s).size() >= 1, true);
+
+        (void)!write(toChild[1], &c, 1);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        tab.open();
+        QCOMPARE(tab.recordCount(), 5);
+    }
+
+    void directoryWithoutWriteRights()
+    {
+        QTemporaryDir dir;
+        const QString path = makeLogbook(dir.path(), 2);
+        QVERIFY(chmod(QFile::encodeName(dir.path()).constData(), 0555) == 0);
+        QVERIFY(chmod(QFile::encodeName(path).constData(), 0666) == 0);
+        const QByteArray before = fileHash(path);
+        const QString newPath = dir.filePath(u"nova.trs"_s);
+
+        const int code = testsupport::runInChild([&] {
+            if (!testsupport::dropToNobody())
+                return 10;
+            DataSet tab(u"Tab"_s);
+            configureTrips(tab);
+            tab.setFileName(path);
+            const QString openError = errorOf([&] { tab.open(); });
+            if (!openError.contains(u"do složky"_s))
+                return 11;
+            tab.setFileName(newPath);
+            const QString createError = errorOf([&] { tab.createEmpty(); });
+            if (!createError.contains(u"nelze zapisovat"_s))
+                return 12;
+            return 0;
+        });
+        chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        QCOMPARE(code, 0);
+        QCOMPARE(fileHash(path), before);
+        QVERIFY(!QFile::exists(newPath));
+        QCOMPARE(filesIn(dir.path()), QStringList{u"kniha.trs"_s});
+    }
+
+    void readOnlyFile()
+    {
+        QTemporaryDir dir;
+        const QString path = makeLogbook(dir.path(), 2);
+        QVERIFY(chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
+        QVERIFY(chmod(QFile::encodeName(path).constData(), 0444) == 0);
+        const QByteArray before = fileHash(path);
+        const int code = testsupport::runInChild([&] {
+            if (!testsupport::dropToNobody())
+                return 10;
+            DataSet tab(u"Tab"_s);
+            configureTrips(tab);
+            tab.setFileName(path);
+            const QString error = errorOf([&] { tab.open(); });
+            return error.contains(u"jen pro čtení"_s) ? 0 : 11;
+        });
+        chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        QCOMPARE(code, 0);
+        QCOMPARE(fileHash(path), before);
+    }
+
+    void createReplacesOnlyWhenComplete()
+    {
+        QTemporaryDir dir;
+        const QString path = makeLogbook(dir.path(), 4);
+
+        // Into a directory that does not exist: nothing happens anywhere.
+        DataSet tab(u"Tab"_s);
+        configureTrips(tab);
+        tab.setFileName(dir.filePath(u"neni/kniha.trs"_s));
+        QVERIFY(!errorOf([&] { tab.createEmpty(); }).isEmpty());
+        QVERIFY(!tab.isActive());
+
+        // Over an existing file: the new empty table replaces it, no temporary file stays.
+        tab.setFileName(path);
+        tab.createEmpty();
+        QVERIFY(tab.isActive());
+        QCOMPARE(tab.recordCount(), 0);
+        addTrip(tab, QDate(2025, 1, 1), u"Nová"_s, 1);
+        tab.close();
+        QCOMPARE(filesIn(dir.path()), QStringList{u"kniha.trs"_s});
+        tab.open();
+        QCOMPARE(tab.recordCount(), 1);
+    }
+
+    void createKeepsPermissionsOfTheReplacedFile()
+    {
+        QTemporaryDir dir;
+        const QString path = makeLogbook(dir.path(), 1);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        DataSet tab(u"Tab"_s);
+        configureTrips(tab);
+        tab.setFileName(path);
+        tab.createEmpty();
+        tab.close();
+        QCOMPARE(QFile::permissions(path) & 0xF0FF,
+                 (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup) & 0xF0FF);
+        const QString fresh = dir.filePath(u"nova.trs"_s);
+        tab.setFileName(fresh);
+        tab.createEmpty();
+        tab.close();
+        QVERIFY(QFile::permissions(fresh) & QFile::ReadOther);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableFile)
+#include "tst_tablefile.moc"
