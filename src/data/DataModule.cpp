@@ -70,7 +70,8 @@ QList<DataModule::Reference> DataModule::referenceTables()
 void DataModule::loadReferenceTables(const QString& directory,
                                      const std::function<void(const QString&)>& show)
 {
-    for (DataSet* table : {&Ceny, &Zakladni, &Ridici, &Cars, &Used, &CarsTab, &Mesta, &StravneTAB}) {
+    for (DataSet* table :
+         {&Ceny, &Zakladni, &Ridici, &Cars, &Used, &CarsTab, &Mesta, &StravneTAB}) {
         try {
             table->close();
         } catch (const StoreError&) {

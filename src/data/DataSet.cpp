@@ -115,8 +115,8 @@ void DataSet::parseIndex()
     for (const QString& name : splitNames(m_indexText)) {
         const int f = findField(m_defs, name);
         if (f < 0)
-            throw StoreError(
-                u"Tabulku %1 nelze seřadit podle pole %2: takové pole nemá."_s.arg(this->name(), name));
+            throw StoreError(u"Tabulku %1 nelze seřadit podle pole %2: takové pole nemá."_s.arg(
+                this->name(), name));
         fields.push_back(f);
     }
     m_indexFields = std::move(fields);
@@ -293,7 +293,9 @@ void DataSet::sortOrder()
         if (m_live[s])
             m_order.push_back(s);
     }
-    const auto less = [this](Slot a, Slot b) { return lessInOrder(a, b); };
+    const auto less = [this](Slot a, Slot b) {
+        return lessInOrder(a, b);
+    };
     // Files are mostly kept in index order already.
     if (!std::is_sorted(m_order.begin(), m_order.end(), less))
         std::sort(m_order.begin(), m_order.end(), less);
@@ -301,7 +303,9 @@ void DataSet::sortOrder()
 
 std::size_t DataSet::orderPosition(Slot slot) const
 {
-    const auto less = [this](Slot a, Slot b) { return lessInOrder(a, b); };
+    const auto less = [this](Slot a, Slot b) {
+        return lessInOrder(a, b);
+    };
     return std::size_t(std::lower_bound(m_order.begin(), m_order.end(), slot, less) -
                        m_order.begin());
 }
@@ -336,20 +340,30 @@ void DataSet::rebuildView()
                         return order(cell.i, c.whole);
                     }
                 };
-                const auto before = [&](Slot s) { return cmp(s) < 0; };
+                const auto before = [&](Slot s) {
+                    return cmp(s) < 0;
+                };
                 const auto notAfter = [&](Slot s) {
                     return isNullIn(m_nulls[s], lead) || cmp(s) <= 0;
                 };
                 const auto begin = m_order.begin();
                 using Op = FilterExpression::Op;
                 if (c.op == Op::GreaterOrEqual || c.op == Op::Equal)
-                    lo = std::max(lo, std::size_t(std::partition_point(begin, m_order.end(), before) - begin));
+                    lo = std::max(
+                        lo,
+                        std::size_t(std::partition_point(begin, m_order.end(), before) - begin));
                 if (c.op == Op::Greater)
-                    lo = std::max(lo, std::size_t(std::partition_point(begin, m_order.end(), notAfter) - begin));
+                    lo = std::max(
+                        lo,
+                        std::size_t(std::partition_point(begin, m_order.end(), notAfter) - begin));
                 if (c.op == Op::LessOrEqual || c.op == Op::Equal)
-                    hi = std::min(hi, std::size_t(std::partition_point(begin, m_order.end(), notAfter) - begin));
+                    hi = std::min(
+                        hi,
+                        std::size_t(std::partition_point(begin, m_order.end(), notAfter) - begin));
                 if (c.op == Op::Less)
-                    hi = std::min(hi, std::size_t(std::partition_point(begin, m_order.end(), before) - begin));
+                    hi = std::min(
+                        hi,
+                        std::size_t(std::partition_point(begin, m_order.end(), before) - begin));
             }
         }
     }
@@ -362,7 +376,9 @@ void DataSet::rebuildView()
 
 void DataSet::placeInView(Slot slot)
 {
-    const auto less = [this](Slot a, Slot b) { return lessInOrder(a, b); };
+    const auto less = [this](Slot a, Slot b) {
+        return lessInOrder(a, b);
+    };
     m_order.insert(m_order.begin() + std::ptrdiff_t(orderPosition(slot)), slot);
     if (m_filterOn && m_filter.matches(cellsOf(slot), m_nulls[slot], m_pools)) {
         const auto at = std::lower_bound(m_filteredView.begin(), m_filteredView.end(), slot, less);
@@ -372,7 +388,9 @@ void DataSet::placeInView(Slot slot)
 
 void DataSet::dropFromView(Slot slot)
 {
-    const auto less = [this](Slot a, Slot b) { return lessInOrder(a, b); };
+    const auto less = [this](Slot a, Slot b) {
+        return lessInOrder(a, b);
+    };
     const auto inOrder = std::lower_bound(m_order.begin(), m_order.end(), slot, less);
     if (inOrder != m_order.end() && *inOrder == slot)
         m_order.erase(inOrder);
@@ -412,7 +430,8 @@ void DataSet::checkUnique(const Cell* cells, NullMask nulls, Slot self) const
 void DataSet::requireActive() const
 {
     if (!isActive())
-        throw StoreError(u"Tabulka %1 není otevřena."_s.arg(name().isEmpty() ? m_fileName : name()));
+        throw StoreError(
+            u"Tabulka %1 není otevřena."_s.arg(name().isEmpty() ? m_fileName : name()));
 }
 
 void DataSet::requireWritable() const
@@ -506,9 +525,13 @@ void DataSet::post()
     placeInView(slot);
 
     const auto& v = view();
-    const auto less = [this](Slot a, Slot b) { return lessInOrder(a, b); };
+    const auto less = [this](Slot a, Slot b) {
+        return lessInOrder(a, b);
+    };
     const auto at = std::lower_bound(v.begin(), v.end(), slot, less);
-    m_cursor = v.empty() ? -1 : int(std::min<std::ptrdiff_t>(at - v.begin(), std::ptrdiff_t(v.size()) - 1));
+    m_cursor = v.empty()
+                   ? -1
+                   : int(std::min<std::ptrdiff_t>(at - v.begin(), std::ptrdiff_t(v.size()) - 1));
     m_bof = m_eof = v.empty();
     m_state = State::Browse;
     m_modified = false;
@@ -626,7 +649,9 @@ void DataSet::setRecNo(int number)
     checkBrowseMode();
     const int count = int(view().size());
     if (number < 1 || number > count)
-        throw StoreError(u"Záznam č. %1 v tabulce %2 neexistuje (počet záznamů: %3)."_s.arg(number).arg(name()).arg(count));
+        throw StoreError(u"Záznam č. %1 v tabulce %2 neexistuje (počet záznamů: %3)."_s.arg(number)
+                             .arg(name())
+                             .arg(count));
     m_cursor = number - 1;
     m_bof = m_eof = false;
     afterMove();
@@ -674,7 +699,8 @@ bool DataSet::locate(const QString& fieldNames, const QStringList& values, Locat
         } else if (m_defs[f].type == FieldType::Float || m_defs[f].type == FieldType::Integer) {
             const auto number = fmt::parseNumber(value);
             if (!number)
-                throw StoreError(u"\u201E%1\u201C není platné číslo (pole %2)."_s.arg(value, m_defs[f].name));
+                throw StoreError(
+                    u"\u201E%1\u201C není platné číslo (pole %2)."_s.arg(value, m_defs[f].name));
             key.cell.f = *number;
         } else {
             key.cell.i = parseWhole(f, value);
@@ -747,7 +773,8 @@ void DataSet::findNearest(const QStringList& values)
         if (type == FieldType::Float || type == FieldType::Integer) {
             const auto number = fmt::parseNumber(values[i]);
             if (!number)
-                throw StoreError(u"\u201E%1\u201C není platné číslo (pole %2)."_s.arg(values[i], m_defs[f].name));
+                throw StoreError(u"\u201E%1\u201C není platné číslo (pole %2)."_s.arg(
+                    values[i], m_defs[f].name));
             key[std::size_t(i)].f = *number;
         } else if (!isText(type)) {
             key[std::size_t(i)].i = parseWhole(f, values[i]);
@@ -1018,7 +1045,8 @@ std::int64_t DataSet::parseWhole(int field, const QString& text) const
     case FieldType::Integer: {
         const auto number = fmt::parseNumber(text);
         if (!number || *number != std::floor(*number) || std::abs(*number) > 9.0e15)
-            throw StoreError(u"\u201E%1\u201C není platné celé číslo (pole %2)."_s.arg(text, def.name));
+            throw StoreError(
+                u"\u201E%1\u201C není platné celé číslo (pole %2)."_s.arg(text, def.name));
         return std::int64_t(*number);
     }
     default:

@@ -32,11 +32,11 @@ public:
     QString displayText() const;
     // The text with the field's edit format, or the plain text when it has none.
     QString editText() const;
-    double asFloat() const;          // null reads as 0
-    std::int64_t asInteger() const;  // null reads as 0
-    bool asBoolean() const;          // null reads as false
-    QDate asDate() const;            // null gives an invalid date
-    QTime asTime() const;            // null gives an invalid time
+    double asFloat() const;         // null reads as 0
+    std::int64_t asInteger() const; // null reads as 0
+    bool asBoolean() const;         // null reads as false
+    QDate asDate() const;           // null gives an invalid date
+    QTime asTime() const;           // null gives an invalid time
 
     // Writing needs the record in edit or insert state. Texts are parsed by the field's type
     // (an empty text clears the field); a text longer than the field is cut to its length.

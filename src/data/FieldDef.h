@@ -28,11 +28,17 @@ struct FieldDef
     QString editFormat;
     QString editMask;
 
-    QVariant defaultValue;            // applied on append when valid
-    std::optional<double> maxValue;   // a larger number is refused when set
+    QVariant defaultValue;          // applied on append when valid
+    std::optional<double> maxValue; // a larger number is refused when set
 
-    static FieldDef text(QString name, int size) { return make(std::move(name), FieldType::Text, size); }
-    static FieldDef memo(QString name, int size = 0) { return make(std::move(name), FieldType::Memo, size); }
+    static FieldDef text(QString name, int size)
+    {
+        return make(std::move(name), FieldType::Text, size);
+    }
+    static FieldDef memo(QString name, int size = 0)
+    {
+        return make(std::move(name), FieldType::Memo, size);
+    }
     static FieldDef date(QString name) { return make(std::move(name), FieldType::Date); }
     static FieldDef time(QString name) { return make(std::move(name), FieldType::Time); }
     static FieldDef number(QString name) { return make(std::move(name), FieldType::Float); }
@@ -48,11 +54,31 @@ struct FieldDef
         return def;
     }
 
-    FieldDef& display(QString format) { displayFormat = std::move(format); return *this; }
-    FieldDef& edit(QString format) { editFormat = std::move(format); return *this; }
-    FieldDef& mask(QString m) { editMask = std::move(m); return *this; }
-    FieldDef& byDefault(QVariant value) { defaultValue = std::move(value); return *this; }
-    FieldDef& maximum(double value) { maxValue = value; return *this; }
+    FieldDef& display(QString format)
+    {
+        displayFormat = std::move(format);
+        return *this;
+    }
+    FieldDef& edit(QString format)
+    {
+        editFormat = std::move(format);
+        return *this;
+    }
+    FieldDef& mask(QString m)
+    {
+        editMask = std::move(m);
+        return *this;
+    }
+    FieldDef& byDefault(QVariant value)
+    {
+        defaultValue = std::move(value);
+        return *this;
+    }
+    FieldDef& maximum(double value)
+    {
+        maxValue = value;
+        return *this;
+    }
 };
 
 using FieldDefs = QList<FieldDef>;

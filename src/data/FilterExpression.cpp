@@ -237,8 +237,7 @@ bool FilterExpression::matches(const Cell* cells, NullMask nulls,
             // A missing text reads as an empty one; any other missing value fails the test.
             if (c.type != FieldType::Text && c.type != FieldType::Memo)
                 return false;
-            const bool ok = c.prefix ? c.utf8.empty()
-                                     : outcome(c.op, c.text.isEmpty() ? 0 : -1);
+            const bool ok = c.prefix ? c.utf8.empty() : outcome(c.op, c.text.isEmpty() ? 0 : -1);
             if (!ok)
                 return false;
             continue;

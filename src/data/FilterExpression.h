@@ -24,11 +24,11 @@ public:
         int field = -1;
         FieldType type = FieldType::Text;
         Op op = Op::Equal;
-        bool prefix = false;  // text ending in '*' with '=': the field begins with the text
-        double number = 0.0;  // constant of a float or integer field
+        bool prefix = false;    // text ending in '*' with '=': the field begins with the text
+        double number = 0.0;    // constant of a float or integer field
         std::int64_t whole = 0; // constant of a date (Julian day), time (minutes) or boolean
-        QString text;         // constant of a text field, without the '*'
-        std::string utf8;     // the same, for comparing with stored texts
+        QString text;           // constant of a text field, without the '*'
+        std::string utf8;       // the same, for comparing with stored texts
     };
 
     FilterExpression() = default;

@@ -24,8 +24,7 @@ LogbookOutcome create(DataSet& tab, const QString& path,
     if (path.isEmpty())
         return {};
     const QFileInfo info(path);
-    if (info.exists() &&
-        !askOverwrite(u"Chcete přepsat soubor "_s + info.fileName() + u"?"_s))
+    if (info.exists() && !askOverwrite(u"Chcete přepsat soubor "_s + info.fileName() + u"?"_s))
         return {LogbookOutcome::Kind::Cancelled, {}, false};
     try {
         tab.close();

@@ -91,7 +91,8 @@ FieldDefs datedRates(std::initializer_list<const char16_t*> columns)
 {
     FieldDefs defs{FieldDef::date(u"Od"_s).display(u"dd.MM.yyyy"_s).edit(u"dd.MM.yyyy"_s)};
     for (const char16_t* column : columns)
-        defs.append(FieldDef::number(QString::fromUtf16(column)).display(u"0.00"_s).edit(u"0.00"_s));
+        defs.append(
+            FieldDef::number(QString::fromUtf16(column)).display(u"0.00"_s).edit(u"0.00"_s));
     return defs;
 }
 } // namespace

@@ -107,8 +107,8 @@ bool digitsAt(const unsigned char* s, int from, int count, int& value)
 bool readDate(const unsigned char* s, int size, std::int64_t& julianDay)
 {
     int y, m, d;
-    if (size != 10 || s[4] != '-' || s[7] != '-' || !digitsAt(s, 0, 4, y) || !digitsAt(s, 5, 2, m) ||
-        !digitsAt(s, 8, 2, d))
+    if (size != 10 || s[4] != '-' || s[7] != '-' || !digitsAt(s, 0, 4, y) ||
+        !digitsAt(s, 5, 2, m) || !digitsAt(s, 8, 2, d))
         return false;
     const QDate date(y, m, d);
     if (!date.isValid())
@@ -209,8 +209,7 @@ Statement::~Statement()
 
 Statement::Statement(Statement&& other) noexcept
     : m_stmt(std::exchange(other.m_stmt, nullptr)), m_prepareResult(other.m_prepareResult)
-{
-}
+{}
 
 Statement& Statement::operator=(Statement&& other) noexcept
 {
@@ -320,11 +319,12 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
         throw StoreError(u"Soubor %1 nelze číst (přístup odepřen)."_s.arg(native(path)));
     if (!readOnly) {
         if (!info.isWritable())
-            throw StoreError(u"Do souboru %1 nelze zapisovat (soubor je jen pro čtení)."_s.arg(
-                native(path)));
+            throw StoreError(
+                u"Do souboru %1 nelze zapisovat (soubor je jen pro čtení)."_s.arg(native(path)));
         if (!QFileInfo(info.absolutePath()).isWritable())
-            throw StoreError(u"Soubor %1 nelze otevřít pro zápis: do složky %2 nelze zapisovat."_s
-                                 .arg(native(path), native(info.absolutePath())));
+            throw StoreError(
+                u"Soubor %1 nelze otevřít pro zápis: do složky %2 nelze zapisovat."_s.arg(
+                    native(path), native(info.absolutePath())));
     }
 
     int code = SQLITE_OK;
@@ -368,8 +368,8 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
         while ((code = sqlite3_step(list.get())) == SQLITE_ROW) {
             const auto* name = sqlite3_column_text(list.get(), 0);
             const auto* type = sqlite3_column_text(list.get(), 1);
-            const auto fieldType = fieldTypeFromName(
-                QString::fromUtf8(reinterpret_cast<const char*>(type)));
+            const auto fieldType =
+                fieldTypeFromName(QString::fromUtf8(reinterpret_cast<const char*>(type)));
             if (!name || !fieldType)
                 throw StoreError(damagedText(path));
             FieldDef def;
@@ -472,8 +472,8 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
         qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)), "wal") != 0) {
         if (isBusy(code))
             throw StoreError(lockedText(path));
-        throw StoreError(u"Soubor %1 nelze otevřít pro zápis (%2)."_s.arg(native(path),
-                                                                          reasonOf(code)));
+        throw StoreError(
+            u"Soubor %1 nelze otevřít pro zápis (%2)."_s.arg(native(path), reasonOf(code)));
     }
     mode = Statement();
     execSql(db, "PRAGMA synchronous = FULL");
@@ -482,8 +482,8 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
     if (code != SQLITE_OK) {
         if (isBusy(code))
             throw StoreError(lockedText(path));
-        throw StoreError(u"Soubor %1 nelze otevřít pro zápis (%2)."_s.arg(native(path),
-                                                                          reasonOf(code)));
+        throw StoreError(
+            u"Soubor %1 nelze otevřít pro zápis (%2)."_s.arg(native(path), reasonOf(code)));
     }
     execSql(db, "COMMIT");
 
@@ -495,8 +495,8 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
     }
     m_insert = Statement(db, u"INSERT INTO data("_s + columns.join(u", "_s) + u") VALUES("_s +
                                  marks.join(u", "_s) + u")"_s);
-    m_update = Statement(db, u"UPDATE data SET "_s + assignments.join(u", "_s) +
-                                 u" WHERE rowid = ?"_s);
+    m_update =
+        Statement(db, u"UPDATE data SET "_s + assignments.join(u", "_s) + u" WHERE rowid = ?"_s);
     m_delete = Statement(db, u"DELETE FROM data WHERE rowid = ?"_s);
     if (!m_insert || !m_update || !m_delete)
         throw StoreError(damagedText(path));
@@ -525,8 +525,8 @@ void TableFile::close()
     sqlite3_close_v2(db);
     const QString path = std::exchange(m_path, QString());
     if (code != SQLITE_OK)
-        throw StoreError(u"Soubor %1 se nepodařilo uzavřít (%2)."_s.arg(native(path),
-                                                                        reasonOf(code)));
+        throw StoreError(
+            u"Soubor %1 se nepodařilo uzavřít (%2)."_s.arg(native(path), reasonOf(code)));
 }
 
 void TableFile::exec(const char* sql, const QString& failure)
@@ -561,8 +561,7 @@ void TableFile::bindRow(sqlite3_stmt* stmt, const Cell* cells, NullMask nulls,
             break;
         case FieldType::Text:
         case FieldType::Memo: {
-            const std::string& text =
-                pools[std::size_t(f)].utf8(StringPool::Id(cell.i));
+            const std::string& text = pools[std::size_t(f)].utf8(StringPool::Id(cell.i));
             sqlite3_bind_text(stmt, param, text.data(), int(text.size()), SQLITE_STATIC);
             break;
         }

@@ -63,8 +63,8 @@ void importTsv(DataSet& dataSet, const QString& path)
                 continue;
             const QStringList cells = lines[n].split(u'\t');
             if (cells.size() != fieldOf.size())
-                throw StoreError(u"%1, řádek %2: počet sloupců nesouhlasí se záhlavím."_s.arg(
-                    QDir::toNativeSeparators(path))
+                throw StoreError(u"%1, řádek %2: počet sloupců nesouhlasí se záhlavím."_s
+                                     .arg(QDir::toNativeSeparators(path))
                                      .arg(n + 1));
             dataSet.append();
             for (int c = 0; c < cells.size(); ++c) {
@@ -74,8 +74,8 @@ void importTsv(DataSet& dataSet, const QString& path)
                 const QVariant value =
                     canonicalValue(dataSet.fieldDef(fieldOf[c]).type, cells[c], ok);
                 if (!ok)
-                    throw StoreError(u"%1, řádek %2: neplatná hodnota \u201E%3\u201C."_s.arg(
-                        QDir::toNativeSeparators(path))
+                    throw StoreError(u"%1, řádek %2: neplatná hodnota \u201E%3\u201C."_s
+                                         .arg(QDir::toNativeSeparators(path))
                                          .arg(n + 1)
                                          .arg(cells[c]));
                 dataSet.setValue(fieldOf[c], value);

@@ -21,8 +21,7 @@ QString formatNumber(double value, QStringView pattern)
     const int decimals = dot < 0 ? 0 : int(pattern.size() - dot - 1);
 
     QLocale locale = czechLocale();
-    locale.setNumberOptions(grouped ? QLocale::DefaultNumberOptions
-                                    : QLocale::OmitGroupSeparator);
+    locale.setNumberOptions(grouped ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
     // A value that rounds to zero shows without a minus sign.
     const double scale = std::pow(10.0, decimals);
     if (std::abs(value) * scale < 0.5)

@@ -134,7 +134,8 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("stored"); // asString afterwards
 
-        QTest::newRow("text cut to length") << u"Jmeno"_s << u"Maximilián Novák"_s << true << u"Maximilián"_s;
+        QTest::newRow("text cut to length")
+            << u"Jmeno"_s << u"Maximilián Novák"_s << true << u"Maximilián"_s;
         QTest::newRow("empty text is null") << u"Jmeno"_s << u""_s << true << u""_s;
         QTest::newRow("whole number") << u"Vek"_s << u"42"_s << true << u"42"_s;
         QTest::newRow("whole number with fraction") << u"Vek"_s << u"4,5"_s << false << u""_s;
@@ -142,8 +143,10 @@ private slots:
         QTest::newRow("maximum itself") << u"Vek"_s << u"150"_s << true << u"150"_s;
         QTest::newRow("decimal comma") << u"Castka"_s << u"3,25"_s << true << u"3,25"_s;
         QTest::newRow("decimal point") << u"Castka"_s << u"3.25"_s << true << u"3,25"_s;
-        QTest::newRow("not a number keeps the default") << u"Castka"_s << u"tři"_s << false << u"0"_s;
-        QTest::newRow("date two-digit year") << u"Narozen"_s << u"01.05.49"_s << true << u"01.05.2049"_s;
+        QTest::newRow("not a number keeps the default")
+            << u"Castka"_s << u"tři"_s << false << u"0"_s;
+        QTest::newRow("date two-digit year")
+            << u"Narozen"_s << u"01.05.49"_s << true << u"01.05.2049"_s;
         QTest::newRow("date 1950") << u"Narozen"_s << u"01.05.50"_s << true << u"01.05.1950"_s;
         QTest::newRow("date not a day") << u"Narozen"_s << u"31.02.2000"_s << false << u""_s;
         QTest::newRow("date garbage") << u"Narozen"_s << u"zítra"_s << false << u""_s;
@@ -190,9 +193,9 @@ private slots:
         for (const auto& name : {u"Hora"_s, u"Chlum"_s, u"Cáb"_s, u"Čech"_s, u"Dub"_s, u"Žák"_s,
                                  u"Zajíc"_s, u"Řehoř"_s, u"Rak"_s, u"Šíma"_s, u"Svoboda"_s})
             add(*ds, name);
-        QCOMPARE(names(*ds), (QStringList{u"Cáb"_s, u"Čech"_s, u"Dub"_s, u"Hora"_s, u"Chlum"_s,
-                                          u"Rak"_s, u"Řehoř"_s, u"Svoboda"_s, u"Šíma"_s,
-                                          u"Zajíc"_s, u"Žák"_s}));
+        QCOMPARE(names(*ds),
+                 (QStringList{u"Cáb"_s, u"Čech"_s, u"Dub"_s, u"Hora"_s, u"Chlum"_s, u"Rak"_s,
+                              u"Řehoř"_s, u"Svoboda"_s, u"Šíma"_s, u"Zajíc"_s, u"Žák"_s}));
     }
 
     void equalKeysKeepInsertionOrder()
@@ -401,16 +404,26 @@ private slots:
         const int ci = DataSet::CaseInsensitive;
         const int partial = DataSet::PartialKey;
         QTest::newRow("exact") << u"Jmeno"_s << QStringList{u"1AB 2345"_s} << 0 << u"1AB 2345"_s;
-        QTest::newRow("exact is case-sensitive") << u"Jmeno"_s << QStringList{u"1ab 2345"_s} << 0 << u""_s;
-        QTest::newRow("exact needs the whole text") << u"Jmeno"_s << QStringList{u"1AB"_s} << 0 << u""_s;
-        QTest::newRow("case-insensitive") << u"Jmeno"_s << QStringList{u"1ab 2345"_s} << ci << u"1AB 2345"_s;
-        QTest::newRow("prefix, first in order") << u"Jmeno"_s << QStringList{u"1a"_s} << (ci | partial) << u"1A2 0001"_s;
-        QTest::newRow("prefix no match") << u"Jmeno"_s << QStringList{u"9"_s} << (ci | partial) << u""_s;
-        QTest::newRow("empty value finds only empty") << u"Jmeno"_s << QStringList{u""_s} << (ci | partial) << u""_s;
-        QTest::newRow("two fields") << u"Vek;Narozen"_s << QStringList{u"30"_s, u"01.05.1999"_s} << 0 << u"1AB 2345"_s;
-        QTest::newRow("two fields, blanks") << u" Narozen ; Vek "_s << QStringList{u"1.5.1999"_s, u"40"_s} << 0 << u"1A2 0001"_s;
-        QTest::newRow("two fields, no match") << u"Vek;Narozen"_s << QStringList{u"31"_s, u"01.05.1999"_s} << 0 << u""_s;
-        QTest::newRow("number with comma") << u"Castka"_s << QStringList{u"2,5"_s} << 0 << u"5XY 0000"_s;
+        QTest::newRow("exact is case-sensitive")
+            << u"Jmeno"_s << QStringList{u"1ab 2345"_s} << 0 << u""_s;
+        QTest::newRow("exact needs the whole text")
+            << u"Jmeno"_s << QStringList{u"1AB"_s} << 0 << u""_s;
+        QTest::newRow("case-insensitive")
+            << u"Jmeno"_s << QStringList{u"1ab 2345"_s} << ci << u"1AB 2345"_s;
+        QTest::newRow("prefix, first in order")
+            << u"Jmeno"_s << QStringList{u"1a"_s} << (ci | partial) << u"1A2 0001"_s;
+        QTest::newRow("prefix no match")
+            << u"Jmeno"_s << QStringList{u"9"_s} << (ci | partial) << u""_s;
+        QTest::newRow("empty value finds only empty")
+            << u"Jmeno"_s << QStringList{u""_s} << (ci | partial) << u""_s;
+        QTest::newRow("two fields")
+            << u"Vek;Narozen"_s << QStringList{u"30"_s, u"01.05.1999"_s} << 0 << u"1AB 2345"_s;
+        QTest::newRow("two fields, blanks")
+            << u" Narozen ; Vek "_s << QStringList{u"1.5.1999"_s, u"40"_s} << 0 << u"1A2 0001"_s;
+        QTest::newRow("two fields, no match")
+            << u"Vek;Narozen"_s << QStringList{u"31"_s, u"01.05.1999"_s} << 0 << u""_s;
+        QTest::newRow("number with comma")
+            << u"Castka"_s << QStringList{u"2,5"_s} << 0 << u"5XY 0000"_s;
     }
 
     void locate()

@@ -45,28 +45,27 @@ struct TripRow
 const std::vector<TripRow>& fixtureTrips()
 {
     static const std::vector<TripRow> trips = {
-        {u"t1", QDate(1999, 5, 1), u"Praha - Brno", u"1AB 2345", u"Novák", u"Služebně",
-         u"false", u"false", u"3,5", u"150", u"0", u"150"},
-        {u"t2", QDate(1999, 5, 15), u"Brno - Praha", u"1AB 2345", u"Novák", u"Nákup",
-         u"true", u"false", u"3,2", u"80", u"20", u"100"},
+        {u"t1", QDate(1999, 5, 1), u"Praha - Brno", u"1AB 2345", u"Novák", u"Služebně", u"false",
+         u"false", u"3,5", u"150", u"0", u"150"},
+        {u"t2", QDate(1999, 5, 15), u"Brno - Praha", u"1AB 2345", u"Novák", u"Nákup", u"true",
+         u"false", u"3,2", u"80", u"20", u"100"},
         {u"t3", QDate(1999, 5, 31), u"Praha", u"2CD 6789", u"Dvořák", u"Služebně - jednání",
          u"false", u"true", u"4,1", u"300", u"", u"300"},
-        {u"t4", QDate(1999, 4, 30), u"Kolín - Praha", u"2CD 6789", u"Dvořák", u"Servis",
-         u"false", u"false", u"3,5", u"50", u"0", u"50"},
-        {u"t5", QDate(1999, 6, 1), u"praha", u"1AB 2345", u"Svoboda", u"Služebně",
-         u"false", u"false", u"2,9", u"0", u"0", u"0"},
-        {u"t6", QDate(2000, 1, 31), u"Plzeň", u"3EF 1111", u"Novák", u"Školení",
-         u"false", u"false", u"3", u"100", u"10", u"110"},
-        {u"t7", QDate(2000, 2, 5), u"Ostrava", u"3EF 1111", u"Černý", u"Jednání",
-         u"false", u"false", u"3,6", u"500", u"0", u"500"},
-        {u"t8", QDate(2000, 2, 29), u"Brno", u"1AB 2345", u"Novák", u"Jednání",
-         u"false", u"true", u"3.5", u"120", u"5", u"125"},
-        {u"t9", QDate(2000, 3, 1), u"Praha - Kolín", u"2CD 6789", u"Dvořák", u"Servis",
-         u"false", u"false", u"3,49", u"90", u"15", u"105"},
-        {u"t10", QDate(), u"", u"1AB 2345", u"", u"",
-         u"false", u"", u"", u"", u"", u""},
-        {u"t11", QDate(1999, 5, 1), u"Brno", u"2CD 6789", u"Černý", u"Jednání",
-         u"false", u"false", u"3,5", u"200", u"0", u"200"},
+        {u"t4", QDate(1999, 4, 30), u"Kolín - Praha", u"2CD 6789", u"Dvořák", u"Servis", u"false",
+         u"false", u"3,5", u"50", u"0", u"50"},
+        {u"t5", QDate(1999, 6, 1), u"praha", u"1AB 2345", u"Svoboda", u"Služebně", u"false",
+         u"false", u"2,9", u"0", u"0", u"0"},
+        {u"t6", QDate(2000, 1, 31), u"Plzeň", u"3EF 1111", u"Novák", u"Školení", u"false", u"false",
+         u"3", u"100", u"10", u"110"},
+        {u"t7", QDate(2000, 2, 5), u"Ostrava", u"3EF 1111", u"Černý", u"Jednání", u"false",
+         u"false", u"3,6", u"500", u"0", u"500"},
+        {u"t8", QDate(2000, 2, 29), u"Brno", u"1AB 2345", u"Novák", u"Jednání", u"false", u"true",
+         u"3.5", u"120", u"5", u"125"},
+        {u"t9", QDate(2000, 3, 1), u"Praha - Kolín", u"2CD 6789", u"Dvořák", u"Servis", u"false",
+         u"false", u"3,49", u"90", u"15", u"105"},
+        {u"t10", QDate(), u"", u"1AB 2345", u"", u"", u"false", u"", u"", u"", u"", u""},
+        {u"t11", QDate(1999, 5, 1), u"Brno", u"2CD 6789", u"Černý", u"Jednání", u"false", u"false",
+         u"3,5", u"200", u"0", u"200"},
     };
     return trips;
 }
@@ -370,8 +369,10 @@ void TestFilter::otherTableFieldNames()
     cars.setIndexFieldNames(u"ZNACKA;MODEL"_s);
     cars.setFileName(dir.filePath(u"dbcars.db"_s));
     cars.createEmpty();
-    const QString models[][2] = {{u"Škoda"_s, u"Octavia"_s}, {u"Škoda"_s, u"Fabia"_s},
-                                 {u"Tatra"_s, u"613"_s},     {u"Škoda"_s, u"Felicia"_s}};
+    const QString models[][2] = {{u"Škoda"_s, u"Octavia"_s},
+                                 {u"Škoda"_s, u"Fabia"_s},
+                                 {u"Tatra"_s, u"613"_s},
+                                 {u"Škoda"_s, u"Felicia"_s}};
     for (const auto& m : models) {
         cars.append();
         cars.field(u"ZNACKA").setAsString(m[0]);
@@ -661,13 +662,30 @@ void TestFilter::dateRangesAgreeWithScan()
         bool (*holds)(QDate value, QDate constant);
     };
     const Op ops[] = {
-        {u"=", [](QDate v, QDate c) { return v == c; }},
-        {u"<", [](QDate v, QDate c) { return v < c; }},
-        {u">", [](QDate v, QDate c) { return v > c; }},
-        {u">=", [](QDate v, QDate c) { return v >= c; }},
-        {u"<=", [](QDate v, QDate c) { return v <= c; }},
+        {u"=",
+         [](QDate v, QDate c) {
+             return v == c;
+         }},
+        {u"<",
+         [](QDate v, QDate c) {
+             return v < c;
+         }},
+        {u">",
+         [](QDate v, QDate c) {
+             return v > c;
+         }},
+        {u">=",
+         [](QDate v, QDate c) {
+             return v >= c;
+         }},
+        {u"<=",
+         [](QDate v, QDate c) {
+             return v <= c;
+         }},
     };
-    const auto date = [](QDate d) { return d.toString(u"d.M.yyyy"); };
+    const auto date = [](QDate d) {
+        return d.toString(u"d.M.yyyy");
+    };
     // A day some trip has (half the time) or any day from before the first to after the last.
     const auto pick = [&] {
         if (random.bounded(2) == 0)
@@ -701,22 +719,27 @@ void TestFilter::dateRangesAgreeWithScan()
         // One condition, every comparison.
         for (const Op& op : ops) {
             const QString filter = u"Datum"_s + QString::fromUtf16(op.text) + date(a);
-            QVERIFY2(check(filter, expectedFor([&](const QString&, QDate d) { return op.holds(d, a); })),
-                     qUtf8Printable(filter));
+            QVERIFY2(
+                check(filter, expectedFor([&](const QString&, QDate d) { return op.holds(d, a); })),
+                qUtf8Printable(filter));
         }
         // A range as the program builds it, and its open and reversed variants.
         const QString range = u"Datum>=%1 AND Datum<=%2"_s.arg(date(lo), date(hi));
-        QVERIFY2(check(range, expectedFor([&](const QString&, QDate d) { return d >= lo && d <= hi; })),
-                 qUtf8Printable(range));
+        QVERIFY2(
+            check(range, expectedFor([&](const QString&, QDate d) { return d >= lo && d <= hi; })),
+            qUtf8Printable(range));
         const QString open = u"Datum>%1 AND Datum<%2"_s.arg(date(lo), date(hi));
-        QVERIFY2(check(open, expectedFor([&](const QString&, QDate d) { return d > lo && d < hi; })),
-                 qUtf8Printable(open));
+        QVERIFY2(
+            check(open, expectedFor([&](const QString&, QDate d) { return d > lo && d < hi; })),
+            qUtf8Printable(open));
         const QString reversed = u"Datum>=%1 AND Datum<=%2"_s.arg(date(hi), date(lo));
-        QVERIFY2(check(reversed, expectedFor([&](const QString&, QDate d) { return d >= hi && d <= lo; })),
+        QVERIFY2(check(reversed,
+                       expectedFor([&](const QString&, QDate d) { return d >= hi && d <= lo; })),
                  qUtf8Printable(reversed));
         // With a vehicle first, as the program joins them.
         const QString car = cars[round % 2];
-        const QString withCar = u"Vozidlo='%1'AND Datum>=%2 AND Datum<=%3"_s.arg(car, date(lo), date(hi));
+        const QString withCar =
+            u"Vozidlo='%1'AND Datum>=%2 AND Datum<=%3"_s.arg(car, date(lo), date(hi));
         QVERIFY2(check(withCar, expectedFor([&](const QString& id, QDate d) {
                            return carOf.at(id) == car && d >= lo && d <= hi;
                        })),

@@ -103,7 +103,9 @@ private slots:
         QFETCH(QString, expected);
         DataSet tab(u"Tab"_s);
         trip::configureLogbook(tab);
-        newLogbook(tab, u"prives%1.trs"_s.arg(QString::fromUtf8(QTest::currentDataTag())).replace(u' ', u'_'));
+        newLogbook(
+            tab,
+            u"prives%1.trs"_s.arg(QString::fromUtf8(QTest::currentDataTag())).replace(u' ', u'_'));
         tab.append();
         if (disabled)
             tab.disableControls();
@@ -158,7 +160,8 @@ private slots:
         outcome = logbook::create(tab, m_dir.filePath(u"neni/x.trs"_s),
                                   [](const QString&) { return true; });
         QCOMPARE(outcome.kind, LogbookOutcome::Kind::Failed);
-        QVERIFY2(outcome.message.startsWith(u"Chyba ve vytváření souboru ("_s), qPrintable(outcome.message));
+        QVERIFY2(outcome.message.startsWith(u"Chyba ve vytváření souboru ("_s),
+                 qPrintable(outcome.message));
         QVERIFY(outcome.message.endsWith(u")."_s));
         QVERIFY(!tab.isActive());
 
@@ -184,7 +187,8 @@ private slots:
 
         const auto outcome = logbook::open(tab, fuelPath);
         QCOMPARE(outcome.kind, LogbookOutcome::Kind::Failed);
-        QVERIFY2(outcome.message.startsWith(u"Chyba : načítání souboru ("_s), qPrintable(outcome.message));
+        QVERIFY2(outcome.message.startsWith(u"Chyba : načítání souboru ("_s),
+                 qPrintable(outcome.message));
         QVERIFY(outcome.message.endsWith(u")"_s));
         QVERIFY(!tab.isActive());
         QCOMPARE(testsupport::fileHash(fuelPath), before);
@@ -223,7 +227,8 @@ private slots:
         QVERIFY(testsupport::writeFile(junk, "not a logbook"));
         outcome = logbook::reopen(tab, junk);
         QCOMPARE(outcome.kind, LogbookOutcome::Kind::Failed);
-        QVERIFY2(outcome.message.startsWith(u"Chyba: načítání souboru ("_s), qPrintable(outcome.message));
+        QVERIFY2(outcome.message.startsWith(u"Chyba: načítání souboru ("_s),
+                 qPrintable(outcome.message));
         QVERIFY(!tab.isActive());
     }
 };

@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(shown[0], u"Nemohu najít nebo otevřít soubor cenyPHM.db . Program nejspíš nebude "
                            u"pracovat správně"_s);
         const QStringList order{u"zakladni.db"_s, u"ridici.db"_s, u"tr_cars.db"_s, u"caste.db"_s,
-                                u"stravne.db"_s, u"dbcars.db"_s, u"obce.db"_s};
+                                u"stravne.db"_s,  u"dbcars.db"_s, u"obce.db"_s};
         for (int i = 1; i < 8; ++i) {
             const QString prefix = u"Nemohu najít nebo otevřít soubor "_s + order[i - 1] +
                                    u" . Program nejspíš nebude pracovat správně ("_s;
@@ -143,22 +143,37 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("expected"); // "" = no valid row; "null" = row without value
 
-        QTest::newRow("2026 passenger car") << QDate(2026, 6, 1) << u"Zakladni"_s << u"Osobní"_s << u"5,9"_s;
-        QTest::newRow("2026 lorry twice the car") << QDate(2026, 6, 1) << u"Zakladni"_s << u"Nakladni"_s << u"11,8"_s;
-        QTest::newRow("2026 special has no figure") << QDate(2026, 6, 1) << u"Zakladni"_s << u"Zvlastni"_s << u"null"_s;
-        QTest::newRow("2026 petrol") << QDate(2026, 12, 12) << u"Ceny"_s << u"Natural 95"_s << u"34,7"_s;
+        QTest::newRow("2026 passenger car")
+            << QDate(2026, 6, 1) << u"Zakladni"_s << u"Osobní"_s << u"5,9"_s;
+        QTest::newRow("2026 lorry twice the car")
+            << QDate(2026, 6, 1) << u"Zakladni"_s << u"Nakladni"_s << u"11,8"_s;
+        QTest::newRow("2026 special has no figure")
+            << QDate(2026, 6, 1) << u"Zakladni"_s << u"Zvlastni"_s << u"null"_s;
+        QTest::newRow("2026 petrol")
+            << QDate(2026, 12, 12) << u"Ceny"_s << u"Natural 95"_s << u"34,7"_s;
         QTest::newRow("2026 diesel") << QDate(2026, 12, 12) << u"Ceny"_s << u"Nafta"_s << u"34,1"_s;
-        QTest::newRow("2026 electricity") << QDate(2026, 12, 12) << u"Ceny"_s << u"Jine"_s << u"7,2"_s;
-        QTest::newRow("2026 meal 5-12") << QDate(2026, 3, 1) << u"StravneTAB"_s << u"5-12"_s << u"155"_s;
-        QTest::newRow("2026 meal over 18") << QDate(2026, 3, 1) << u"StravneTAB"_s << u"18-"_s << u"370"_s;
-        QTest::newRow("2025 meal 12-18") << QDate(2025, 12, 31) << u"StravneTAB"_s << u"12-18"_s << u"225"_s;
-        QTest::newRow("2022 amendment day") << QDate(2022, 5, 14) << u"Ceny"_s << u"Natural 95"_s << u"44,5"_s;
-        QTest::newRow("day before amendment") << QDate(2022, 5, 13) << u"Ceny"_s << u"Natural 95"_s << u"37,1"_s;
-        QTest::newRow("2001 super as 95") << QDate(2001, 7, 1) << u"Ceny"_s << u"Natural 95"_s << u"29,7"_s;
-        QTest::newRow("2002 gap stays empty") << QDate(2002, 7, 1) << u"Ceny"_s << u"Nafta"_s << u"null"_s;
-        QTest::newRow("no prices before 1998") << QDate(1998, 6, 30) << u"Ceny"_s << u"Nafta"_s << u""_s;
-        QTest::newRow("1997 unverified") << QDate(1997, 6, 1) << u"Zakladni"_s << u"Osobní"_s << u"null"_s;
-        QTest::newRow("no lorry figure before 2007") << QDate(2006, 6, 1) << u"Zakladni"_s << u"Nakladni"_s << u"null"_s;
+        QTest::newRow("2026 electricity")
+            << QDate(2026, 12, 12) << u"Ceny"_s << u"Jine"_s << u"7,2"_s;
+        QTest::newRow("2026 meal 5-12")
+            << QDate(2026, 3, 1) << u"StravneTAB"_s << u"5-12"_s << u"155"_s;
+        QTest::newRow("2026 meal over 18")
+            << QDate(2026, 3, 1) << u"StravneTAB"_s << u"18-"_s << u"370"_s;
+        QTest::newRow("2025 meal 12-18")
+            << QDate(2025, 12, 31) << u"StravneTAB"_s << u"12-18"_s << u"225"_s;
+        QTest::newRow("2022 amendment day")
+            << QDate(2022, 5, 14) << u"Ceny"_s << u"Natural 95"_s << u"44,5"_s;
+        QTest::newRow("day before amendment")
+            << QDate(2022, 5, 13) << u"Ceny"_s << u"Natural 95"_s << u"37,1"_s;
+        QTest::newRow("2001 super as 95")
+            << QDate(2001, 7, 1) << u"Ceny"_s << u"Natural 95"_s << u"29,7"_s;
+        QTest::newRow("2002 gap stays empty")
+            << QDate(2002, 7, 1) << u"Ceny"_s << u"Nafta"_s << u"null"_s;
+        QTest::newRow("no prices before 1998")
+            << QDate(1998, 6, 30) << u"Ceny"_s << u"Nafta"_s << u""_s;
+        QTest::newRow("1997 unverified")
+            << QDate(1997, 6, 1) << u"Zakladni"_s << u"Osobní"_s << u"null"_s;
+        QTest::newRow("no lorry figure before 2007")
+            << QDate(2006, 6, 1) << u"Zakladni"_s << u"Nakladni"_s << u"null"_s;
     }
 
     void shippedRatesForKnownDates()
@@ -171,7 +186,7 @@ private slots:
         QVERIFY(seed(dir.path()));
         DataModule data;
         data.loadReferenceTables(dir.path(), [](const QString& m) { QFAIL(qPrintable(m)); });
-        DataSet& rates = table == u"Ceny" ? data.Ceny
+        DataSet& rates = table == u"Ceny"       ? data.Ceny
                          : table == u"Zakladni" ? data.Zakladni
                                                 : data.StravneTAB;
         const bool found = validRow(rates, date);

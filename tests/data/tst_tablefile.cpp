@@ -170,12 +170,14 @@ private slots:
 
         QTest::newRow("text file") << QByteArray("Datum;Misto\n1.1.2024;Praha\n") << u"raw"_s
                                    << u"není tabulkou programu Trasovník"_s;
-        QTest::newRow("empty file") << QByteArray() << u"raw"_s << u"není tabulkou programu Trasovník"_s;
-        QTest::newRow("other database") << QByteArray() << u"foreign"_s
-                                        << u"není tabulkou programu Trasovník"_s;
+        QTest::newRow("empty file")
+            << QByteArray() << u"raw"_s << u"není tabulkou programu Trasovník"_s;
+        QTest::newRow("other database")
+            << QByteArray() << u"foreign"_s << u"není tabulkou programu Trasovník"_s;
         QTest::newRow("truncated") << QByteArray() << u"truncated"_s << u"poškozen"_s;
         QTest::newRow("garbled pages") << QByteArray() << u"garbled"_s << u"poškozen"_s;
-        QTest::newRow("fuel purchases as logbook") << QByteArray() << u"fuel"_s << u"obsahuje jinou tabulku"_s;
+        QTest::newRow("fuel purchases as logbook")
+            << QByteArray() << u"fuel"_s << u"obsahuje jinou tabulku"_s;
     }
 
     void badFiles()
@@ -373,7 +375,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = makeLogbook(dir.path(), 1);
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         DataSet tab(u"Tab"_s);
         configureTrips(tab);
         tab.setFileName(path);

@@ -178,10 +178,24 @@ void TestCzFormat::numberRoundTrip_data()
 {
     QTest::addColumn<double>("value");
 
-    const double values[] = {0.0,     1.0,          -1.0,        2.5,         0.1,
-                             0.3,     6.0675,       -1234.56,    1234567.5,   99999.999,
-                             0.000123, 3.14159265358979, 123456789012345.0, 0.5e-7,
-                             -987654.321, 1e20,     12.1,        1.0 / 8.0};
+    const double values[] = {0.0,
+                             1.0,
+                             -1.0,
+                             2.5,
+                             0.1,
+                             0.3,
+                             6.0675,
+                             -1234.56,
+                             1234567.5,
+                             99999.999,
+                             0.000123,
+                             3.14159265358979,
+                             123456789012345.0,
+                             0.5e-7,
+                             -987654.321,
+                             1e20,
+                             12.1,
+                             1.0 / 8.0};
     for (double v : values)
         QTest::addRow("%s", exact(v).constData()) << v;
 }
@@ -273,20 +287,20 @@ void TestCzFormat::formatDates_data()
     QTest::addColumn<QString>("editText");
 
     // One week, Monday to Sunday.
-    QTest::newRow("Monday") << QDate(2000, 2, 7) << u"07.02.00 (po)"_s
-                            << u"7. 2. 2000 (pondělí)"_s << u"07.02.2000"_s;
-    QTest::newRow("Tuesday") << QDate(2000, 2, 8) << u"08.02.00 (út)"_s
-                             << u"8. 2. 2000 (úterý)"_s << u"08.02.2000"_s;
+    QTest::newRow("Monday") << QDate(2000, 2, 7) << u"07.02.00 (po)"_s << u"7. 2. 2000 (pondělí)"_s
+                            << u"07.02.2000"_s;
+    QTest::newRow("Tuesday") << QDate(2000, 2, 8) << u"08.02.00 (út)"_s << u"8. 2. 2000 (úterý)"_s
+                             << u"08.02.2000"_s;
     QTest::newRow("Wednesday") << QDate(2000, 2, 9) << u"09.02.00 (st)"_s
                                << u"9. 2. 2000 (středa)"_s << u"09.02.2000"_s;
     QTest::newRow("Thursday") << QDate(2000, 2, 10) << u"10.02.00 (čt)"_s
                               << u"10. 2. 2000 (čtvrtek)"_s << u"10.02.2000"_s;
-    QTest::newRow("Friday") << QDate(2000, 2, 11) << u"11.02.00 (pá)"_s
-                            << u"11. 2. 2000 (pátek)"_s << u"11.02.2000"_s;
-    QTest::newRow("Saturday") << QDate(2000, 2, 5) << u"05.02.00 (so)"_s
-                              << u"5. 2. 2000 (sobota)"_s << u"05.02.2000"_s;
-    QTest::newRow("Sunday") << QDate(2000, 2, 13) << u"13.02.00 (ne)"_s
-                            << u"13. 2. 2000 (neděle)"_s << u"13.02.2000"_s;
+    QTest::newRow("Friday") << QDate(2000, 2, 11) << u"11.02.00 (pá)"_s << u"11. 2. 2000 (pátek)"_s
+                            << u"11.02.2000"_s;
+    QTest::newRow("Saturday") << QDate(2000, 2, 5) << u"05.02.00 (so)"_s << u"5. 2. 2000 (sobota)"_s
+                              << u"05.02.2000"_s;
+    QTest::newRow("Sunday") << QDate(2000, 2, 13) << u"13.02.00 (ne)"_s << u"13. 2. 2000 (neděle)"_s
+                            << u"13.02.2000"_s;
     QTest::newRow("other century") << QDate(1999, 12, 31) << u"31.12.99 (pá)"_s
                                    << u"31. 12. 1999 (pátek)"_s << u"31.12.1999"_s;
     QTest::newRow("no date") << QDate() << QString() << QString() << QString();
