@@ -20,15 +20,14 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <random>
 #include <set>
 #include <vector>
@@ -48,15 +47,12 @@ double peakRssMb()
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
-double currentRssMb()
+// Heap in use: unlike the resident size it drops when memory is freed, so the growth over
+// one open shows what the open table holds, even when freed memory is reused.
+double heapInUseMb()
 {
-    QFile statm(u"/proc/self/statm"_s);
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0.0;
-    const QList<QByteArray> parts = statm.readAll().split(' ');
-    if (parts.size() < 2)
-        return 0.0;
-    return parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 // ---- the generated logbook ---------------------------------------------------------------
@@ -72,27 +68,48 @@ struct Town
 const std::vector<Town>& towns()
 {
     static const std::vector<Town> list = {
-        {u"Praha"_s, 50.08, 14.42},           {u"Brno"_s, 49.20, 16.61},
-        {u"Ostrava"_s, 49.84, 18.29},         {u"Plzeň"_s, 49.74, 13.38},
-        {u"Olomouc"_s, 49.59, 17.25},         {u"Hradec Králové"_s, 50.21, 15.83},
-        {u"České Budějovice"_s, 48.97, 14.47}, {u"Liberec"_s, 50.77, 15.06},
-        {u"Ústí nad Labem"_s, 50.66, 14.03},  {u"Pardubice"_s, 50.04, 15.78},
-        {u"Zlín"_s, 49.22, 17.67},            {u"Havířov"_s, 49.78, 18.43},
-        {u"Kladno"_s, 50.15, 14.10},          {u"Most"_s, 50.50, 13.64},
-        {u"Opava"_s, 49.94, 17.90},           {u"Frýdek-Místek"_s, 49.68, 18.35},
-        {u"Karviná"_s, 49.85, 18.54},         {u"Jihlava"_s, 49.40, 15.59},
-        {u"Teplice"_s, 50.64, 13.82},         {u"Děčín"_s, 50.77, 14.21},
-        {u"Karlovy Vary"_s, 50.23, 12.87},    {u"Chomutov"_s, 50.46, 13.42},
-        {u"Jablonec nad Nisou"_s, 50.72, 15.17}, {u"Mladá Boleslav"_s, 50.41, 14.90},
-        {u"Prostějov"_s, 49.47, 17.11},       {u"Přerov"_s, 49.46, 17.45},
-        {u"Česká Lípa"_s, 50.69, 14.54},      {u"Třebíč"_s, 49.22, 15.88},
-        {u"Třinec"_s, 49.68, 18.67},          {u"Tábor"_s, 49.41, 14.68},
-        {u"Znojmo"_s, 48.86, 16.05},          {u"Kolín"_s, 50.03, 15.20},
-        {u"Příbram"_s, 49.69, 14.01},         {u"Cheb"_s, 50.08, 12.37},
-        {u"Písek"_s, 49.31, 14.15},           {u"Trutnov"_s, 50.56, 15.91},
-        {u"Kroměříž"_s, 49.30, 17.39},        {u"Vsetín"_s, 49.34, 17.99},
-        {u"Šumperk"_s, 49.97, 16.97},         {u"Uherské Hradiště"_s, 49.07, 17.46},
-        {u"Břeclav"_s, 48.76, 16.88},         {u"Hodonín"_s, 48.85, 17.13},
+        {u"Praha"_s, 50.08, 14.42},
+        {u"Brno"_s, 49.20, 16.61},
+        {u"Ostrava"_s, 49.84, 18.29},
+        {u"Plzeň"_s, 49.74, 13.38},
+        {u"Olomouc"_s, 49.59, 17.25},
+        {u"Hradec Králové"_s, 50.21, 15.83},
+        {u"České Budějovice"_s, 48.97, 14.47},
+        {u"Liberec"_s, 50.77, 15.06},
+        {u"Ústí nad Labem"_s, 50.66, 14.03},
+        {u"Pardubice"_s, 50.04, 15.78},
+        {u"Zlín"_s, 49.22, 17.67},
+        {u"Havířov"_s, 49.78, 18.43},
+        {u"Kladno"_s, 50.15, 14.10},
+        {u"Most"_s, 50.50, 13.64},
+        {u"Opava"_s, 49.94, 17.90},
+        {u"Frýdek-Místek"_s, 49.68, 18.35},
+        {u"Karviná"_s, 49.85, 18.54},
+        {u"Jihlava"_s, 49.40, 15.59},
+        {u"Teplice"_s, 50.64, 13.82},
+        {u"Děčín"_s, 50.77, 14.21},
+        {u"Karlovy Vary"_s, 50.23, 12.87},
+        {u"Chomutov"_s, 50.46, 13.42},
+        {u"Jablonec nad Nisou"_s, 50.72, 15.17},
+        {u"Mladá Boleslav"_s, 50.41, 14.90},
+        {u"Prostějov"_s, 49.47, 17.11},
+        {u"Přerov"_s, 49.46, 17.45},
+        {u"Česká Lípa"_s, 50.69, 14.54},
+        {u"Třebíč"_s, 49.22, 15.88},
+        {u"Třinec"_s, 49.68, 18.67},
+        {u"Tábor"_s, 49.41, 14.68},
+        {u"Znojmo"_s, 48.86, 16.05},
+        {u"Kolín"_s, 50.03, 15.20},
+        {u"Příbram"_s, 49.69, 14.01},
+        {u"Cheb"_s, 50.08, 12.37},
+        {u"Písek"_s, 49.31, 14.15},
+        {u"Trutnov"_s, 50.56, 15.91},
+        {u"Kroměříž"_s, 49.30, 17.39},
+        {u"Vsetín"_s, 49.34, 17.99},
+        {u"Šumperk"_s, 49.97, 16.97},
+        {u"Uherské Hradiště"_s, 49.07, 17.46},
+        {u"Břeclav"_s, 48.76, 16.88},
+        {u"Hodonín"_s, 48.85, 17.13},
     };
     return list;
 }
@@ -136,19 +153,26 @@ const std::vector<Vehicle>& vehicles()
 }
 
 const QStringList drivers = {
-    u"Jan Novák"_s,   u"Petr Svoboda"_s,       u"Marie Dvořáková"_s, u"Tomáš Černý"_s,
-    u"Lucie Procházková"_s, u"Jiří Kučera"_s, u"Pavel Veselý"_s,    u"Kateřina Horáková"_s,
+    u"Jan Novák"_s,         u"Petr Svoboda"_s, u"Marie Dvořáková"_s, u"Tomáš Černý"_s,
+    u"Lucie Procházková"_s, u"Jiří Kučera"_s,  u"Pavel Veselý"_s,    u"Kateřina Horáková"_s,
 };
 
 const QStringList purposes = {
-    u"Jednání se zákazníkem"_s, u"Servis zařízení"_s, u"Montáž"_s,         u"Školení"_s,
-    u"Nákup materiálu"_s,       u"Pošta, banka"_s,    u"Obhlídka stavby"_s, u"Předání zakázky"_s,
-    u"Porada"_s,                u"Dodávka zboží"_s,   u"Kontrola provozovny"_s,
+    u"Jednání se zákazníkem"_s,
+    u"Servis zařízení"_s,
+    u"Montáž"_s,
+    u"Školení"_s,
+    u"Nákup materiálu"_s,
+    u"Pošta, banka"_s,
+    u"Obhlídka stavby"_s,
+    u"Předání zakázky"_s,
+    u"Porada"_s,
+    u"Dodávka zboží"_s,
+    u"Kontrola provozovny"_s,
     u"Výběrové řízení"_s,
 };
 
-const QStringList costNotes = {u"parkovné"_s, u"dálniční poplatek"_s, u"mytí vozu"_s,
-                               u"mýtné"_s};
+const QStringList costNotes = {u"parkovné"_s, u"dálniční poplatek"_s, u"mytí vozu"_s, u"mýtné"_s};
 const QStringList otherNotes = {u"objížďka"_s, u"uzavírka D1"_s, u"vezl materiál"_s,
                                 u"spolujezdec"_s, u"zpoždění u zákazníka"_s};
 
@@ -165,8 +189,10 @@ std::vector<std::vector<Route>> makeRoutes(std::mt19937& rng)
     for (int b = 0; b < baseCount; ++b) {
         // Nearer towns are visited more often.
         std::vector<double> weights;
-        for (int t = 0; t < int(all.size()); ++t)
-            weights.push_back(t == b ? 0.0 : 1.0 / (1.0 + roadKm(all[b], all[t]) / 40.0));
+        for (int t = 0; t < int(all.size()); ++t) {
+            const double near = 1.0 / (1.0 + roadKm(all[b], all[t]) / 50.0);
+            weights.push_back(t == b ? 0.0 : near * near);
+        }
         std::discrete_distribution<int> pick(weights.begin(), weights.end());
         std::uniform_real_distribution<double> kind(0.0, 1.0);
         std::set<QString> seen;
@@ -176,8 +202,8 @@ std::vector<std::vector<Route>> makeRoutes(std::mt19937& rng)
             const double k = kind(rng);
             Route r;
             if (k < 0.45) {
-                r = {home.name + u" - "_s + to.name + u" - "_s + home.name,
-                     2 * roadKm(home, to), true};
+                r = {home.name + u" - "_s + to.name + u" - "_s + home.name, 2 * roadKm(home, to),
+                     true};
             } else if (k < 0.75) {
                 r = {home.name + u" - "_s + to.name, roadKm(home, to), false};
             } else {
@@ -191,6 +217,9 @@ std::vector<std::vector<Route>> makeRoutes(std::mt19937& rng)
             if (seen.insert(r.text).second)
                 result[b].push_back(r);
         }
+        // Short routes are the everyday ones.
+        std::stable_sort(result[b].begin(), result[b].end(),
+                         [](const Route& x, const Route& y) { return x.km < y.km; });
     }
     return result;
 }
@@ -261,8 +290,8 @@ void generate(const QString& path, int n)
         const QDate day = start.addDays(offsets[std::size_t(i)]);
         const int year = day.year() - 2016;
         const int car = pickCar(rng);
-        const Route& route = routes[std::size_t(cars[std::size_t(car)].base)]
-                                   [std::size_t(pickRoute(rng))];
+        const Route& route =
+            routes[std::size_t(cars[std::size_t(car)].base)][std::size_t(pickRoute(rng))];
         const double km = std::round(route.km * (0.97 + 0.08 * unit(rng)) * 10.0) / 10.0;
         const bool isPrivate = unit(rng) < 0.07;
         const bool trailer = unit(rng) < 0.05;
@@ -371,10 +400,10 @@ const std::vector<Month>& months()
             for (int m = 1; m <= 12; ++m) {
                 const QDate first(y, m, 1);
                 const QDate last(y, m, first.daysInMonth());
-                result.push_back({u"Datum>=1.%1.%2 AND Datum<=%3.%1.%2"_s.arg(m).arg(y).arg(
-                                      first.daysInMonth()),
-                                  first.toString(Qt::ISODate).toLatin1(),
-                                  last.toString(Qt::ISODate).toLatin1()});
+                result.push_back(
+                    {u"Datum>=1.%1.%2 AND Datum<=%3.%1.%2"_s.arg(m).arg(y).arg(first.daysInMonth()),
+                     first.toString(Qt::ISODate).toLatin1(),
+                     last.toString(Qt::ISODate).toLatin1()});
             }
         }
         return result;
@@ -462,8 +491,9 @@ struct Connection
     sqlite3* db = nullptr;
     explicit Connection(const QString& path)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY,
-                            nullptr) != SQLITE_OK)
+        // Without a mutex, as the store opens its files.
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             throw trasovnik::StoreError(u"SQLite: soubor nelze otevřít."_s);
     }
     ~Connection() { sqlite3_close_v2(db); }
@@ -503,10 +533,10 @@ void BM_Open(benchmark::State& state)
         DataSet tab(u"Tab"_s);
         trasovnik::trip::configureLogbook(tab);
         tab.setFileName(path);
-        // What an open logbook of this size adds to the process, measured once.
-        const double before = currentRssMb();
+        // What an open logbook of this size holds in memory, measured once.
+        const double before = heapInUseMb();
         tab.open();
-        state.counters["open_rss_MB"] = currentRssMb() - before;
+        state.counters["open_heap_MB"] = heapInUseMb() - before;
         tab.close();
         for (auto _ : state) {
             tab.open();
@@ -560,18 +590,43 @@ void BM_PostOne(benchmark::State& state)
             tab.post();
             ++i;
         }
-        state.PauseTiming();
-        tab.close();
-        state.ResumeTiming();
+        tab.close(); // after the loop, outside the timing
         state.SetItemsProcessed(state.iterations());
     });
+}
+
+// Trips of every month as SQLite counts them, keyed by "YYYY-MM".
+std::map<QByteArray, int> sqliteMonthCounts(const QString& path)
+{
+    Connection connection(path);
+    Query query(connection.db, "SELECT substr(\"Datum\", 1, 7), count(*) FROM data GROUP BY 1");
+    std::map<QByteArray, int> counts;
+    while (sqlite3_step(query.stmt) == SQLITE_ROW)
+        counts[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(query.stmt, 0)))] =
+            sqlite3_column_int(query.stmt, 1);
+    return counts;
 }
 
 void BM_MonthFilter(benchmark::State& state)
 {
     guarded(state, [&] {
+        const QString path = logbook(int(state.range(0)));
+        // Once, untimed: every month filter must find the trips SQLite finds.
+        auto expected = sqliteMonthCounts(path);
         DataSet tab(u"Tab"_s);
-        openLogbook(tab, logbook(int(state.range(0))));
+        openLogbook(tab, path);
+        for (const Month& month : months()) {
+            tab.setFilter(month.filter);
+            tab.setFiltered(true);
+            const int found = tab.recordCount();
+            tab.setFiltered(false);
+            if (found != expected[month.from.left(7)]) {
+                state.SkipWithError("a month filter disagrees with SQLite");
+                for (auto _ : state) {
+                }
+                return;
+            }
+        }
         Field ujeto = tab.field(u"UjetoKm");
         std::int64_t i = 0, rows = 0;
         for (auto _ : state) {
@@ -675,15 +730,16 @@ BENCHMARK(BM_SqliteMonthFilter)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Totals)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Close)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
+// Prints the peak memory of the whole run when the program ends, after every benchmark.
+struct PeakReport
+{
+    PeakReport() = default;
+    PeakReport(const PeakReport&) = delete;
+    PeakReport& operator=(const PeakReport&) = delete;
+    ~PeakReport() { std::fprintf(stderr, "peak RSS: %.0f MB\n", peakRssMb()); }
+} peakReport;
+
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::fprintf(stderr, "peak RSS: %.0f MB\n", peakRssMb());
-    return 0;
-}
+// No QCoreApplication: the store needs no event loop, and collation works without one.
+BENCHMARK_MAIN();
