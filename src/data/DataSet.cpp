@@ -6,7 +6,11 @@
 #include <QDir>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -153,11 +157,19 @@ void DataSet::open()
     resetStorage();
     try {
         m_width = 0;
-        m_file.open(m_fileName, defs, m_readOnly, m_pools,
-                    [this, &defs](std::int64_t id, const Cell* cells, NullMask nulls) {
-                        m_width = int(defs.size());
-                        addSlot(id, cells, nulls);
-                    });
+        m_file.open(
+            m_fileName, defs, m_readOnly, m_pools,
+            [this, &defs](std::int64_t id, const Cell* cells, NullMask nulls) {
+                m_width = int(defs.size());
+                addSlot(id, cells, nulls);
+            },
+            [this, &defs](std::size_t rows) {
+                m_cells.reserve(rows * std::size_t(defs.size()));
+                m_nulls.reserve(rows);
+                m_ids.reserve(rows);
+                m_seq.reserve(rows);
+                m_live.reserve(rows);
+            });
         m_defs = defs;
         m_width = int(m_defs.size());
         parseIndex();
@@ -249,29 +261,26 @@ void DataSet::freeSlot(Slot slot)
 
 // ---- order and view ----------------------------------------------------------------------
 
+int DataSet::compareField(int f, const Cell* a, NullMask an, const Cell* b, NullMask bn) const
+{
+    const bool aNull = isNullIn(an, f), bNull = isNullIn(bn, f);
+    if (aNull || bNull)
+        return aNull == bNull ? 0 : (aNull ? -1 : 1);
+    switch (m_defs[f].type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return m_pools[std::size_t(f)].compare(StringPool::Id(a[f].i), StringPool::Id(b[f].i));
+    case FieldType::Float:
+        return order(a[f].f, b[f].f);
+    default:
+        return order(a[f].i, b[f].i);
+    }
+}
+
 int DataSet::compareKeys(const Cell* a, NullMask an, const Cell* b, NullMask bn) const
 {
     for (int f : m_indexFields) {
-        const bool aNull = isNullIn(an, f), bNull = isNullIn(bn, f);
-        if (aNull || bNull) {
-            if (aNull != bNull)
-                return aNull ? -1 : 1;
-            continue;
-        }
-        int c = 0;
-        switch (m_defs[f].type) {
-        case FieldType::Text:
-        case FieldType::Memo:
-            c = m_pools[std::size_t(f)].compare(StringPool::Id(a[f].i), StringPool::Id(b[f].i));
-            break;
-        case FieldType::Float:
-            c = order(a[f].f, b[f].f);
-            break;
-        default:
-            c = order(a[f].i, b[f].i);
-            break;
-        }
-        if (c != 0)
+        if (const int c = compareField(f, a, an, b, bn); c != 0)
             return c;
     }
     return 0;
@@ -285,6 +294,25 @@ bool DataSet::lessInOrder(Slot a, Slot b) const
     return m_seq[a] < m_seq[b];
 }
 
+std::int64_t DataSet::sortNumber(int f, Slot slot) const
+{
+    if (isNullIn(m_nulls[slot], f))
+        return std::numeric_limits<std::int64_t>::min(); // nulls first
+    const Cell& cell = cellsOf(slot)[f];
+    switch (m_defs[f].type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return m_pools[std::size_t(f)].rank(StringPool::Id(cell.i));
+    case FieldType::Float: {
+        // The bits of a double ordered as whole numbers: negative values reversed.
+        const std::int64_t bits = std::bit_cast<std::int64_t>(cell.f == 0.0 ? 0.0 : cell.f);
+        return bits >= 0 ? bits : ~(bits & std::numeric_limits<std::int64_t>::max());
+    }
+    default:
+        return cell.i;
+    }
+}
+
 void DataSet::sortOrder()
 {
     m_order.clear();
@@ -293,12 +321,55 @@ void DataSet::sortOrder()
         if (m_live[s])
             m_order.push_back(s);
     }
-    const auto less = [this](Slot a, Slot b) {
-        return lessInOrder(a, b);
+    if (m_indexFields.empty())
+        return; // slots are in file order already
+
+    // The key of every record as whole numbers that keep its order (texts by their rank in
+    // Czech collation), so that sorting compares numbers only.
+    for (int f : m_indexFields) {
+        if (isText(m_defs[f].type))
+            m_pools[std::size_t(f)].rankTexts();
+    }
+    constexpr std::size_t maxKeys = 4;
+    struct Entry
+    {
+        std::array<std::int64_t, maxKeys> key;
+        std::uint64_t seq;
+        Slot slot;
+        bool operator<(const Entry& o) const { return std::tie(key, seq) < std::tie(o.key, o.seq); }
     };
-    // Files are mostly kept in index order already.
-    if (!std::is_sorted(m_order.begin(), m_order.end(), less))
-        std::sort(m_order.begin(), m_order.end(), less);
+    if (m_indexFields.size() > maxKeys) {
+        std::sort(m_order.begin(), m_order.end(),
+                  [this](Slot a, Slot b) { return lessInOrder(a, b); });
+        return;
+    }
+    std::vector<Entry> entries(m_order.size());
+    for (std::size_t i = 0; i < m_order.size(); ++i) {
+        Entry& e = entries[i];
+        e.key.fill(0);
+        for (std::size_t k = 0; k < m_indexFields.size(); ++k)
+            e.key[k] = sortNumber(m_indexFields[k], m_order[i]);
+        e.seq = m_seq[m_order[i]];
+        e.slot = m_order[i];
+    }
+    // Files are mostly in index order already, or at least in the order of the leading field
+    // (trips are entered by date): then only runs of equal leading values need sorting.
+    if (!std::is_sorted(entries.begin(), entries.end())) {
+        const auto byLead = [](const Entry& a, const Entry& b) {
+            return a.key[0] < b.key[0];
+        };
+        if (std::is_sorted(entries.begin(), entries.end(), byLead)) {
+            for (auto first = entries.begin(); first != entries.end();) {
+                const auto last = std::upper_bound(first, entries.end(), *first, byLead);
+                std::sort(first, last);
+                first = last;
+            }
+        } else {
+            std::sort(entries.begin(), entries.end());
+        }
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        m_order[i] = entries[i].slot;
 }
 
 std::size_t DataSet::orderPosition(Slot slot) const
@@ -515,14 +586,22 @@ void DataSet::post()
     if (inserting) {
         const std::int64_t id = m_file.insert(m_buffer.cells.data(), m_buffer.nulls, m_pools);
         slot = addSlot(id, m_buffer.cells.data(), m_buffer.nulls);
+        placeInView(slot);
     } else {
         slot = self;
         m_file.update(m_ids[slot], m_buffer.cells.data(), m_buffer.nulls, m_pools);
-        dropFromView(slot);
+        // A record that keeps its key and its place in the filter stays where it is.
+        const bool samePlace =
+            compareKeys(cellsOf(slot), m_nulls[slot], m_buffer.cells.data(), m_buffer.nulls) == 0 &&
+            (!m_filterOn || m_filter.matches(cellsOf(slot), m_nulls[slot], m_pools) ==
+                                m_filter.matches(m_buffer.cells.data(), m_buffer.nulls, m_pools));
+        if (!samePlace)
+            dropFromView(slot);
         std::copy(m_buffer.cells.begin(), m_buffer.cells.end(), cellsOf(slot));
         m_nulls[slot] = m_buffer.nulls;
+        if (!samePlace)
+            placeInView(slot);
     }
-    placeInView(slot);
 
     const auto& v = view();
     const auto less = [this](Slot a, Slot b) {
@@ -1132,7 +1211,7 @@ void DataSet::setValue(int field, const QVariant& value)
         break;
     case FieldType::Date: {
         const QDate date = value.toDate();
-        if (!date.isValid())
+        if (!date.isValid() || date.year() < 1 || date.year() > 9999)
             throw StoreError(u"Hodnota pole %1 není platné datum."_s.arg(def.name));
         cell.i = date.toJulianDay();
         break;

@@ -158,6 +158,8 @@ private:
     void freeSlot(Slot slot);
     void resetStorage();
 
+    std::int64_t sortNumber(int f, Slot slot) const;
+    int compareField(int f, const Cell* a, NullMask an, const Cell* b, NullMask bn) const;
     int compareKeys(const Cell* a, NullMask an, const Cell* b, NullMask bn) const;
     bool lessInOrder(Slot a, Slot b) const;
     void parseIndex();

@@ -110,10 +110,16 @@ bool readDate(const unsigned char* s, int size, std::int64_t& julianDay)
     if (size != 10 || s[4] != '-' || s[7] != '-' || !digitsAt(s, 0, 4, y) ||
         !digitsAt(s, 5, 2, m) || !digitsAt(s, 8, 2, d))
         return false;
-    const QDate date(y, m, d);
-    if (!date.isValid())
+    // Day count from the civil date (valid for the Gregorian calendar, years 1-9999), without
+    // building a QDate for every row.
+    static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > monthDays[m - 1] + (m == 2 && leap ? 1 : 0))
         return false;
-    julianDay = date.toJulianDay();
+    const int a = (14 - m) / 12;
+    const std::int64_t yy = std::int64_t(y) + 4800 - a;
+    const int mm = m + 12 * a - 3;
+    julianDay = d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
     return true;
 }
 
@@ -307,7 +313,7 @@ void TableFile::create(const QString& path, const FieldDefs& defs)
 }
 
 void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
-                     std::vector<StringPool>& pools, const RowSink& sink)
+                     std::vector<StringPool>& pools, const RowSink& sink, const RowCountHint& hint)
 {
     close();
     const QFileInfo info(path);
@@ -401,6 +407,15 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
     }
 
     pools.assign(std::size_t(fields.size()), StringPool());
+    if (hint) {
+        // The largest row id bounds the number of rows and costs one look at the tree.
+        Statement last(db, u"SELECT max(rowid) FROM data"_s);
+        if (last && sqlite3_step(last.get()) == SQLITE_ROW) {
+            const std::int64_t rows = sqlite3_column_int64(last.get(), 0);
+            if (rows > 0 && rows < 50'000'000)
+                hint(std::size_t(rows));
+        }
+    }
     {
         QStringList columns;
         for (const FieldDef& def : fields)
@@ -418,40 +433,35 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
                 const int column = f + 1;
                 Cell& cell = cells[std::size_t(f)];
                 cell.i = 0;
-                if (sqlite3_column_type(stmt, column) == SQLITE_NULL) {
+                // One call into the statement per column; the value accessors are plain reads.
+                sqlite3_value* value = sqlite3_column_value(stmt, column);
+                if (sqlite3_value_type(value) == SQLITE_NULL) {
                     setNullIn(nulls, f, true);
                     continue;
                 }
-                switch (fields[f].type) {
-                case FieldType::Float:
-                    cell.f = sqlite3_column_double(stmt, column);
-                    break;
-                case FieldType::Integer:
-                case FieldType::Boolean:
-                    cell.i = sqlite3_column_int64(stmt, column);
-                    break;
-                case FieldType::Text:
-                case FieldType::Memo: {
-                    const auto* text = sqlite3_column_text(stmt, column);
-                    const int size = sqlite3_column_bytes(stmt, column);
+                const FieldType type = fields[f].type;
+                if (type == FieldType::Float) {
+                    cell.f = sqlite3_value_double(value);
+                    continue;
+                }
+                if (type == FieldType::Integer || type == FieldType::Boolean) {
+                    cell.i = sqlite3_value_int64(value);
+                    continue;
+                }
+                const auto* text = sqlite3_value_text(value);
+                const int size = sqlite3_value_bytes(value);
+                if (!text)
+                    throw StoreError(damagedText(path));
+                if (type == FieldType::Text || type == FieldType::Memo) {
                     cell.i = pools[std::size_t(f)].internUtf8(
                         std::string_view(reinterpret_cast<const char*>(text), std::size_t(size)));
-                    break;
+                    continue;
                 }
-                case FieldType::Date:
-                case FieldType::Time: {
-                    const auto* text = sqlite3_column_text(stmt, column);
-                    const int size = sqlite3_column_bytes(stmt, column);
-                    const bool ok = fields[f].type == FieldType::Date
-                                        ? readDate(text, size, cell.i)
-                                        : readTime(text, size, cell.i);
-                    if (!ok)
-                        throw StoreError(
-                            u"Soubor %1 je poškozen (neplatná hodnota v poli %2)."_s.arg(
-                                native(path), fields[f].name));
-                    break;
-                }
-                }
+                const bool ok = type == FieldType::Date ? readDate(text, size, cell.i)
+                                                        : readTime(text, size, cell.i);
+                if (!ok)
+                    throw StoreError(u"Soubor %1 je poškozen (neplatná hodnota v poli %2)."_s.arg(
+                        native(path), fields[f].name));
             }
             sink(sqlite3_column_int64(stmt, 0), cells.data(), nulls);
         }
@@ -466,18 +476,16 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
         return;
     }
 
-    Statement mode(db, u"PRAGMA journal_mode = WAL"_s);
-    code = mode ? sqlite3_step(mode.get()) : mode.prepareResult();
-    if (code != SQLITE_ROW ||
-        qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)), "wal") != 0) {
-        if (isBusy(code))
-            throw StoreError(lockedText(path));
-        throw StoreError(
-            u"Soubor %1 nelze otevřít pro zápis (%2)."_s.arg(native(path), reasonOf(code)));
+    // Whether an earlier run left the file in write-ahead-log mode (after a crash).
+    {
+        Statement mode(db, u"PRAGMA journal_mode"_s);
+        m_wal =
+            mode && sqlite3_step(mode.get()) == SQLITE_ROW &&
+            qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)), "wal") == 0;
     }
-    mode = Statement();
     execSql(db, "PRAGMA synchronous = FULL");
-    // Takes the write lock now, so that a second instance is refused at its open.
+    // Takes the write lock now and keeps it, so that a second instance is refused at its
+    // open; nothing is written by it.
     code = execSql(db, "BEGIN EXCLUSIVE");
     if (code != SQLITE_OK) {
         if (isBusy(code))
@@ -520,8 +528,10 @@ void TableFile::close()
         execSql(db, "COMMIT");
         m_bulkDepth = 0;
     }
-    // Back to a rollback journal: the log is copied into the file and removed.
-    const int code = execSql(db, "PRAGMA journal_mode = DELETE");
+    // Back to a rollback journal: the log is copied into the file and removed. A file that
+    // was only read is not touched.
+    const int code = m_wal ? execSql(db, "PRAGMA journal_mode = DELETE") : SQLITE_OK;
+    m_wal = false;
     sqlite3_close_v2(db);
     const QString path = std::exchange(m_path, QString());
     if (code != SQLITE_OK)
@@ -566,8 +576,20 @@ void TableFile::bindRow(sqlite3_stmt* stmt, const Cell* cells, NullMask nulls,
             break;
         }
         case FieldType::Date: {
-            const QByteArray iso = QDate::fromJulianDay(cell.i).toString(Qt::ISODate).toLatin1();
-            sqlite3_bind_text(stmt, param, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+            int y = 0, m = 0, d = 0;
+            QDate::fromJulianDay(cell.i).getDate(&y, &m, &d);
+            char iso[11] = {char('0' + y / 1000),
+                            char('0' + y / 100 % 10),
+                            char('0' + y / 10 % 10),
+                            char('0' + y % 10),
+                            '-',
+                            char('0' + m / 10),
+                            char('0' + m % 10),
+                            '-',
+                            char('0' + d / 10),
+                            char('0' + d % 10),
+                            0};
+            sqlite3_bind_text(stmt, param, iso, 10, SQLITE_TRANSIENT);
             break;
         }
         case FieldType::Time: {
@@ -586,6 +608,22 @@ void TableFile::bindRow(sqlite3_stmt* stmt, const Cell* cells, NullMask nulls,
     }
 }
 
+void TableFile::startWriting()
+{
+    if (!m_db)
+        throw StoreError(u"Tabulka není otevřena pro zápis."_s);
+    if (m_wal)
+        return;
+    // The write-ahead log makes every post one append and one sync; it starts with the
+    // first change so that a file that is only looked at stays untouched.
+    Statement mode(m_db, u"PRAGMA journal_mode = WAL"_s);
+    const int code = mode ? sqlite3_step(mode.get()) : mode.prepareResult();
+    if (code != SQLITE_ROW ||
+        qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)), "wal") != 0)
+        fail(code == SQLITE_ROW ? SQLITE_CANTOPEN : code, u"Zápis do souboru"_s);
+    m_wal = true;
+}
+
 void TableFile::step(sqlite3_stmt* stmt)
 {
     const int code = sqlite3_step(stmt);
@@ -598,8 +636,7 @@ void TableFile::step(sqlite3_stmt* stmt)
 std::int64_t TableFile::insert(const Cell* cells, NullMask nulls,
                                const std::vector<StringPool>& pools)
 {
-    if (!m_db)
-        throw StoreError(u"Tabulka není otevřena pro zápis."_s);
+    startWriting();
     bindRow(m_insert.get(), cells, nulls, pools);
     step(m_insert.get());
     return sqlite3_last_insert_rowid(m_db);
@@ -608,8 +645,7 @@ std::int64_t TableFile::insert(const Cell* cells, NullMask nulls,
 void TableFile::update(std::int64_t id, const Cell* cells, NullMask nulls,
                        const std::vector<StringPool>& pools)
 {
-    if (!m_db)
-        throw StoreError(u"Tabulka není otevřena pro zápis."_s);
+    startWriting();
     bindRow(m_update.get(), cells, nulls, pools);
     sqlite3_bind_int64(m_update.get(), int(m_fields.size()) + 1, id);
     step(m_update.get());
@@ -617,8 +653,7 @@ void TableFile::update(std::int64_t id, const Cell* cells, NullMask nulls,
 
 void TableFile::remove(std::int64_t id)
 {
-    if (!m_db)
-        throw StoreError(u"Tabulka není otevřena pro zápis."_s);
+    startWriting();
     sqlite3_bind_int64(m_delete.get(), 1, id);
     step(m_delete.get());
 }
@@ -627,8 +662,11 @@ void TableFile::beginBulk()
 {
     if (!m_db)
         return;
-    if (m_bulkDepth++ == 0)
+    if (m_bulkDepth == 0) {
+        startWriting();
         exec("BEGIN IMMEDIATE", u"Zápis do souboru"_s);
+    }
+    ++m_bulkDepth;
 }
 
 void TableFile::endBulk()

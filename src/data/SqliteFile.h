@@ -47,6 +47,7 @@ class TableFile
 {
 public:
     using RowSink = std::function<void(std::int64_t id, const Cell* cells, NullMask nulls)>;
+    using RowCountHint = std::function<void(std::size_t rows)>;
 
     TableFile() = default;
     ~TableFile();
@@ -59,10 +60,11 @@ public:
 
     // Opens the file, checks that it holds exactly the expected fields (names without regard
     // to case, and types), and hands every row to sink in file order, text values interned
-    // into pools (one per field). With no expected fields the file's own are taken. Nothing
-    // is written to a file that fails these checks.
+    // into pools (one per field), after telling hint about how many rows to expect. With no
+    // expected fields the file's own are taken. Nothing is written to a file that fails these
+    // checks, nor to one that is only read: the write-ahead log is started by the first write.
     void open(const QString& path, FieldDefs& fields, bool readOnly, std::vector<StringPool>& pools,
-              const RowSink& sink);
+              const RowSink& sink, const RowCountHint& hint = {});
     void close();
     bool isOpen() const { return m_db != nullptr; }
     const QString& path() const { return m_path; }
@@ -82,6 +84,7 @@ private:
     void bindRow(sqlite3_stmt* stmt, const Cell* cells, NullMask nulls,
                  const std::vector<StringPool>& pools);
     void step(sqlite3_stmt* stmt);
+    void startWriting();
 
     sqlite3* m_db = nullptr;
     QString m_path;
@@ -90,6 +93,7 @@ private:
     Statement m_update;
     Statement m_delete;
     int m_bulkDepth = 0;
+    bool m_wal = false; // the file is in write-ahead-log mode
 };
 
 } // namespace trasovnik

@@ -3,6 +3,8 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace trasovnik {
 
 namespace {
@@ -35,14 +37,17 @@ StringPool::Id StringPool::intern(const QString& text)
 
 StringPool::Id StringPool::internUtf8(std::string_view utf8)
 {
+    // Tables often repeat the text of the record before (the same vehicle, driver, "Ne").
+    if (m_last < m_utf8.size() && m_utf8[m_last] == utf8)
+        return m_last;
     if (auto it = m_ids.find(utf8); it != m_ids.end())
-        return it->second;
+        return m_last = it->second;
     const Id id = Id(m_texts.size());
     m_texts.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
     m_utf8.emplace_back(utf8);
     m_keys.emplace_back();
     m_ids.emplace(m_utf8.back(), id);
-    return id;
+    return m_last = id;
 }
 
 const QCollatorSortKey& StringPool::sortKey(Id id) const
@@ -53,10 +58,31 @@ const QCollatorSortKey& StringPool::sortKey(Id id) const
     return *key;
 }
 
+void StringPool::rankTexts()
+{
+    if (m_ranks.size() == m_texts.size())
+        return;
+    std::vector<Id> ids(m_texts.size());
+    for (Id id = 0; id < Id(ids.size()); ++id)
+        ids[id] = id;
+    std::sort(ids.begin(), ids.end(),
+              [this](Id a, Id b) { return sortKey(a).compare(sortKey(b)) < 0; });
+    m_ranks.assign(ids.size(), 0);
+    std::uint32_t rank = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        // Texts that collate equal share a rank.
+        if (i > 0 && sortKey(ids[i - 1]).compare(sortKey(ids[i])) != 0)
+            ++rank;
+        m_ranks[ids[i]] = rank;
+    }
+}
+
 int StringPool::compare(Id a, Id b) const
 {
     if (a == b)
         return 0;
+    if (a < m_ranks.size() && b < m_ranks.size())
+        return m_ranks[a] < m_ranks[b] ? -1 : (m_ranks[a] > m_ranks[b] ? 1 : 0);
     const int c = sortKey(a).compare(sortKey(b));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
@@ -72,6 +98,8 @@ void StringPool::clear()
     m_utf8.clear();
     m_ids.clear();
     m_keys.clear();
+    m_ranks.clear();
+    m_last = ~Id(0);
 }
 
 } // namespace trasovnik

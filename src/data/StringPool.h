@@ -32,6 +32,13 @@ public:
 
     // Czech collation order of two interned texts.
     int compare(Id a, Id b) const;
+    // Numbers the texts known now in collation order, so that comparing two of them is a
+    // comparison of two numbers; texts interned later compare by their collation keys.
+    void rankTexts();
+
+    // The rank of a text numbered by rankTexts.
+    std::uint32_t rank(Id id) const { return m_ranks[id]; }
+
     // Czech collation order of an interned text against any text.
     int compare(Id a, const QString& b) const;
 
@@ -44,6 +51,8 @@ private:
     std::deque<std::string> m_utf8; // a deque keeps the keys of m_ids where they are
     std::unordered_map<std::string_view, Id> m_ids;
     mutable std::vector<std::optional<QCollatorSortKey>> m_keys;
+    std::vector<std::uint32_t> m_ranks; // by id, for the ids below its size
+    Id m_last = ~Id(0);                 // the id found last
 };
 
 } // namespace trasovnik

@@ -198,6 +198,93 @@ private slots:
                               u"Řehoř"_s, u"Svoboda"_s, u"Šíma"_s, u"Zajíc"_s, u"Žák"_s}));
     }
 
+    void textsAddedAfterOpenSortAmongTheLoadedOnes()
+    {
+        auto ds = newTable();
+        for (const auto& name : {u"Hodonín"_s, u"Cáb"_s, u"Zlín"_s})
+            add(*ds, name);
+        ds->close();
+        ds->open(); // the loaded texts are ranked once; new ones compare by collation key
+        for (const auto& name : {u"Chrudim"_s, u"Čech"_s, u"Žatec"_s, u"Cheb"_s})
+            add(*ds, name);
+        QCOMPARE(names(*ds), (QStringList{u"Cáb"_s, u"Čech"_s, u"Hodonín"_s, u"Cheb"_s,
+                                          u"Chrudim"_s, u"Zlín"_s, u"Žatec"_s}));
+        ds->findNearest({u"Ci"_s});
+        QCOMPARE(ds->field(u"Jmeno").asString(), u"Čech"_s);
+        ds->close();
+        ds->open();
+        QCOMPARE(names(*ds), (QStringList{u"Cáb"_s, u"Čech"_s, u"Hodonín"_s, u"Cheb"_s,
+                                          u"Chrudim"_s, u"Zlín"_s, u"Žatec"_s}));
+    }
+
+    void reopenedOrderMatchesPostedOrder_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::newRow("number then text") << u"Castka;Jmeno"_s;
+        QTest::newRow("date then text") << u"Narozen;Jmeno"_s;
+        QTest::newRow("time, boolean, text") << u"Cas;Aktivni;Jmeno"_s;
+        QTest::newRow("text then number") << u"Jmeno;Castka"_s;
+        QTest::newRow("five fields") << u"Aktivni;Narozen;Cas;Castka;Jmeno"_s;
+    }
+
+    // Records are ordered one way while they are posted (comparing values) and another when a
+    // file is read (sorting whole-number keys); both must give the same order, nulls and
+    // negative numbers included.
+    void reopenedOrderMatchesPostedOrder()
+    {
+        QFETCH(QString, index);
+        auto ds = newTable(index);
+        const QList<QVariant> amounts{-2.5, 0.0, -0.0, 3.0, QVariant(), -1e9, 1e-9, 2.5, -2.5, 7.0};
+        const QStringList people{u"Čech"_s, u"Cáb"_s, u"Chrudim"_s, u"Hora"_s, QString(),
+                                 u"cáb"_s,  u"Žák"_s, u"Zajíc"_s,   u"Čech"_s, u"Ádám"_s};
+        for (int i = 0; i < 40; ++i) {
+            ds->append();
+            ds->field(u"Jmeno").setAsString(people[(i * 7) % people.size()]);
+            ds->field(u"Castka").setValue(amounts[(i * 3) % amounts.size()]);
+            if (i % 5)
+                ds->field(u"Narozen").setAsDate(QDate(2020, 1 + i % 3, 1));
+            if (i % 4)
+                ds->field(u"Cas").setAsTime(QTime(i % 24, 0));
+            ds->field(u"Aktivni").setAsBoolean(i % 3 == 0);
+            ds->field(u"Pozn").setAsString(QString::number(i));
+            ds->post();
+        }
+        const auto order = [&] {
+            QStringList ids;
+            ds->first();
+            while (!ds->eof()) {
+                ids << ds->field(u"Pozn").asString();
+                ds->next();
+            }
+            return ids;
+        };
+        const QStringList posted = order();
+        ds->close();
+        ds->open();
+        QCOMPARE(order(), posted);
+    }
+
+    void fileInDateOrderSortsWithinEachDay()
+    {
+        auto ds = newTable(u"Narozen;Jmeno"_s);
+        const QStringList day1{u"Zlín"_s, u"Cheb"_s, u"Hodonín"_s};
+        const QStringList day2{u"Brno"_s, u"Ústí"_s, u"Aš"_s, u"Čáslav"_s};
+        // Written day by day, each day's names in no order: the file is in date order only.
+        for (const auto& [date, list] :
+             {std::pair{QDate(2024, 1, 1), day1}, std::pair{QDate(2024, 1, 2), day2}}) {
+            for (const QString& name : list) {
+                ds->append();
+                ds->field(u"Narozen").setAsDate(date);
+                ds->field(u"Jmeno").setAsString(name);
+                ds->post();
+            }
+        }
+        ds->close();
+        ds->open();
+        QCOMPARE(names(*ds), (QStringList{u"Hodonín"_s, u"Cheb"_s, u"Zlín"_s, u"Aš"_s, u"Brno"_s,
+                                          u"Čáslav"_s, u"Ústí"_s}));
+    }
+
     void equalKeysKeepInsertionOrder()
     {
         auto ds = newTable(u"Vek"_s);

@@ -7,7 +7,9 @@
 #include "data/TripRecord.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,6 +90,27 @@ private slots:
         QCOMPARE(filesIn(dir.path()), QStringList{u"kniha.trs"_s});
         tab.open();
         QCOMPARE(tab.recordCount(), 4);
+    }
+
+    void readingLeavesTheFileUntouched()
+    {
+        QTemporaryDir dir;
+        const QString path = makeLogbook(dir.path(), 20);
+        const QByteArray before = fileHash(path);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        DataSet tab(u"Tab"_s);
+        configureTrips(tab);
+        tab.setFileName(path);
+        tab.open();
+        tab.last();
+        tab.setFilter(u"Datum>=1.1.2024"_s);
+        tab.setFiltered(true);
+        tab.edit(); // an edit left without a change writes nothing
+        tab.cancel();
+        tab.close();
+        QCOMPARE(fileHash(path), before);
+        QCOMPARE(QFileInfo(path).lastModified(), modified);
+        QCOMPARE(filesIn(dir.path()), QStringList{u"kniha.trs"_s});
     }
 
     void fieldDefinitionsTravelWithTheData()
