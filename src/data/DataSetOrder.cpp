@@ -1,0 +1,415 @@
+// DataSet: the index order, the filtered view and searching.
+
+#include "data/DataSet.h"
+
+#include "data/DataSetDetail.h"
+#include "data/StoreError.h"
+#include "platform/CzFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik {
+
+using detail::isText;
+using detail::order;
+using detail::splitNames;
+
+// ---- order and view ----------------------------------------------------------------------
+
+int DataSet::compareField(int f, const Cell* a, NullMask an, const Cell* b, NullMask bn) const
+{
+    const bool aNull = isNullIn(an, f), bNull = isNullIn(bn, f);
+    if (aNull || bNull)
+        return aNull == bNull ? 0 : (aNull ? -1 : 1);
+    switch (m_defs[f].type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return m_pools[std::size_t(f)].compare(StringPool::Id(a[f].i), StringPool::Id(b[f].i));
+    case FieldType::Float:
+        return order(a[f].f, b[f].f);
+    default:
+        return order(a[f].i, b[f].i);
+    }
+}
+
+int DataSet::compareKeys(const Cell* a, NullMask an, const Cell* b, NullMask bn) const
+{
+    for (int f : m_indexFields) {
+        if (const int c = compareField(f, a, an, b, bn); c != 0)
+            return c;
+    }
+    return 0;
+}
+
+bool DataSet::lessInOrder(Slot a, Slot b) const
+{
+    const int c = compareKeys(cellsOf(a), m_nulls[a], cellsOf(b), m_nulls[b]);
+    if (c != 0)
+        return c < 0;
+    return m_seq[a] < m_seq[b];
+}
+
+std::int64_t DataSet::sortNumber(int f, Slot slot) const
+{
+    if (isNullIn(m_nulls[slot], f))
+        return std::numeric_limits<std::int64_t>::min(); // nulls first
+    const Cell& cell = cellsOf(slot)[f];
+    switch (m_defs[f].type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return m_pools[std::size_t(f)].rank(StringPool::Id(cell.i));
+    case FieldType::Float: {
+        // The bits of a double ordered as whole numbers: negative values reversed.
+        const std::int64_t bits = std::bit_cast<std::int64_t>(cell.f == 0.0 ? 0.0 : cell.f);
+        return bits >= 0 ? bits : ~(bits & std::numeric_limits<std::int64_t>::max());
+    }
+    default:
+        return cell.i;
+    }
+}
+
+void DataSet::sortOrder()
+{
+    m_order.clear();
+    m_order.reserve(m_ids.size() - m_free.size());
+    for (Slot s = 0; s < Slot(m_ids.size()); ++s) {
+        if (m_live[s])
+            m_order.push_back(s);
+    }
+    if (m_indexFields.empty())
+        return; // slots are in file order already
+
+    // The key of every record as whole numbers that keep its order (texts by their rank in
+    // Czech collation), so that sorting compares numbers only.
+    for (int f : m_indexFields) {
+        if (isText(m_defs[f].type))
+            m_pools[std::size_t(f)].rankTexts();
+    }
+    constexpr std::size_t maxKeys = 4;
+    struct Entry
+    {
+        std::array<std::int64_t, maxKeys> key;
+        std::uint64_t seq;
+        Slot slot;
+        bool operator<(const Entry& o) const { return std::tie(key, seq) < std::tie(o.key, o.seq); }
+    };
+    if (m_indexFields.size() > maxKeys) {
+        std::sort(m_order.begin(), m_order.end(),
+                  [this](Slot a, Slot b) { return lessInOrder(a, b); });
+        return;
+    }
+    std::vector<Entry> entries(m_order.size());
+    for (std::size_t i = 0; i < m_order.size(); ++i) {
+        Entry& e = entries[i];
+        e.key.fill(0);
+        for (std::size_t k = 0; k < m_indexFields.size(); ++k)
+            e.key[k] = sortNumber(m_indexFields[k], m_order[i]);
+        e.seq = m_seq[m_order[i]];
+        e.slot = m_order[i];
+    }
+    // Files are mostly in index order already, or at least in the order of the leading field
+    // (trips are entered by date): then only runs of equal leading values need sorting.
+    if (!std::is_sorted(entries.begin(), entries.end())) {
+        const auto byLead = [](const Entry& a, const Entry& b) {
+            return a.key[0] < b.key[0];
+        };
+        if (std::is_sorted(entries.begin(), entries.end(), byLead)) {
+            for (auto first = entries.begin(); first != entries.end();) {
+                const auto last = std::upper_bound(first, entries.end(), *first, byLead);
+                std::sort(first, last);
+                first = last;
+            }
+        } else {
+            std::sort(entries.begin(), entries.end());
+        }
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        m_order[i] = entries[i].slot;
+}
+
+std::size_t DataSet::orderPosition(Slot slot) const
+{
+    const auto less = [this](Slot a, Slot b) {
+        return lessInOrder(a, b);
+    };
+    return std::size_t(std::lower_bound(m_order.begin(), m_order.end(), slot, less) -
+                       m_order.begin());
+}
+
+void DataSet::rebuildView()
+{
+    m_filteredView.clear();
+    if (!m_filterOn)
+        return;
+
+    // Conditions on the leading field of the index narrow the records to a range of the
+    // order by binary search, so a date range does not visit every record.
+    std::size_t lo = 0, hi = m_order.size();
+    if (!m_indexFields.empty()) {
+        const int lead = m_indexFields.front();
+        const FieldType type = m_defs[lead].type;
+        if (!isText(type)) {
+            for (const auto& c : m_filter.conditions()) {
+                if (c.field != lead)
+                    continue;
+                // cmp(slot) < 0: the slot's value lies before the constant; nulls come first.
+                const auto cmp = [&](Slot s) {
+                    if (isNullIn(m_nulls[s], lead))
+                        return -1;
+                    const Cell& cell = cellsOf(s)[lead];
+                    switch (type) {
+                    case FieldType::Float:
+                        return order(cell.f, c.number);
+                    case FieldType::Integer:
+                        return order(double(cell.i), c.number);
+                    default:
+                        return order(cell.i, c.whole);
+                    }
+                };
+                const auto before = [&](Slot s) {
+                    return cmp(s) < 0;
+                };
+                const auto notAfter = [&](Slot s) {
+                    return isNullIn(m_nulls[s], lead) || cmp(s) <= 0;
+                };
+                const auto begin = m_order.begin();
+                using Op = FilterExpression::Op;
+                if (c.op == Op::GreaterOrEqual || c.op == Op::Equal)
+                    lo = std::max(
+                        lo,
+                        std::size_t(std::partition_point(begin, m_order.end(), before) - begin));
+                if (c.op == Op::Greater)
+                    lo = std::max(
+                        lo,
+                        std::size_t(std::partition_point(begin, m_order.end(), notAfter) - begin));
+                if (c.op == Op::LessOrEqual || c.op == Op::Equal)
+                    hi = std::min(
+                        hi,
+                        std::size_t(std::partition_point(begin, m_order.end(), notAfter) - begin));
+                if (c.op == Op::Less)
+                    hi = std::min(
+                        hi,
+                        std::size_t(std::partition_point(begin, m_order.end(), before) - begin));
+            }
+        }
+    }
+    for (std::size_t i = lo; i < hi; ++i) {
+        const Slot s = m_order[i];
+        if (m_filter.matches(cellsOf(s), m_nulls[s], m_pools))
+            m_filteredView.push_back(s);
+    }
+}
+
+void DataSet::placeInView(Slot slot)
+{
+    const auto less = [this](Slot a, Slot b) {
+        return lessInOrder(a, b);
+    };
+    m_order.insert(m_order.begin() + std::ptrdiff_t(orderPosition(slot)), slot);
+    if (m_filterOn && m_filter.matches(cellsOf(slot), m_nulls[slot], m_pools)) {
+        const auto at = std::lower_bound(m_filteredView.begin(), m_filteredView.end(), slot, less);
+        m_filteredView.insert(at, slot);
+    }
+}
+
+void DataSet::dropFromView(Slot slot)
+{
+    const auto less = [this](Slot a, Slot b) {
+        return lessInOrder(a, b);
+    };
+    const auto inOrder = std::lower_bound(m_order.begin(), m_order.end(), slot, less);
+    if (inOrder != m_order.end() && *inOrder == slot)
+        m_order.erase(inOrder);
+    if (m_filterOn) {
+        const auto inView =
+            std::lower_bound(m_filteredView.begin(), m_filteredView.end(), slot, less);
+        if (inView != m_filteredView.end() && *inView == slot)
+            m_filteredView.erase(inView);
+    }
+}
+
+void DataSet::checkUnique(const Cell* cells, NullMask nulls, Slot self) const
+{
+    if (!m_unique || m_indexFields.empty())
+        return;
+    const auto keyLess = [&](Slot s, int) {
+        return compareKeys(cellsOf(s), m_nulls[s], cells, nulls) < 0;
+    };
+    auto it = std::lower_bound(m_order.begin(), m_order.end(), 0, keyLess);
+    for (; it != m_order.end(); ++it) {
+        if (compareKeys(cellsOf(*it), m_nulls[*it], cells, nulls) != 0)
+            break;
+        if (*it != self) {
+            const int f = m_indexFields.front();
+            const QString key = isNullIn(nulls, f) || !isText(m_defs[f].type)
+                                    ? QString()
+                                    : m_pools[std::size_t(f)].text(StringPool::Id(cells[f].i));
+            throw StoreError(
+                u"Záznam s klíčem \u201E%1\u201C už v tabulce %2 je; klíč se nesmí opakovat."_s.arg(
+                    key, name()));
+        }
+    }
+}
+
+// ---- searching -----------------------------------------------------------------------------
+
+bool DataSet::locate(const QString& fieldName, const QString& value, LocateOptions options)
+{
+    return locate(fieldName, QStringList{value}, options);
+}
+
+bool DataSet::locate(const QString& fieldNames, const QStringList& values, LocateOptions options)
+{
+    requireActive();
+    checkBrowseMode();
+    const QStringList names = splitNames(fieldNames);
+    if (names.isEmpty() || names.size() != values.size())
+        throw StoreError(u"Hledání v tabulce %1: počet polí a hodnot nesouhlasí."_s.arg(name()));
+
+    struct Key
+    {
+        int field;
+        bool null;
+        Cell cell;
+        QString text;
+    };
+    std::vector<Key> keys;
+    for (int i = 0; i < names.size(); ++i) {
+        const int f = fieldIndex(names[i]);
+        if (f < 0)
+            throw StoreError(u"Tabulka %1 nemá pole %2."_s.arg(name(), names[i]));
+        Key key{f, false, Cell{0.0}, {}};
+        const QString& value = values[i];
+        if (isText(m_defs[f].type)) {
+            key.text = value;
+            key.null = value.isEmpty();
+        } else if (value.trimmed().isEmpty()) {
+            key.null = true;
+        } else if (m_defs[f].type == FieldType::Float || m_defs[f].type == FieldType::Integer) {
+            const auto number = fmt::parseNumber(value);
+            if (!number)
+                throw StoreError(
+                    u"\u201E%1\u201C není platné číslo (pole %2)."_s.arg(value, m_defs[f].name));
+            key.cell.f = *number;
+        } else {
+            key.cell.i = parseWhole(f, value);
+        }
+        keys.push_back(key);
+    }
+
+    const Qt::CaseSensitivity cs =
+        options.testFlag(CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const auto matches = [&](Slot s) {
+        const Cell* cells = cellsOf(s);
+        for (const Key& key : keys) {
+            const bool null = isNullIn(m_nulls[s], key.field);
+            if (key.null || null) {
+                if (key.null != null)
+                    return false;
+                continue;
+            }
+            const Cell& cell = cells[key.field];
+            switch (m_defs[key.field].type) {
+            case FieldType::Text:
+            case FieldType::Memo: {
+                const QString& text = m_pools[std::size_t(key.field)].text(StringPool::Id(cell.i));
+                const bool ok = options.testFlag(PartialKey) ? text.startsWith(key.text, cs)
+                                                             : text.compare(key.text, cs) == 0;
+                if (!ok)
+                    return false;
+                break;
+            }
+            case FieldType::Float:
+                if (cell.f != key.cell.f)
+                    return false;
+                break;
+            case FieldType::Integer:
+                if (double(cell.i) != key.cell.f)
+                    return false;
+                break;
+            default:
+                if (cell.i != key.cell.i)
+                    return false;
+                break;
+            }
+        }
+        return true;
+    };
+
+    const auto& v = view();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (matches(v[i])) {
+            m_cursor = int(i);
+            m_bof = m_eof = false;
+            afterMove();
+            return true;
+        }
+    }
+    return false;
+}
+
+void DataSet::findNearest(const QStringList& values)
+{
+    requireActive();
+    checkBrowseMode();
+    if (m_indexFields.empty())
+        throw StoreError(u"Tabulka %1 nemá index, podle kterého by se dalo hledat."_s.arg(name()));
+    const int count = std::min(int(values.size()), int(m_indexFields.size()));
+    std::vector<Cell> key(std::size_t(count), Cell{0.0});
+    for (int i = 0; i < count; ++i) {
+        const int f = m_indexFields[std::size_t(i)];
+        const FieldType type = m_defs[f].type;
+        if (type == FieldType::Float || type == FieldType::Integer) {
+            const auto number = fmt::parseNumber(values[i]);
+            if (!number)
+                throw StoreError(u"\u201E%1\u201C není platné číslo (pole %2)."_s.arg(
+                    values[i], m_defs[f].name));
+            key[std::size_t(i)].f = *number;
+        } else if (!isText(type)) {
+            key[std::size_t(i)].i = parseWhole(f, values[i]);
+        }
+    }
+    // before(s): the record's key is less than the given one.
+    const auto before = [&](Slot s) {
+        const Cell* cells = cellsOf(s);
+        for (int i = 0; i < count; ++i) {
+            const int f = m_indexFields[std::size_t(i)];
+            if (isNullIn(m_nulls[s], f))
+                return true;
+            int c = 0;
+            switch (m_defs[f].type) {
+            case FieldType::Text:
+            case FieldType::Memo:
+                c = m_pools[std::size_t(f)].compare(StringPool::Id(cells[f].i), values[i]);
+                break;
+            case FieldType::Float:
+                c = order(cells[f].f, key[std::size_t(i)].f);
+                break;
+            case FieldType::Integer:
+                c = order(double(cells[f].i), key[std::size_t(i)].f);
+                break;
+            default:
+                c = order(cells[f].i, key[std::size_t(i)].i);
+                break;
+            }
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    };
+    const auto& v = view();
+    if (v.empty())
+        return;
+    const auto at = std::partition_point(v.begin(), v.end(), before);
+    m_cursor = at == v.end() ? int(v.size()) - 1 : int(at - v.begin());
+    m_bof = m_eof = false;
+    afterMove();
+}
+
+} // namespace trasovnik
