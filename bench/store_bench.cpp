@@ -728,7 +728,8 @@ BENCHMARK(BM_PostOne)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MonthFilter)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteMonthFilter)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Totals)->Apply(sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Close)->Apply(sizes)->Unit(benchmark::kMillisecond);
+// Each iteration reopens the logbook untimed, so a fixed count keeps the run short.
+BENCHMARK(BM_Close)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // Prints the peak memory of the whole run when the program ends, after every benchmark.
 struct PeakReport

@@ -101,16 +101,17 @@ void DataSet::parseIndex()
 void DataSet::resetStorage()
 {
     m_width = int(m_defs.size());
-    m_cells.clear();
-    m_nulls.clear();
-    m_ids.clear();
-    m_seq.clear();
-    m_live.clear();
-    m_free.clear();
+    // Assigning empty vectors gives the memory of a closed table back.
+    m_cells = {};
+    m_nulls = {};
+    m_ids = {};
+    m_seq = {};
+    m_live = {};
+    m_free = {};
     m_nextSeq = 0;
     m_pools.assign(std::size_t(m_defs.size()), StringPool());
-    m_order.clear();
-    m_filteredView.clear();
+    m_order = {};
+    m_filteredView = {};
     m_cursor = -1;
     m_bof = m_eof = true;
     m_modified = false;
