@@ -2,11 +2,13 @@
 
 #include "data/DataSet.h"
 #include "data/LogbookFile.h"
+#include "data/LogbookTotals.h"
 #include "data/Schemas.h"
 #include "data/StoreError.h"
 #include "data/TripRecord.h"
 #include "support/TestSupport.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,6 +130,62 @@ private slots:
         trip::TabPrivesChange(tab);
         QCOMPARE(tab.state(), DataSet::State::Browse);
         QCOMPARE(tab.field(u"PrivesCZ").asString(), u"Ano"_s);
+    }
+
+    void totalsOfTheView()
+    {
+        DataSet tab(u"Tab"_s);
+        trip::configureLogbook(tab);
+        newLogbook(tab, u"soucty.trs"_s);
+
+        // An empty logbook sums to zeros in their Czech forms.
+        auto totals = sumTrips(tab);
+        QVERIFY(totals.has_value());
+        QCOMPARE(totals->ujetoKmText(), u"0,0"_s);
+        QCOMPARE(totals->jizdneText(), u"0,00"_s);
+        QCOMPARE(totals->celkemText(), u"0,00"_s);
+
+        const auto add = [&](const QDate& date, const QVariant& km, double fare,
+                             const QVariant& other, double meal) {
+            tab.append();
+            tab.field(u"Datum").setAsDate(date);
+            tab.field(u"UjetoKm").setValue(km);
+            tab.field(u"Jizdne").setAsFloat(fare);
+            tab.field(u"Ostatni").setValue(other);
+            tab.field(u"Stravne").setAsFloat(meal);
+            tab.field(u"CelkemKC").setAsFloat(fare + other.toDouble() + meal);
+            tab.post();
+        };
+        add(QDate(2026, 1, 5), 120.0, 728.1, 30.5, 155.0);
+        add(QDate(2026, 2, 5), QVariant(), 1000.0, QVariant(), 0.0); // no distance, no other
+        add(QDate(2026, 3, 5), 2500.25, 0.0, 12.0, 236.0);
+        tab.setRecNo(2);
+        QSignalSpy changed(&tab, &DataSet::dataChanged);
+
+        totals = sumTrips(tab);
+        QVERIFY(totals.has_value());
+        QCOMPARE(totals->UjetoKm, 2620.25);
+        QCOMPARE(totals->Jizdne, 1728.1);
+        QCOMPARE(totals->Ostatni, 42.5);
+        QCOMPARE(totals->Stravne, 391.0);
+        QCOMPARE(totals->ujetoKmText(), u"2\u00A0620,3"_s);
+        QCOMPARE(totals->jizdneText(), u"1\u00A0728,10"_s);
+        QCOMPARE(totals->celkemText(), u"2\u00A0161,60"_s);
+        QCOMPARE(tab.recNo(), 2);     // the current trip is kept
+        QCOMPARE(changed.count(), 1); // views told once, at the end
+
+        // Only the filtered view is summed.
+        tab.setFilter(u"Datum>=1.2.2026"_s);
+        tab.setFiltered(true);
+        QCOMPARE(sumTrips(tab)->Jizdne, 1000.0);
+
+        // Never while a trip is being edited: walking would post or drop it.
+        tab.edit();
+        QVERIFY(!sumTrips(tab).has_value());
+        QCOMPARE(tab.state(), DataSet::State::Edit);
+        tab.cancel();
+        tab.close();
+        QVERIFY(!sumTrips(tab).has_value());
     }
 
     void createAnswersAndErrors()
