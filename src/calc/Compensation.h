@@ -1,0 +1,81 @@
+#pragma once
+
+#include "calc/CalculatorInputs.h"
+#include "calc/CompensationTables.h"
+
+#include <QString>
+
+namespace trasovnik {
+
+class AmountControls;
+class CompensationOptions;
+class Prompts;
+class ReferenceEditors;
+
+// The rules that turn the current trip of the logbook into money: the rate per km, the meal
+// allowance, the trip's amounts and the company-vehicle rule. The trip form calls them from
+// its handlers of the same names; the calculator dialog reads and edits the inputs kept here.
+//
+// Warnings go through the prompts, a missing reference value opens its editor, and a store
+// error (a fuel or category that names no column, a closed table) propagates to the caller
+// before any amount of the trip is written.
+class Compensation
+{
+public:
+    Compensation(const CompensationTables& tables, Prompts& prompts,
+                 const CompensationOptions& options, ReferenceEditors& editors);
+
+    // The form whose amount controls the company-vehicle rule switches; none: the controls
+    // count as enabled.
+    void setAmountControls(AmountControls* controls) { m_controls = controls; }
+
+    // The rate per km of the trip in Kč, not rounded; 0 after a warning. Moves Cars to the
+    // vehicle and Ceny and Zakladni to the rows used, and sets the calculator's inputs when
+    // it succeeds. Never writes the trip.
+    double VypocitejNahraduNa1km();
+    // Shows a warning of the rate rule unless the option NahradaNoWarning silences it.
+    void Ukaz(const QString& reason);
+
+    // The meal allowance in Kč for a trip of the given duration ("hh:mm") on the trip's date;
+    // 0 when nothing is due or the amount is missing. Leaves StravneTAB on the row used.
+    double VypocitejStravne(const QString& duration);
+
+    // Recomputes the trip's rate (when asked), fare (when asked) and total while the trip is
+    // being edited or inserted; does nothing otherwise. When the form's rate field is
+    // disabled, the five amounts are cleared instead.
+    void VypocitejNahrady(bool recomputeRate, bool recomputeFare);
+
+    // Whether a trip in this vehicle carries no compensation: the vehicle is found in Cars by
+    // its exact SPZ (case-sensitive), is owned "Firemní", and CanIfFiremni is off.
+    bool companyVehicleRuleHolds(const QString& vehicle);
+    // Evaluates the rule for the vehicle and switches the form's amount controls; returns
+    // whether it holds.
+    bool applyCompanyVehicleRule(const QString& vehicle);
+    // Clears Sazba, Jizdne, Ostatni, Stravne and CelkemKC of the trip to null, putting the
+    // trip into edit state first when it is only browsed.
+    void clearAmounts();
+
+    // The calculator's inputs, kept for the run.
+    CalculatorInputs& calculatorInputs() { return m_inputs; }
+    // Takes over a rate from the calculator as the trip's Sazba (editing the trip first when
+    // it is only browsed). A rate that is not plausible is refused with a message; returns
+    // whether the rate was written.
+    bool takeOverCalculatorRate(double rate);
+    // The trip's vehicle as the calculator shows it.
+    QString tripVehicle();
+
+    ReferenceEditors& editors() { return m_editors; }
+
+private:
+    bool locateVehicle(const QString& text);
+    void ensureTripEditing();
+
+    CompensationTables m_tables;
+    Prompts& m_prompts;
+    const CompensationOptions& m_options;
+    ReferenceEditors& m_editors;
+    AmountControls* m_controls = nullptr;
+    CalculatorInputs m_inputs;
+};
+
+} // namespace trasovnik
