@@ -1,13 +1,13 @@
 #include "app/AppSetup.h"
+#include "app/Application.h"
 
-#include <QApplication>
 #include <QMainWindow>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    trasovnik::Application app(argc, argv);
     trasovnik::setUpApplication(app);
 
     QMainWindow window;

@@ -1,0 +1,53 @@
+#include "app/Application.h"
+
+#include "app/QtPrompts.h"
+#include "data/StoreError.h"
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    // The last resort only: Qt's widget library is built without exception support, so an
+    // error unwinding through it skips Qt's own clean-ups (a few bytes of the event leak).
+    // Commands catch and report their own errors; this keeps the rest from ending the run.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const StoreError& error) {
+        showError(error.text());
+    } catch (const std::exception& error) {
+        showError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        showError(unknownErrorText());
+    }
+    return false;
+}
+
+QString Application::unknownErrorText()
+{
+    return u"Nastala neočekávaná chyba."_s;
+}
+
+void Application::showError(const QString& text)
+{
+    const QString shown = text.isEmpty() ? unknownErrorText() : text;
+    // Showing the message must not throw out of notify() in turn: Qt cannot unwind through
+    // its event dispatch.
+    try {
+        if (m_prompts) {
+            m_prompts->message(shown);
+        } else {
+            QtPrompts prompts(activeWindow());
+            prompts.message(shown);
+        }
+    } catch (...) {
+        qWarning("Trasovník: an error could not be shown: %s", qUtf8Printable(shown));
+    }
+}
+
+} // namespace trasovnik
