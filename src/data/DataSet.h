@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace trasovnik {
@@ -129,6 +130,14 @@ public:
     void setText(int field, const QString& text);
     void clearValue(int field);
 
+    // A field of the record at a 0-based position of the view, read without moving the
+    // cursor and without any signal: what field(field) gives when that record is current
+    // and not being edited. Grids and lookup lists read their rows this way. A position
+    // outside the view, an unknown field or a closed table reads as null.
+    QVariant valueAt(int row, int field) const;
+    QString textAt(int row, int field) const;        // as Field::asString
+    QString displayTextAt(int row, int field) const; // as Field::displayText
+
 signals:
     void afterOpen();
     void afterClose();
@@ -173,6 +182,7 @@ private:
     std::int64_t parseWhole(int field, const QString& text) const;
     void notify(int field = -1);
     void afterMove();
+    template <typename Read> auto readAt(int row, int field, Read read) const;
 
     QString m_fileName;
     FieldDefs m_defs;
@@ -211,6 +221,9 @@ private:
     FilterExpression m_filter;
 
     int m_disableCount = 0;
+
+    // While readAt runs: the stored record read in place of the current one.
+    mutable std::optional<Slot> m_peek;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(DataSet::LocateOptions)

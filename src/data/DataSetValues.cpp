@@ -44,6 +44,8 @@ DataSet::Slot DataSet::currentSlot() const
 const Cell* DataSet::currentCells() const
 {
     requireActive();
+    if (m_peek)
+        return cellsOf(*m_peek);
     if (isEditing())
         return m_buffer.cells.data();
     if (m_cursor < 0)
@@ -53,6 +55,8 @@ const Cell* DataSet::currentCells() const
 
 NullMask DataSet::currentNulls() const
 {
+    if (m_peek)
+        return m_nulls[*m_peek];
     if (isEditing())
         return m_buffer.nulls;
     if (m_cursor < 0)
@@ -140,6 +144,39 @@ QTime DataSet::time(int field) const
         return {};
     const std::int64_t minutes = currentCells()[field].i;
     return QTime(int(minutes / 60), int(minutes % 60));
+}
+
+// ---- other records of the view ---------------------------------------------------------
+
+template <typename Read> auto DataSet::readAt(int row, int field, Read read) const
+{
+    using Result = decltype(read(std::declval<const Field&>()));
+    if (!isActive() || row < 0 || std::size_t(row) >= view().size() || field < 0 ||
+        field >= fieldCount())
+        return Result();
+    struct Restore
+    {
+        std::optional<Slot>& peek;
+        ~Restore() { peek.reset(); }
+    } restore{m_peek};
+    m_peek = view()[std::size_t(row)];
+    // Field only reads here; it keeps a pointer through which it could also write.
+    return read(Field(const_cast<DataSet*>(this), field));
+}
+
+QVariant DataSet::valueAt(int row, int field) const
+{
+    return readAt(row, field, [](const Field& f) { return f.value(); });
+}
+
+QString DataSet::textAt(int row, int field) const
+{
+    return readAt(row, field, [](const Field& f) { return f.asString(); });
+}
+
+QString DataSet::displayTextAt(int row, int field) const
+{
+    return readAt(row, field, [](const Field& f) { return f.displayText(); });
 }
 
 void DataSet::store(int field, const Cell& cell, bool null)

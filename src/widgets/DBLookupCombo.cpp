@@ -1,0 +1,126 @@
+#include "widgets/DBLookupCombo.h"
+
+#include <QSignalBlocker>
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik {
+
+DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent)
+{
+    connect(&m_link, &FieldLink::changed, this, &DBLookupCombo::refresh);
+    connect(&m_link, &FieldLink::storeError, this, &DBLookupCombo::storeError);
+    connect(this, &QComboBox::activated, this, &DBLookupCombo::write);
+}
+
+void DBLookupCombo::bind(DataSet* dataSet, const QString& fieldName)
+{
+    m_link.bind(dataSet, fieldName);
+}
+
+void DBLookupCombo::setListSource(DataSet* list, const QString& keyField, const QString& shownField)
+{
+    for (const auto& connection : std::as_const(m_listConnections))
+        disconnect(connection);
+    m_listConnections.clear();
+    m_list = list;
+    m_keyField = keyField;
+    m_shownField = shownField;
+    if (list) {
+        const auto rebuildNow = [this] {
+            m_builtFrom.clear();
+            onListChanged();
+        };
+        m_listConnections = {
+            connect(list, &DataSet::afterOpen, this, rebuildNow),
+            connect(list, &DataSet::afterClose, this, rebuildNow),
+            connect(list, &DataSet::afterPost, this, rebuildNow),
+            connect(list, &DataSet::afterDelete, this, rebuildNow),
+            connect(list, &DataSet::dataChanged, this, &DBLookupCombo::onListChanged),
+        };
+    }
+    m_builtFrom.clear();
+    rebuild();
+}
+
+void DBLookupCombo::setEmptyText(const QString& text)
+{
+    m_emptyText = text;
+    m_builtFrom.clear();
+    rebuild();
+}
+
+QString DBLookupCombo::currentKey() const
+{
+    return currentIndex() < 0 ? QString() : currentData().toString();
+}
+
+void DBLookupCombo::onListChanged()
+{
+    // A move in the list changes nothing here; a new filter, order or size does.
+    const QString from = listSignature();
+    if (from != m_builtFrom || from.isEmpty())
+        rebuild();
+}
+
+QString DBLookupCombo::listSignature() const
+{
+    if (!m_list || !m_list->isActive())
+        return {};
+    return u"%1|%2|%3|%4"_s.arg(m_list->recordCount())
+        .arg(m_list->isFiltered())
+        .arg(m_list->filter(), m_list->indexFieldNames());
+}
+
+void DBLookupCombo::rebuild()
+{
+    {
+        const QSignalBlocker quiet(this);
+        clear();
+        if (!m_emptyText.isEmpty())
+            addItem(m_emptyText, QString());
+        m_builtFrom.clear();
+        if (m_list && m_list->isActive()) {
+            const int key = m_list->fieldIndex(m_keyField);
+            const int shown = m_list->fieldIndex(m_shownField);
+            const int count = m_list->recordCount();
+            if (key >= 0 && shown >= 0) {
+                for (int row = 0; row < count; ++row)
+                    addItem(m_list->displayTextAt(row, shown), m_list->textAt(row, key));
+            }
+            m_builtFrom = listSignature();
+        }
+    }
+    refresh();
+}
+
+void DBLookupCombo::refresh()
+{
+    const auto field = m_link.field();
+    const QString value = field ? field->asString() : QString();
+    int found = -1;
+    if (value.isEmpty()) {
+        found = m_emptyText.isEmpty() ? -1 : 0;
+    } else {
+        for (int i = m_emptyText.isEmpty() ? 0 : 1; i < count() && found < 0; ++i) {
+            if (itemData(i).toString() == value)
+                found = i;
+        }
+    }
+    setPlaceholderText(found < 0 ? value : QString());
+    setCurrentIndex(found);
+}
+
+void DBLookupCombo::write(int index)
+{
+    const auto field = m_link.field();
+    const QString key = itemData(index).toString();
+    if (!field || !m_link.canModify() || field->asString() == key) {
+        refresh();
+        return;
+    }
+    if (!m_link.write([&key](Field& target) { target.setAsString(key); }))
+        refresh();
+}
+
+} // namespace trasovnik

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "widgets/FieldLink.h"
+
+#include <QComboBox>
+#include <QPointer>
+
+namespace trasovnik {
+
+// A drop-down list bound to a field of a DataSet whose items come from another DataSet (the
+// list): each record of the list's view is one item, showing its shown field and standing
+// for its key field. Choosing an item writes the key into the bound field at once (the
+// DataSet is put into edit state when browsing). The item whose key equals the field is
+// selected; a value that no item has leaves the list without a selection and shows the value
+// greyed as the placeholder. The items follow the list's opens, posts, deletes and filter.
+class DBLookupCombo : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit DBLookupCombo(QWidget* parent = nullptr);
+
+    void bind(DataSet* dataSet, const QString& fieldName);
+    DataSet* dataSet() const { return m_link.dataSet(); }
+    const QString& fieldName() const { return m_link.fieldName(); }
+
+    // The list and its two fields (the same field may be key and shown text).
+    void setListSource(DataSet* list, const QString& keyField, const QString& shownField);
+    DataSet* listSource() const { return m_list; }
+
+    // A first item with this text stands for an empty field; choosing it clears the field.
+    // An empty text (the default) offers no such item.
+    void setEmptyText(const QString& text);
+
+    // The key of the selected item; empty for none or for the empty item.
+    QString currentKey() const;
+
+signals:
+    void storeError(const QString& text);
+
+private:
+    void onListChanged();
+    QString listSignature() const;
+    void rebuild();
+    void refresh();
+    void write(int index);
+
+    FieldLink m_link;
+    QPointer<DataSet> m_list;
+    QString m_keyField;
+    QString m_shownField;
+    QString m_emptyText;
+    QList<QMetaObject::Connection> m_listConnections;
+    // What the items were built from, to rebuild only when the list's view changed.
+    QString m_builtFrom;
+};
+
+} // namespace trasovnik
