@@ -14,6 +14,7 @@ void setUpApplication(QApplication& app)
 {
     QApplication::setApplicationName(u"Trasovník"_s);
     QApplication::setApplicationDisplayName(u"Trasovník"_s);
+    QApplication::setApplicationVersion(QStringLiteral(TRASOVNIK_VERSION));
     QLocale::setDefault(fmt::czechLocale());
 
     auto* translator = new QTranslator(&app);

@@ -1,0 +1,147 @@
+#include "app/TResults.h"
+
+#include "data/DataSet.h"
+#include "data/LogbookTotals.h"
+#include "platform/Registry.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <climits>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik {
+
+namespace {
+
+const QString LeftKey = u"Left"_s;
+const QString TopKey = u"Top"_s;
+
+QLineEdit* sumBox(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* box = new QLineEdit(text, parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Wide enough for a total in millions with its separators.
+    const QMargins margins = box->textMargins();
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(u"99\u00A0999\u00A0999,99"_s) +
+                         margins.left() + margins.right() + 16);
+    return box;
+}
+
+} // namespace
+
+TResults::TResults(DataSet& tab, Registry& registry, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_tab(tab), m_registry(registry)
+{
+    setObjectName(u"TResults"_s);
+    setWindowTitle(u" Součty"_s);
+
+    const LogbookTotals zeros;
+    m_km = sumBox(u"CUjetoKm"_s, zeros.ujetoKmText(), this);
+    m_fare = sumBox(u"cJizdne"_s, zeros.jizdneText(), this);
+    m_other = sumBox(u"cOstatni"_s, zeros.ostatniText(), this);
+    m_meal = sumBox(u"cStravne"_s, zeros.stravneText(), this);
+    m_total = sumBox(u"cCelkem"_s, zeros.celkemText(), this);
+
+    auto* form = new QFormLayout;
+    form->addRow(u"Ujeto km"_s, m_km);
+    form->addRow(u"Jízdné"_s, m_fare);
+    form->addRow(u"Ostatní výd."_s, m_other);
+    form->addRow(u"Stravné"_s, m_meal);
+    form->addRow(u"Celkem Kč"_s, m_total);
+
+    auto* recompute = new QPushButton(u"Přepočítat"_s, this);
+    recompute->setObjectName(u"Prepocitat"_s);
+    // The button only recomputes; a failure leaves the boxes as they were.
+    connect(recompute, &QPushButton::clicked, this, [this] { Aktualizuj(); });
+
+    m_auto = new QCheckBox(u"Sčítat automaticky"_s, this);
+    m_auto->setObjectName(u"Auto"_s);
+    m_auto->setChecked(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_auto);
+    buttons->addStretch();
+    buttons->addWidget(recompute);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+
+    restorePosition();
+}
+
+bool TResults::Aktualizuj()
+{
+    if (!isVisible() || !m_tab.isActive())
+        return true;
+    std::optional<LogbookTotals> totals;
+    try {
+        totals = computeTotals(m_tab);
+    } catch (const std::exception&) {
+        // Also called from Qt's event handling (the button, showing), which must not see an
+        // exception; callers that care report the failure in their own words.
+        return false;
+    }
+    if (!totals)
+        return true;
+    m_km->setText(totals->ujetoKmText());
+    m_fare->setText(totals->jizdneText());
+    m_other->setText(totals->ostatniText());
+    m_meal->setText(totals->stravneText());
+    m_total->setText(totals->celkemText());
+    return true;
+}
+
+bool TResults::isAuto() const
+{
+    return m_auto->isChecked();
+}
+
+void TResults::savePosition()
+{
+    m_registry.writeInt(Registry::Section::Okna, LeftKey, pos().x());
+    m_registry.writeInt(Registry::Section::Okna, TopKey, pos().y());
+}
+
+std::optional<LogbookTotals> TResults::computeTotals(DataSet& tab)
+{
+    return sumTrips(tab);
+}
+
+void TResults::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Aktualizuj();
+}
+
+void TResults::restorePosition()
+{
+    // Missing or unreadable coordinates read as Unset; the window then opens where Qt puts it.
+    constexpr int Unset = INT_MIN;
+    constexpr int Limit = 1'000'000;
+    const int left = m_registry.readInt(Registry::Section::Okna, LeftKey, Unset, -Limit, Limit);
+    const int top = m_registry.readInt(Registry::Section::Okna, TopKey, Unset, -Limit, Limit);
+    if (left == Unset || top == Unset)
+        return;
+    const QPoint stored(left, top);
+    // A position left from a screen that is gone would put the window where nobody sees it.
+    if (!QGuiApplication::screenAt(QRect(stored, size()).center()))
+        return;
+    move(stored);
+}
+
+} // namespace trasovnik

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace trasovnik {
+
+class DataSet;
+class Registry;
+struct LogbookTotals;
+
+// The totals window (" Součty"): a small tool window that stays on top of the application and
+// shows the sums of the trips in the logbook's current view. Its position (not its size) is
+// kept in the registry section "Okna".
+class TResults : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TResults(DataSet& tab, Registry& registry, QWidget* parent = nullptr);
+
+    // Recomputes the five boxes; nothing when the window is hidden or no logbook is open.
+    // Returns false when summing failed (the boxes keep their texts). While a trip is being
+    // edited nothing is summed either (walking would post or drop it) and it returns true;
+    // with Auto ticked the post that ends the edit recomputes.
+    bool Aktualizuj();
+    // "Sčítat automaticky" (ticked at start; not stored).
+    bool isAuto() const;
+
+    // Stores the window's position.
+    void savePosition();
+
+protected:
+    // The sums of the logbook's view; nothing while it is closed or a trip is being edited.
+    // Virtual so that tests can make summing fail.
+    virtual std::optional<LogbookTotals> computeTotals(DataSet& tab);
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void restorePosition();
+
+    DataSet& m_tab;
+    Registry& m_registry;
+    QLineEdit* m_km;
+    QLineEdit* m_fare;
+    QLineEdit* m_other;
+    QLineEdit* m_meal;
+    QLineEdit* m_total;
+    QCheckBox* m_auto;
+};
+
+} // namespace trasovnik
