@@ -1,0 +1,54 @@
+#include "app/StartUp.h"
+
+#include "app/TForm1.h"
+#include "app/TResults.h"
+#include "entry/TDefaultF.h"
+#include "entry/TOptions.h"
+
+namespace trasovnik {
+
+QList<int> StartUp::dialogSteps()
+{
+    return {10, 15, 20, 25, 30, 40, 40, 50, 60, 68, 75, 80, 90, 95, 100};
+}
+
+bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
+{
+    if (!form.FormCreate(screenWidth))
+        return false;
+    DataModule& data = form.data();
+    // The groups keep the order in which every dialog of the application is made; the
+    // comments name those that later parts add. The question dialogs are made per question.
+
+    // The defaults; the meal-rate editor, the background picture, municipalities.
+    form.setDefaultsDialog(new TDefaultF(form.registry(), data.Cars, data.Ridici, &form));
+    progress(10);
+    // Search, calendar.
+    progress(15);
+    // Go to a trip.
+    progress(20);
+    progress(25);
+    // The totals; adding a repair, range delete.
+    form.setResultsWindow(new TResults(data.Tab, form.registry(), &form));
+    progress(30);
+    progress(40);
+    // The trip form.
+    progress(40);
+    // Vehicles, drivers.
+    progress(50);
+    // The compensation calculator, frequent routes, distances.
+    progress(60);
+    // Purposes, the date dialog, fuel prices.
+    progress(68);
+    // Basic rates; the fuel-purchase list and its entry.
+    progress(75);
+    // The options; the municipality entry.
+    form.setOptionsDialog(new TOptions(form.registry(), form.prompts(), &form));
+    progress(80);
+    progress(90);
+    progress(95);
+    progress(100);
+    return true;
+}
+
+} // namespace trasovnik

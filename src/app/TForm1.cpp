@@ -1,0 +1,455 @@
+#include "app/TForm1.h"
+
+#include "app/GridHeader.h"
+#include "app/GridLayout.h"
+#include "app/TResults.h"
+#include "entry/TDefaultF.h"
+#include "entry/TOptions.h"
+#include "platform/Clock.h"
+#include "platform/CzFormat.h"
+#include "platform/Prompts.h"
+#include "platform/Registry.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DataSetModel.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik {
+
+namespace {
+
+constexpr auto mainSection = Registry::Section::Main;
+const QString geometryName = u"Geometry"_s;
+const QString showHideName = u"ShowHide.Checked"_s;
+const QString rowsHeightName = u"Grid.RowsHeight"_s;
+constexpr int minRowsHeight = 5;
+constexpr int maxRowsHeight = 40;
+constexpr int startWidth = 800;
+constexpr int startClientHeight = 562;
+
+// The grid's columns: field, header, a usual content for the start width, numbers to the
+// right.
+struct GridColumn
+{
+    QStringView field;
+    QStringView header;
+    QStringView sample;
+    bool number;
+};
+
+const GridColumn gridColumns[] = {
+    {u"Datum", u"Datum", u"00.00.00 (út)", false},
+    {u"Odjezd", u"Odjezd", u"00:00", false},
+    {u"Prijezd", u"Příjezd", u"00:00", false},
+    {u"Misto", u"Místo", u"Praha-Brno-Praha", false},
+    {u"Ucel", u"Účel", u"Jednání", false},
+    {u"UjetoKm", u"Ujeto km", u"0 000,0", true},
+    {u"Stravne", u"Stravné", u"000,00", true},
+    {u"CelkemKC", u"Celkem Kč", u"0 000,00", true},
+    {u"Poznamka", u"Poznámka", u"Poznámka", false},
+    {u"Ridic", u"Řidič", u"Jan Novák", false},
+    {u"Vozidlo", u"Vozidlo", u"1A2 3456", false},
+    {u"Tachometr", u"Tachometr", u"000 000,0", true},
+};
+
+} // namespace
+
+TForm1::TForm1(Prompts& prompts, Registry& registry, const QString& startUpDirectory,
+               QWidget* parent)
+    : QMainWindow(parent), m_prompts(prompts), m_registry(registry),
+      m_startUpDirectory(QDir(startUpDirectory).absolutePath()), m_questionCheck(prompts)
+{
+    setObjectName(u"TForm1"_s);
+    setWindowTitle(u"Trasovník"_s);
+    setMinimumSize(400, 350);
+    m_openDefaults = [this] {
+        if (m_defaultF)
+            m_defaultF->exec();
+    };
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createCentral();
+    createStatusBar();
+    createContextMenus();
+    connectData();
+
+    // The start size is the client area below the menu; a stored placement replaces it.
+    resize(startWidth, startClientHeight + menuBar()->sizeHint().height());
+    if (const QScreen* shownOn = screen()) {
+        QRect placed(QPoint(), size());
+        placed.moveCenter(shownOn->availableGeometry().center());
+        move(placed.topLeft());
+    }
+    updateCommands();
+    updateStatusBar();
+    updateRecentCaptions();
+}
+
+TForm1::~TForm1()
+{
+    // The datasets are members and so go before the widgets and dialogs that show them.
+    // Those go first, and the datasets' last signals on closing reach nothing of this window.
+    for (DataSet* dataSet :
+         {&m_data.Tab, &m_data.Nakup, &m_data.OpravyTab, &m_data.Cars, &m_data.Ridici, &m_data.Ceny,
+          &m_data.Zakladni, &m_data.StravneTAB, &m_data.Used, &m_data.Mesta, &m_data.CarsTab})
+        QObject::disconnect(dataSet, nullptr, this, nullptr);
+    delete m_options;
+    delete m_defaultF;
+    delete m_results;
+    delete takeCentralWidget();
+    delete m_gridModel;
+}
+
+void TForm1::createCentral()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(u"central"_s);
+
+    QList<DataSetColumn> columns;
+    for (const GridColumn& column : gridColumns) {
+        columns.append(
+            {column.field.toString(), column.header.toString(),
+             column.number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
+    }
+    m_gridModel = new DataSetModel(&m_data.Tab, columns, this);
+    m_gridModel->setObjectName(u"gridModel"_s);
+    m_soukromeField = m_data.Tab.fieldIndex(u"Soukrome");
+    m_gridModel->setRowBackground([this](int row) { return rowBackground(row); });
+
+    Grid = new DBGrid(central);
+    Grid->setObjectName(u"Grid"_s);
+    m_header = new GridHeader(Grid);
+    Grid->setHorizontalHeader(m_header);
+    Grid->setDataSetModel(m_gridModel);
+    m_header->setGroup(u"Náhrada"_s,
+                       {m_gridModel->columnOf(u"Stravne"), m_gridModel->columnOf(u"CelkemKC")});
+    m_header->setSectionsMovable(true);
+    m_header->setSectionResizeMode(QHeaderView::Interactive);
+    m_header->setStretchLastSection(true);
+    m_header->setHighlightSections(false);
+    // Each column as wide as its usual content and its header; the route takes what is
+    // left of the start width.
+    const int charWidth = Grid->fontMetrics().averageCharWidth();
+    int used = 0;
+    for (int column = 0; column < int(std::size(gridColumns)); ++column) {
+        const GridColumn& shown = gridColumns[column];
+        const int width =
+            std::max(m_header->fontMetrics().horizontalAdvance(shown.header.toString()),
+                     Grid->fontMetrics().horizontalAdvance(shown.sample.toString())) +
+            2 * charWidth;
+        m_header->resizeSection(column, width);
+        used += width;
+    }
+    const int route = m_gridModel->columnOf(u"Misto");
+    const int spare = startWidth - 2 * Grid->frameWidth() - 2 * charWidth - used;
+    if (spare > 0)
+        m_header->resizeSection(route, m_header->sectionSize(route) + spare);
+    Grid->verticalHeader()->hide();
+    Grid->verticalHeader()->setMinimumSectionSize(minRowsHeight);
+    Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setRowsHeight(DefaultRowsHeight);
+    Grid->installEventFilter(this);
+    connect(m_gridModel, &DataSetModel::storeError, this, &TForm1::showError);
+
+    FiltrLabel = new QLabel(u"< Filtr >"_s, central);
+    FiltrLabel->setObjectName(u"FiltrLabel"_s);
+    QFont bold = FiltrLabel->font();
+    bold.setBold(true);
+    FiltrLabel->setFont(bold);
+    FiltrLabel->hide();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(u"Timer1"_s);
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    // The bar: one band per field of the current trip, the route the widest.
+    auto band = [central](const QString& name, const QString& caption, DBEdit*& edit) {
+        auto* frame = new QFrame(central);
+        frame->setObjectName(name);
+        frame->setFrameShape(QFrame::StyledPanel);
+        auto* label = new QLabel(caption, frame);
+        edit = new DBEdit(frame);
+        label->setBuddy(edit);
+        auto* layout = new QHBoxLayout(frame);
+        layout->setContentsMargins(4, 2, 4, 2);
+        layout->addWidget(label);
+        layout->addWidget(edit, 1);
+        return frame;
+    };
+    m_routeBand = band(u"routeBand"_s, u"Místo :"_s, m_routeEdit);
+    QFrame* purposeBand = band(u"purposeBand"_s, u"Účel : "_s, m_purposeEdit);
+    QFrame* noteBand = band(u"noteBand"_s, u"Poznámka :"_s, m_noteEdit);
+    const std::pair<DBEdit*, QString> bound[] = {
+        {m_routeEdit, u"Misto"_s}, {m_purposeEdit, u"Ucel"_s}, {m_noteEdit, u"Poznamka"_s}};
+    for (const auto& [edit, field] : bound) {
+        edit->setObjectName(field + u"Edit"_s);
+        edit->bind(&m_data.Tab, field);
+        connect(edit, &DBEdit::storeError, this, &TForm1::showError);
+    }
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(2);
+    bar->addWidget(m_routeBand, 5);
+    bar->addWidget(purposeBand, 2);
+    bar->addWidget(noteBand, 3);
+
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(Grid, 1);
+    layout->addWidget(FiltrLabel);
+    layout->addLayout(bar);
+    setCentralWidget(central);
+}
+
+void TForm1::createStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(u"StatusBar2"_s);
+    bar->setSizeGripEnabled(true);
+    // Wide enough for the longest text each panel shows; the last one takes the rest.
+    const QString longest[] = {u"Datum: 00.00.0000"_s, u"Položka č. 000000"_s,
+                               u"Počet položek: 000000"_s, QString()};
+    for (int i = 0; i < int(m_panels.size()); ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(u"Panel%1"_s.arg(i + 1));
+        const bool last = longest[i].isEmpty();
+        if (!last)
+            panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(longest[i]) + 8);
+        bar->addWidget(panel, last ? 1 : 0);
+        m_panels[std::size_t(i)] = panel;
+    }
+}
+
+void TForm1::connectData()
+{
+    DataSet& tab = m_data.Tab;
+    connect(&tab, &DataSet::afterOpen, this, &TForm1::TabAfterOpen);
+    connect(&tab, &DataSet::afterClose, this, &TForm1::TabAfterClose);
+    connect(&tab, &DataSet::afterInsert, this, &TForm1::TabAfterInsert);
+    connect(&tab, &DataSet::afterPost, this, &TForm1::TabAfterPost);
+    connect(&tab, &DataSet::afterDelete, this, &TForm1::TabAfterDelete);
+    connect(&tab, &DataSet::dataChanged, this, &TForm1::updateStatusBar);
+    // The adding tool button follows the fuel-purchase log too.
+    connect(&m_data.Nakup, &DataSet::afterOpen, this, &TForm1::updateCommands);
+    connect(&m_data.Nakup, &DataSet::afterClose, this, &TForm1::updateCommands);
+}
+
+// ---- dialogs handed over at start-up ---------------------------------------------------
+
+void TForm1::setDefaultsDialog(TDefaultF* dialog)
+{
+    m_defaultF = dialog;
+    if (dialog)
+        dialog->setParent(this, dialog->windowFlags());
+}
+
+void TForm1::setResultsWindow(TResults* window)
+{
+    m_results = window;
+    if (window) {
+        window->setParent(this, window->windowFlags());
+        // Closing the window itself takes the mark away, so the menu says what is shown.
+        connect(window, &QDialog::finished, ShowHide, [this] { ShowHide->setChecked(false); });
+    }
+    setAvailable(ShowHide, window != nullptr);
+    setAvailable(ReCalc, window != nullptr);
+}
+
+void TForm1::setOptionsDialog(TOptions* dialog)
+{
+    m_options = dialog;
+    if (dialog) {
+        dialog->setParent(this, dialog->windowFlags());
+        Grid->setFont(dialog->gridFont());
+        connect(dialog, &TOptions::rowHeightChanged, this, &TForm1::setRowsHeight);
+        connect(dialog, &TOptions::gridFontChanged, Grid, &QWidget::setFont);
+        connect(dialog, &TOptions::closed, Grid->viewport(), qOverload<>(&QWidget::update));
+    }
+    setAvailable(m_optionsAction, dialog != nullptr);
+    Grid->viewport()->update();
+}
+
+TDefaultF* TForm1::defaultsDialog() const
+{
+    return m_defaultF;
+}
+
+TResults* TForm1::resultsWindow() const
+{
+    return m_results;
+}
+
+TOptions* TForm1::optionsDialog() const
+{
+    return m_options;
+}
+
+void TForm1::setTripForm(TripFormOpener opener)
+{
+    m_tripForm = std::move(opener);
+    const bool available = bool(m_tripForm);
+    for (QAction* action : {m_addTrip, m_correctTrip, BitBtn1, BitBtn2})
+        setAvailable(action, available);
+}
+
+// ---- state shown by the window ---------------------------------------------------------
+
+QStringList TForm1::gridFieldNames() const
+{
+    QStringList names;
+    for (const DataSetColumn& column : m_gridModel->columns())
+        names.append(column.fieldName);
+    return names;
+}
+
+QVariant TForm1::rowBackground(int row) const
+{
+    if (!m_options || !m_options->OznacSoukrome() || m_soukromeField < 0)
+        return {};
+    if (m_data.Tab.valueAt(row, m_soukromeField).toBool())
+        return m_options->SoukromeColor();
+    return {};
+}
+
+int TForm1::rowsHeight() const
+{
+    return Grid->verticalHeader()->defaultSectionSize();
+}
+
+void TForm1::setRowsHeight(int height)
+{
+    if (height < minRowsHeight || height > maxRowsHeight)
+        return;
+    Grid->verticalHeader()->setDefaultSectionSize(height);
+}
+
+void TForm1::updateStatusBar()
+{
+    const DataSet& tab = m_data.Tab;
+    if (!tab.isActive()) {
+        m_panels[0]->setText(u"Datum :  "_s);
+        m_panels[1]->setText(u"Položka č. "_s);
+        m_panels[2]->setText(u"Počet položek : "_s);
+        m_panels[3]->clear();
+        return;
+    }
+    m_panels[0]->setText(u"Datum: "_s + fmt::formatDate(Clock::today(), u"dd.MM.yyyy"));
+    m_panels[1]->setText(tab.state() == DataSet::State::Insert
+                             ? u"Vkládání"_s
+                             : u"Položka č. "_s + QString::number(tab.recNo()));
+    m_panels[2]->setText(u"Počet položek: "_s + QString::number(tab.recordCount()));
+}
+
+void TForm1::updateRecentCaptions()
+{
+    const QString none = u"(Není)"_s;
+    LastTR->setText(u"Trasovník : "_s + m_registry.readString(mainSection, u"LastTR"_s, none));
+    LastPHM->setText(u"Nákupy PHM : "_s + m_registry.readString(mainSection, u"LastPHM"_s, none));
+    LastOpravy->setText(u"Opravy vozidel : "_s +
+                        m_registry.readString(mainSection, u"LastOpravy"_s, none));
+}
+
+// ---- placement and stored properties ---------------------------------------------------
+
+void TForm1::restorePlacement()
+{
+    const QByteArray geometry = m_registry.readBytes(mainSection, geometryName);
+    // A damaged placement leaves the start size and position.
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    ShowHide->setChecked(m_registry.readBool(mainSection, showHideName, true));
+    setRowsHeight(m_registry.readInt(mainSection, rowsHeightName, DefaultRowsHeight, minRowsHeight,
+                                     maxRowsHeight));
+}
+
+void TForm1::storePlacement()
+{
+    m_registry.writeBytes(mainSection, geometryName, saveGeometry());
+    m_registry.writeBool(mainSection, showHideName, ShowHide->isChecked());
+    m_registry.writeInt(mainSection, rowsHeightName, rowsHeight());
+}
+
+bool TForm1::FormCreate(int screenWidth)
+{
+    if (screenWidth < MinimumScreenWidth) {
+        m_prompts.message(u"Zvyšte rozlišení obrazovky, alespoň na 800x600. Bez tohoto "
+                          u"rozlišení program není schopen pracovat (Ovládací panely --> "
+                          u"Obrazovka --> Nastavení)."_s);
+        return false;
+    }
+    restorePlacement();
+    m_data.loadReferenceTables(m_startUpDirectory,
+                               [this](const QString& text) { m_prompts.message(text); });
+    m_calculator.readCustomCommand(m_registry);
+    updateRecentCaptions();
+    updateCommands();
+    return true;
+}
+
+// ---- window events ---------------------------------------------------------------------
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // Once closing was agreed, a second close (the application quitting) asks nothing more.
+    if (m_closeAccepted) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    m_closeAccepted = true;
+    FormClose();
+    event->accept();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Grid->setFocus();
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // The totals window comes up with the window when it was up at the last close.
+    if (m_results && ShowHide->isChecked())
+        m_results->show();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Grid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
+            gridDeleteKey();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace trasovnik

@@ -1,0 +1,259 @@
+#pragma once
+
+#include "data/DataModule.h"
+#include "platform/CalculatorLauncher.h"
+#include "platform/QuestionCheck.h"
+
+#include <QDate>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+namespace trasovnik {
+
+class DBEdit;
+class DBGrid;
+class DataSetModel;
+class GridHeader;
+class Prompts;
+class Registry;
+class TDefaultF;
+class TOptions;
+class TResults;
+
+// The main window: the open logbook in the grid, the bar with the current trip's route,
+// purpose and note, the status bar, and every command of the application. It owns every
+// dataset for the run (data()) and the dialogs made once at start-up, which StartUp hands
+// over; it talks to the user only through the prompts it is given.
+//
+// Commands whose dialogs do not exist yet are present with their captions and shortcuts and
+// stay disabled, also while a logbook is open.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // What the trip form is opened for: a new trip, the current trip, a new trip with a fuel
+    // purchase.
+    enum class TripFormMode { Add = 0, Correct = 1, AddWithPurchase = 2 };
+    // Shows the trip form modally on the current record of Tab in the given mode.
+    using TripFormOpener = std::function<void(TripFormMode mode)>;
+    // Opens the defaults dialog so that the user can correct a default that failed.
+    using DefaultsOpener = std::function<void()>;
+
+    static constexpr int MinimumScreenWidth = 800;
+    static constexpr int DefaultRowsHeight = 16;
+
+    // startUpDirectory holds the reference tables and is where every file dialog starts.
+    TForm1(Prompts& prompts, Registry& registry, const QString& startUpDirectory,
+           QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The window's creation steps: the screen check (false: the application is to end, after
+    // the message), the stored placement and properties, the reference tables with their
+    // messages, the recent-file captions.
+    bool FormCreate(int screenWidth);
+
+    // The dialogs made once at start-up; the window takes them over as their parent.
+    void setDefaultsDialog(TDefaultF* dialog);
+    void setResultsWindow(TResults* window);
+    void setOptionsDialog(TOptions* dialog);
+    TDefaultF* defaultsDialog() const;
+    TResults* resultsWindow() const;
+    TOptions* optionsDialog() const;
+
+    // The trip form. Until there is one, adding and correcting a trip stay disabled.
+    void setTripForm(TripFormOpener opener);
+    // Replaces how the defaults dialog is opened after a defaults error; by default it is
+    // shown modally (exec), which a test cannot answer.
+    void setDefaultsOpener(DefaultsOpener opener) { m_openDefaults = std::move(opener); }
+    void setCalculatorLauncher(CalculatorLauncher launcher) { m_calculator = std::move(launcher); }
+
+    DataModule& data() { return m_data; }
+    Prompts& prompts() { return m_prompts; }
+    Registry& registry() { return m_registry; }
+    const QString& startUpDirectory() const { return m_startUpDirectory; }
+    DBGrid* grid() const { return Grid; }
+
+    // Services for the other dialogs.
+    bool Quest(const QString& text);
+    bool QuestCheck(const QString& text, int kind);
+    // The date proposed for a new trip.
+    QDate PrictiDatum() const;
+    // The trip form tells the date of each trip it saves.
+    void setLastSavedDate(QDate date) { m_lastSaved = date; }
+    QDate lastSavedDate() const { return m_lastSaved; }
+    int rowsHeight() const;
+    void setRowsHeight(int height);
+    // The search filter, after applying a filter: checks "Použít filtr...", shows the
+    // blinking indicator.
+    void showFilterIndicator();
+
+    // Logbook commands.
+    void Nov1Click();
+    void Otevt1Click();
+    void LastTRClick();
+    // Trip commands.
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    // Totals.
+    void VypocitejCelkem();
+    void ReCalcClick();
+    void ShowHideClick();
+    // "Použít filtr...": the filter off, the indicator hidden.
+    void removeFilter();
+    void Timer1Timer();
+
+    // Reactions of Tab.
+    void TabAfterOpen();
+    void TabAfterClose();
+    void TabAfterInsert();
+    void TabAfterPost();
+    void TabAfterDelete();
+
+    // Shutdown: the close question, then what closing stores and closes.
+    bool FormCloseQuery();
+    void FormClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Rule
+    {
+        QAction* action;
+        bool needsLogbook;
+        bool available;
+        bool needsFuelLog = false;
+    };
+
+    // Construction, in TForm1.cpp.
+    QAction* newAction(const QString& name, const QString& text, const QKeySequence& shortcut = {});
+    QAction* command(const QString& name, const QString& text, bool needsLogbook, bool available,
+                     const QKeySequence& shortcut = {});
+    QAction* forwarder(QMenu* menu, const QString& name, const QString& text, QAction* target);
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createCentral();
+    void createStatusBar();
+    void createContextMenus();
+    void connectData();
+    void setAvailable(QAction* action, bool available);
+    void updateCommands();
+    void updateStatusBar();
+    void updateRecentCaptions();
+    void restorePlacement();
+    void storePlacement();
+    QStringList gridFieldNames() const;
+    QVariant rowBackground(int row) const;
+
+    // Commands, in TForm1Commands.cpp.
+    void logbookOpened(const QString& path);
+    bool requireLogbook();
+    void deleteCurrentTrip();
+    void gridDeleteKey();
+    void openOptions(bool fontFirst);
+    void openAbout();
+    void startCalculator();
+    void applyShowHide(bool shown);
+    void showError(const QString& text);
+
+    Prompts& m_prompts;
+    Registry& m_registry;
+    QString m_startUpDirectory;
+    DataModule m_data;
+    QuestionCheck m_questionCheck;
+    CalculatorLauncher m_calculator;
+    QDate m_lastSaved;
+    int m_soukromeField = -1;
+    bool m_closeAccepted = false;
+    bool m_shownOnce = false;
+
+    QPointer<TDefaultF> m_defaultF;
+    QPointer<TResults> m_results;
+    QPointer<TOptions> m_options;
+    TripFormOpener m_tripForm;
+    DefaultsOpener m_openDefaults;
+
+    QList<Rule> m_rules;
+
+    DBGrid* Grid = nullptr;
+    GridHeader* m_header = nullptr;
+    DataSetModel* m_gridModel = nullptr;
+    QLabel* FiltrLabel = nullptr;
+    QTimer* Timer1 = nullptr;
+    std::array<QLabel*, 4> m_panels{};
+    DBEdit* m_routeEdit = nullptr;
+    DBEdit* m_purposeEdit = nullptr;
+    DBEdit* m_noteEdit = nullptr;
+    QFrame* m_routeBand = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QMenu* m_gridMenu = nullptr;
+    QMenu* m_routeMenu = nullptr;
+
+    // Menu "Trasovník ".
+    QAction* Nov1 = nullptr;
+    QAction* Otevt1 = nullptr;
+    QAction* m_newFuelLog = nullptr;
+    QAction* m_openFuelLog = nullptr;
+    QAction* m_newRepairLog = nullptr;
+    QAction* m_openRepairLog = nullptr;
+    QAction* m_information = nullptr;
+    QAction* m_odometer = nullptr;
+    QAction* m_print = nullptr;
+    QAction* m_printerSetup = nullptr;
+    QAction* LastTR = nullptr;
+    QAction* LastPHM = nullptr;
+    QAction* LastOpravy = nullptr;
+    QAction* m_quit = nullptr;
+    // Menu "Jízdy".
+    QAction* ShowHide = nullptr;
+    QAction* m_addTrip = nullptr;
+    QAction* m_correctTrip = nullptr;
+    QAction* m_deleteTrip = nullptr;
+    QAction* m_deleteRange = nullptr;
+    QAction* m_search = nullptr;
+    QAction* m_applyFilter = nullptr;
+    QAction* m_goTo = nullptr;
+    QAction* ReCalc = nullptr;
+    // Menu "Nastavení".
+    QAction* m_drivers = nullptr;
+    QAction* m_vehicles = nullptr;
+    QAction* m_frequentRoutes = nullptr;
+    QAction* m_municipalities = nullptr;
+    QAction* m_fuelPrices = nullptr;
+    QAction* m_basicRates = nullptr;
+    QAction* m_mealRates = nullptr;
+    QAction* m_optionsAction = nullptr;
+    // Menus "Ostatní" and "Nápověda".
+    QAction* m_calculatorAction = nullptr;
+    QAction* m_calendar = nullptr;
+    QAction* m_about = nullptr;
+    // Tool bar.
+    QAction* BitBtn1 = nullptr;
+    QAction* BitBtn3 = nullptr;
+    QAction* BitBtn2 = nullptr;
+    QAction* m_newButton = nullptr;
+    QAction* m_openButton = nullptr;
+    QAction* m_vehiclesButton = nullptr;
+    QAction* m_driversButton = nullptr;
+    QAction* m_mealRatesButton = nullptr;
+    QAction* m_printButton = nullptr;
+};
+
+} // namespace trasovnik

@@ -1,0 +1,335 @@
+// The main window's commands and its reactions to the logbook.
+
+#include "app/TForm1.h"
+
+#include "app/GridLayout.h"
+#include "app/TAboutBoxIn.h"
+#include "app/TResults.h"
+#include "data/LogbookFile.h"
+#include "data/StoreError.h"
+#include "entry/TDefaultF.h"
+#include "entry/TOptions.h"
+#include "entry/TripDefaults.h"
+#include "platform/Clock.h"
+#include "platform/Prompts.h"
+#include "platform/Registry.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DataSetModel.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPalette>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik {
+
+namespace {
+
+constexpr auto mainSection = Registry::Section::Main;
+const QString lastTRName = u"LastTR"_s;
+const QString noLogbookText = u"Není otevřen žádný soubor !"_s;
+
+FileRequest logbookFile(const QString& title, const QString& directory)
+{
+    return {title, u"Trasovník (*.trs)"_s, u"trs"_s, directory};
+}
+
+} // namespace
+
+// ---- services --------------------------------------------------------------------------
+
+bool TForm1::Quest(const QString& text)
+{
+    return m_prompts.question(text);
+}
+
+bool TForm1::QuestCheck(const QString& text, int kind)
+{
+    return m_questionCheck.QuestCheck(text, kind);
+}
+
+QDate TForm1::PrictiDatum() const
+{
+    return trasovnik::PrictiDatum(m_lastSaved, m_options ? m_options->dny() : 0, Clock::today());
+}
+
+void TForm1::showError(const QString& text)
+{
+    // What the top-level handler would show, for errors that widgets report instead of
+    // throwing.
+    m_prompts.message(text);
+}
+
+bool TForm1::requireLogbook()
+{
+    if (m_data.Tab.isActive())
+        return true;
+    m_prompts.message(noLogbookText);
+    return false;
+}
+
+// ---- logbook commands ------------------------------------------------------------------
+
+void TForm1::logbookOpened(const QString& path)
+{
+    LastTR->setText(u"Trasovník : "_s + path);
+    m_registry.writeString(mainSection, lastTRName, path);
+    Grid->setFocus();
+}
+
+void TForm1::Nov1Click()
+{
+    const QString path =
+        m_prompts.saveFileName(logbookFile(u"Trasovník / Uložení - Nová"_s, m_startUpDirectory));
+    if (path.isEmpty())
+        return;
+    const LogbookOutcome outcome = logbook::create(
+        m_data.Tab, path, [this](const QString& question) { return Quest(question); });
+    switch (outcome.kind) {
+    case LogbookOutcome::Kind::Done:
+        if (outcome.afterOpenAgain)
+            TabAfterOpen();
+        logbookOpened(path);
+        return;
+    case LogbookOutcome::Kind::Failed:
+        m_prompts.message(outcome.message);
+        return;
+    case LogbookOutcome::Kind::Cancelled:
+    case LogbookOutcome::Kind::Skipped:
+        return;
+    }
+}
+
+void TForm1::Otevt1Click()
+{
+    const QString path =
+        m_prompts.openFileName(logbookFile(u"Trasovník / Název souboru"_s, m_startUpDirectory));
+    if (path.isEmpty())
+        return;
+    const LogbookOutcome outcome = logbook::open(m_data.Tab, path);
+    if (outcome.kind == LogbookOutcome::Kind::Failed) {
+        m_prompts.message(outcome.message);
+        return;
+    }
+    if (outcome.kind == LogbookOutcome::Kind::Done)
+        logbookOpened(path);
+}
+
+void TForm1::LastTRClick()
+{
+    const LogbookOutcome outcome =
+        logbook::reopen(m_data.Tab, m_registry.readString(mainSection, lastTRName, u"(Není)"_s));
+    if (outcome.kind == LogbookOutcome::Kind::Failed)
+        m_prompts.message(outcome.message);
+    else if (outcome.kind == LogbookOutcome::Kind::Done)
+        Grid->setFocus();
+}
+
+// ---- trip commands ---------------------------------------------------------------------
+
+void TForm1::BitBtn1Click()
+{
+    if (!requireLogbook() || !m_tripForm)
+        return;
+    DataSet& tab = m_data.Tab;
+    try {
+        tab.append();
+        // The proposed date replaces a default date.
+        tab.field(u"Datum").setAsDate(PrictiDatum());
+    } catch (const StoreError& error) {
+        showError(error.text());
+        return;
+    }
+    m_tripForm(TripFormMode::Add);
+}
+
+void TForm1::BitBtn2Click()
+{
+    if (!requireLogbook() || !m_tripForm)
+        return;
+    m_tripForm(TripFormMode::Correct);
+}
+
+void TForm1::BitBtn3Click()
+{
+    if (!requireLogbook())
+        return;
+    // An empty logbook has no marked trip to ask about.
+    if (m_data.Tab.isEmpty() && m_data.Tab.state() != DataSet::State::Insert)
+        return;
+    if (m_prompts.confirm(u"Opravdu chcete vymazat označenou položku ?"_s))
+        deleteCurrentTrip();
+}
+
+void TForm1::gridDeleteKey()
+{
+    const DataSet& tab = m_data.Tab;
+    if (!tab.isActive() || (tab.isEmpty() && tab.state() != DataSet::State::Insert))
+        return;
+    if (m_prompts.confirmOkCancel(u"Delete record?"_s))
+        deleteCurrentTrip();
+}
+
+void TForm1::deleteCurrentTrip()
+{
+    try {
+        m_data.Tab.remove();
+    } catch (const StoreError& error) {
+        showError(error.text());
+    }
+}
+
+// ---- reactions of the logbook ----------------------------------------------------------
+
+void TForm1::TabAfterOpen()
+{
+    updateCommands();
+    if (m_results)
+        m_results->Aktualizuj();
+    GridLayout::restore(m_registry, *Grid->horizontalHeader(), gridFieldNames());
+    updateStatusBar();
+}
+
+void TForm1::TabAfterClose()
+{
+    updateCommands();
+    updateStatusBar();
+}
+
+void TForm1::TabAfterInsert()
+{
+    if (!m_defaultF)
+        return;
+    const std::optional<QString> failure = applyTripDefaults(m_data.Tab, m_defaultF->defaults());
+    if (!failure)
+        return;
+    m_prompts.message(*failure);
+    if (m_openDefaults)
+        m_openDefaults();
+}
+
+void TForm1::TabAfterPost()
+{
+    VypocitejCelkem();
+}
+
+void TForm1::TabAfterDelete()
+{
+    VypocitejCelkem();
+}
+
+// ---- totals ----------------------------------------------------------------------------
+
+void TForm1::VypocitejCelkem()
+{
+    if (m_results && m_results->isAuto())
+        m_results->Aktualizuj();
+}
+
+void TForm1::ReCalcClick()
+{
+    if (!m_results)
+        return;
+    if (m_results->Aktualizuj())
+        m_prompts.message(u"Celkové hodnoty byly přepočítány."_s);
+    else
+        m_prompts.message(u"Chyba při počítání celkových hodnot !!!"_s);
+}
+
+void TForm1::ShowHideClick()
+{
+    // The entry's own toggle flips the mark; its handler follows it.
+    ShowHide->trigger();
+}
+
+void TForm1::applyShowHide(bool shown)
+{
+    if (m_results)
+        m_results->setVisible(shown);
+}
+
+// ---- filter indicator ------------------------------------------------------------------
+
+void TForm1::showFilterIndicator()
+{
+    m_applyFilter->setChecked(true);
+    FiltrLabel->show();
+    Timer1->start();
+}
+
+void TForm1::removeFilter()
+{
+    m_applyFilter->setChecked(false);
+    FiltrLabel->hide();
+    Timer1->stop();
+    try {
+        m_data.Tab.setFiltered(false);
+    } catch (const StoreError& error) {
+        showError(error.text());
+    }
+}
+
+void TForm1::Timer1Timer()
+{
+    if (!FiltrLabel->isVisible())
+        return;
+    QPalette colours = FiltrLabel->palette();
+    const QColor silver(192, 192, 192);
+    const QColor now = colours.color(QPalette::WindowText);
+    colours.setColor(QPalette::WindowText, now == silver ? QColor(Qt::black) : silver);
+    FiltrLabel->setPalette(colours);
+}
+
+// ---- other commands --------------------------------------------------------------------
+
+void TForm1::openOptions(bool fontFirst)
+{
+    if (!m_options)
+        return;
+    m_options->setRowHeight(rowsHeight());
+    if (fontFirst)
+        m_options->focusFontButton();
+    else
+        m_options->exec();
+}
+
+void TForm1::openAbout()
+{
+    TAboutBoxIn about(this);
+    about.exec();
+}
+
+void TForm1::startCalculator()
+{
+    if (!m_calculator.launch())
+        m_prompts.message(CalculatorLauncher::failureText());
+}
+
+// ---- shutdown --------------------------------------------------------------------------
+
+bool TForm1::FormCloseQuery()
+{
+    return Quest(u"Opravdu chcete ukončit program ?"_s);
+}
+
+void TForm1::FormClose()
+{
+    GridLayout::store(m_registry, *Grid->horizontalHeader(), gridFieldNames());
+    // Every table was written through on each post; closing gives the files back. A close
+    // that fails is told, and the others are closed all the same.
+    for (const QString& failure : m_data.closeAll())
+        m_prompts.message(failure);
+    storePlacement();
+    if (m_results)
+        m_results->savePosition();
+    if (m_options)
+        m_options->save();
+    if (m_defaultF)
+        m_defaultF->save();
+    m_registry.sync();
+}
+
+} // namespace trasovnik

@@ -1,0 +1,467 @@
+// The main window: its commands with their captions, shortcuts and states, the menus, the
+// tool bar and the context menus, the grid, the bar and the status bar.
+
+#include "MainWindowFixture.h"
+
+#include "app/Application.h"
+#include "app/GridHeader.h"
+#include "entry/TOptions.h"
+#include "platform/Clock.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DataSetModel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace Qt::StringLiterals;
+using namespace trasovnik;
+using testsupport::addTrip;
+using testsupport::createLogbook;
+using testsupport::MainWindowFixture;
+using Kind = ScriptedPrompts::Kind;
+
+namespace {
+
+QString panel(const MainWindowFixture& f, int number)
+{
+    auto* label = f.form->statusBar()->findChild<QLabel*>(u"Panel%1"_s.arg(number));
+    return label ? label->text() : u"<none>"_s;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void commands_data();
+    void commands();
+    void menus();
+    void toolBar();
+    void contextMenus();
+    void gridColumns();
+    void windowSize();
+    void statusBar();
+    void barShowsTheCurrentTrip();
+    void privateTripsColoured();
+    void filterIndicator();
+    void calculator_data();
+    void calculator();
+    void aboutAndPrinterSetup();
+    void gridTakesFocusOnActivation();
+
+private:
+    std::unique_ptr<MainWindowFixture> m_f;
+    std::unique_ptr<Clock::Fixed> m_clock;
+};
+
+void TestMainWindow::init()
+{
+    m_clock = std::make_unique<Clock::Fixed>(QDate(1999, 5, 3));
+    m_f = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_f->start());
+    QVERIFY(m_f->prompts.shown().isEmpty());
+    qobject_cast<Application*>(qApp)->setErrorPrompts(&m_f->prompts);
+}
+
+void TestMainWindow::cleanup()
+{
+    qobject_cast<Application*>(qApp)->setErrorPrompts(nullptr);
+    m_f.reset();
+    m_clock.reset();
+}
+
+void TestMainWindow::commands_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<bool>("withoutLogbook");
+    QTest::addColumn<bool>("withLogbook");
+    auto row = [](const char* name, const QString& text, const QString& shortcut, bool without,
+                  bool with) {
+        QTest::newRow(name) << QString::fromLatin1(name) << text << shortcut << without << with;
+    };
+    row("Nov1", u"Nová..."_s, {}, true, true);
+    row("Otevt1", u"Otevřít..."_s, u"Ctrl+O"_s, true, true);
+    row("newFuelLog", u"Nový - Nákupy PHM..."_s, {}, false, false);
+    row("openFuelLog", u"Otevřít - Nákupy PHM..."_s, u"Ctrl+P"_s, false, false);
+    row("newRepairLog", u"Nový - Opravy vozidel..."_s, {}, false, false);
+    row("openRepairLog", u"Otevřít - Opravy vozidel..."_s, u"Ctrl+V"_s, false, false);
+    row("information", u"Informace..."_s, u"F10"_s, false, false);
+    row("odometer", u"Tachometr..."_s, u"F7"_s, false, false);
+    row("print", u"&Tisk..."_s, u"Ctrl+T"_s, false, false);
+    row("printerSetup", u"Nastavit &tiskárnu"_s, {}, true, true);
+    row("LastTR", u"Trasovník : (Není)"_s, {}, true, true);
+    row("LastPHM", u"Nákupy PHM : (Není)"_s, {}, false, false);
+    row("LastOpravy", u"Opravy vozidel : (Není)"_s, {}, false, false);
+    row("quit", u"&Konec"_s, u"Esc"_s, true, true);
+    row("ShowHide", u"Zobraz / Schovej  součty"_s, {}, true, true);
+    row("addTrip", u"&Nová..."_s, {}, false, false);
+    row("correctTrip", u"&Opravit..."_s, {}, false, false);
+    row("deleteTrip", u"&Vymazat jízdu..."_s, {}, false, true);
+    row("deleteRange", u"Vymazat jízdy od ... do ..."_s, {}, false, false);
+    row("search", u"Vyhledat jízdu přes filtr"_s, u"Ctrl+F"_s, false, false);
+    row("applyFilter", u"Použít filtr..."_s, {}, false, true);
+    row("goTo", u"Přejít na jízdu č. ..."_s, {}, false, false);
+    row("ReCalc", u"Přepočítat celkové hodnoty"_s, u"F12"_s, false, true);
+    row("drivers", u"Seznam ři&dičů..."_s, {}, false, false);
+    row("vehicles", u"Seznam &vozidel..."_s, {}, false, false);
+    row("frequentRoutes", u"Časté jízdy..."_s, {}, false, false);
+    row("municipalities", u"Seznam obcí..."_s, {}, false, false);
+    row("fuelPrices", u"Ceny pohonných hmot..."_s, {}, false, false);
+    row("basicRates", u"Sazby &základních náhrad..."_s, {}, false, false);
+    row("mealRates", u"Sazby straveného..."_s, {}, false, false);
+    row("options", u"Nastavení ..."_s, {}, true, true);
+    row("calculator", u"Kalkulačka..."_s, u"Alt+F12"_s, true, true);
+    row("calendar", u"Kalendář..."_s, u"Alt+F11"_s, false, false);
+    row("about", u"O programu..."_s, {}, true, true);
+    // Tool bar, by hint.
+    row("BitBtn1", u"Přidat jízdu"_s, {}, false, false);
+    row("BitBtn3", u"Smazat jízdu"_s, {}, true, true);
+    row("BitBtn2", u"Opravit jízdu"_s, {}, false, false);
+    row("vehiclesButton", u"Seznam vozidel"_s, {}, false, false);
+    row("driversButton", u"Seznam řidičů"_s, {}, false, false);
+    row("mealRatesButton", u"Stravné"_s, {}, false, false);
+    row("printButton", u"Tisk"_s, {}, false, false);
+}
+
+void TestMainWindow::commands()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, shortcut);
+    QFETCH(bool, withoutLogbook);
+    QFETCH(bool, withLogbook);
+    QAction* action = m_f->action(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), text);
+    QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+    QCOMPARE(action->isEnabled(), withoutLogbook);
+    createLogbook(*m_f, u"kniha.trs"_s);
+    QCOMPARE(action->isEnabled(), withLogbook);
+    // Closing the logbook takes the commands away again.
+    m_f->form->data().Tab.close();
+    QCOMPARE(action->isEnabled(), withoutLogbook);
+}
+
+void TestMainWindow::menus()
+{
+    QStringList titles;
+    for (QAction* menu : m_f->form->menuBar()->actions())
+        titles << menu->text();
+    QCOMPARE(titles, (QStringList{u"Trasovník "_s, u"Jízdy"_s, u"Nastavení"_s, u"Ostatní"_s,
+                                  u"Nápověda"_s}));
+    auto* recent = m_f->form->findChild<QMenu*>(u"recentMenu"_s);
+    QVERIFY(recent);
+    QCOMPARE(recent->title(), u"Naposledy otevřené"_s);
+    QCOMPARE(recent->actions().size(), 3);
+    QVERIFY(m_f->action(u"ShowHide"_s)->isCheckable());
+    QVERIFY(m_f->action(u"ShowHide"_s)->isChecked());
+    QVERIFY(!m_f->action(u"applyFilter"_s)->isChecked());
+}
+
+void TestMainWindow::toolBar()
+{
+    auto* bar = m_f->form->findChild<QToolBar*>(u"toolBar"_s);
+    QVERIFY(bar);
+    QStringList hints;
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator())
+            continue;
+        hints << action->toolTip();
+        QWidget* button = bar->widgetForAction(action);
+        QVERIFY(button);
+        QCOMPARE(button->toolTipDuration(), 15000);
+    }
+    QCOMPARE(hints, (QStringList{u"Přidat jízdu"_s, u"Smazat jízdu"_s, u"Opravit jízdu"_s,
+                                 u"Nový trasovník"_s, u"Otevřít trasovník"_s, u"Seznam vozidel"_s,
+                                 u"Seznam řidičů"_s, u"Stravné"_s, u"Tisk"_s}));
+
+    // "Přidat jízdu" needs the trip form, a logbook and a fuel-purchase log.
+    m_f->form->setTripForm([](TForm1::TripFormMode) {});
+    QAction* add = m_f->action(u"BitBtn1"_s);
+    createLogbook(*m_f, u"kniha.trs"_s);
+    QVERIFY(!add->isEnabled());
+    DataSet& fuel = m_f->form->data().Nakup;
+    fuel.setFileName(m_f->file(u"nakupy.phm"_s));
+    fuel.createEmpty();
+    QVERIFY(add->isEnabled());
+    QVERIFY(m_f->action(u"addTrip"_s)->isEnabled());
+    fuel.close();
+    QVERIFY(!add->isEnabled());
+    QVERIFY(m_f->action(u"addTrip"_s)->isEnabled()); // the menu entry does not follow it
+}
+
+void TestMainWindow::contextMenus()
+{
+    auto* grid = m_f->form->findChild<QMenu*>(u"gridMenu"_s);
+    auto* route = m_f->form->findChild<QMenu*>(u"routeMenu"_s);
+    QVERIFY(grid && route);
+    QStringList texts;
+    for (QAction* action : grid->actions()) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
+    QCOMPARE(texts, (QStringList{u"&Přidat položku"_s, u"&Opravit položku"_s, u"&Vymazat položku"_s,
+                                 u"Přidat &nákup PHM..."_s, u"Přepočítat tachometr..."_s,
+                                 u"Nastavení..."_s, u"Kalendář..."_s, u"&Tisk..."_s}));
+    QVERIFY(m_f->action(u"gridCorrect"_s)->font().bold());
+    QCOMPARE(m_f->action(u"gridOdometer"_s)->shortcut(), QKeySequence(Qt::Key_F7));
+    texts.clear();
+    for (QAction* action : route->actions())
+        texts << action->text();
+    QCOMPARE(texts, (QStringList{u"Smazat vybranou jízdu..."_s,
+                                 u"Smazat všechny položky podle data..."_s}));
+    QAction* deleteFromBand = m_f->action(u"routeDeleteTrip"_s);
+    QVERIFY(deleteFromBand->font().bold());
+
+    // An entry that stands for a disabled entry does nothing.
+    QVERIFY(!deleteFromBand->isEnabled());
+    deleteFromBand->setEnabled(true);
+    deleteFromBand->trigger();
+    QVERIFY(m_f->prompts.shown().isEmpty());
+
+    createLogbook(*m_f, u"kniha.trs"_s);
+    addTrip(m_f->form->data().Tab, QDate(1999, 5, 3), u"Praha-Brno"_s);
+    QVERIFY(deleteFromBand->isEnabled());
+    m_f->prompts.answer(false);
+    deleteFromBand->trigger();
+    QCOMPARE(m_f->prompts.texts(Kind::Confirm),
+             QStringList{u"Opravdu chcete vymazat označenou položku ?"_s});
+
+    // "Nastavení..." opens the options with the font button focused.
+    QWidget* focused = nullptr;
+    testsupport::onModal([&](QWidget* dialog) {
+        focused = dialog->focusWidget();
+        dialog->close();
+    });
+    m_f->action(u"gridOptions"_s)->trigger();
+    QVERIFY(focused);
+    QCOMPARE(focused->objectName(), u"SpeedButton1"_s);
+}
+
+void TestMainWindow::gridColumns()
+{
+    DBGrid* grid = m_f->form->grid();
+    QCOMPARE(grid->objectName(), u"Grid"_s);
+    QAbstractItemModel* model = grid->model();
+    QStringList headers;
+    for (int column = 0; column < model->columnCount(); ++column)
+        headers << model->headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(headers, (QStringList{u"Datum"_s, u"Odjezd"_s, u"Příjezd"_s, u"Místo"_s, u"Účel"_s,
+                                   u"Ujeto km"_s, u"Stravné"_s, u"Celkem Kč"_s, u"Poznámka"_s,
+                                   u"Řidič"_s, u"Vozidlo"_s, u"Tachometr"_s}));
+    auto* header = qobject_cast<GridHeader*>(grid->horizontalHeader());
+    QVERIFY(header);
+    for (int column = 0; column < model->columnCount(); ++column)
+        QCOMPARE(header->groupCaption(column),
+                 column == 6 || column == 7 ? u"Náhrada"_s : QString());
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(grid->textElideMode(), Qt::ElideRight);
+    QCOMPARE(m_f->form->rowsHeight(), 16);
+
+    // Painting the two-level header works wherever the grouped columns stand.
+    m_f->form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_f->form.get()));
+    header->moveSection(7, 0);
+    QVERIFY(!header->grab().isNull());
+    QVERIFY(header->sizeHint().height() > QHeaderView(Qt::Horizontal).sizeHint().height());
+}
+
+void TestMainWindow::windowSize()
+{
+    QCOMPARE(m_f->form->minimumSize(), QSize(400, 350));
+    QCOMPARE(m_f->form->width(), 800);
+    QVERIFY(m_f->form->height() >= 562);
+}
+
+void TestMainWindow::statusBar()
+{
+    QCOMPARE(m_f->form->statusBar()->objectName(), u"StatusBar2"_s);
+    QCOMPARE(panel(*m_f, 1), u"Datum :  "_s);
+    QCOMPARE(panel(*m_f, 2), u"Položka č. "_s);
+    QCOMPARE(panel(*m_f, 3), u"Počet položek : "_s);
+    QCOMPARE(panel(*m_f, 4), QString());
+
+    createLogbook(*m_f, u"kniha.trs"_s);
+    DataSet& tab = m_f->form->data().Tab;
+    // Today's date, not the trip's.
+    addTrip(tab, QDate(2001, 1, 2), u"Praha-Brno"_s);
+    addTrip(tab, QDate(2001, 1, 1), u"Brno-Praha"_s);
+    QCOMPARE(panel(*m_f, 1), u"Datum: 03.05.1999"_s);
+    QCOMPARE(panel(*m_f, 2), u"Položka č. 1"_s);
+    QCOMPARE(panel(*m_f, 3), u"Počet položek: 2"_s);
+    tab.last();
+    QCOMPARE(panel(*m_f, 2), u"Položka č. 2"_s);
+    tab.append();
+    QCOMPARE(panel(*m_f, 2), u"Vkládání"_s);
+    tab.cancel();
+    tab.setFilter(u"Misto='Praha*'"_s);
+    tab.setFiltered(true);
+    QCOMPARE(panel(*m_f, 3), u"Počet položek: 1"_s);
+    tab.close();
+    QCOMPARE(panel(*m_f, 1), u"Datum :  "_s);
+}
+
+void TestMainWindow::barShowsTheCurrentTrip()
+{
+    createLogbook(*m_f, u"kniha.trs"_s);
+    DataSet& tab = m_f->form->data().Tab;
+    addTrip(tab, QDate(1999, 5, 3), u"Praha-Brno-Praha"_s,
+            {{u"Ucel"_s, u"Jednání"_s}, {u"Poznamka"_s, u"dálnice"_s}});
+    const std::pair<QString, QString> shown[] = {{u"MistoEdit"_s, u"Praha-Brno-Praha"_s},
+                                                 {u"UcelEdit"_s, u"Jednání"_s},
+                                                 {u"PoznamkaEdit"_s, u"dálnice"_s}};
+    for (const auto& [name, text] : shown) {
+        auto* edit = m_f->form->findChild<DBEdit*>(name);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), text);
+    }
+    // Typing there edits the trip.
+    auto* note = m_f->form->findChild<DBEdit*>(u"PoznamkaEdit"_s);
+    note->selectAll();
+    QTest::keyClicks(note, u"objizdka"_s);
+    QVERIFY(note->flush());
+    QCOMPARE(tab.state(), DataSet::State::Edit);
+    tab.post();
+    QCOMPARE(tab.field(u"Poznamka").asString(), u"objizdka"_s);
+}
+
+void TestMainWindow::privateTripsColoured()
+{
+    createLogbook(*m_f, u"kniha.trs"_s);
+    DataSet& tab = m_f->form->data().Tab;
+    addTrip(tab, QDate(1999, 5, 3), u"Praha-Brno"_s, {{u"Soukrome"_s, true}});
+    addTrip(tab, QDate(1999, 5, 4), u"Brno-Praha"_s);
+    QAbstractItemModel* model = m_f->form->grid()->model();
+    const auto background = [model](int row) {
+        return model->index(row, 3).data(Qt::BackgroundRole);
+    };
+    QCOMPARE(background(0).value<QColor>(), QColor(255, 128, 0));
+    QVERIFY(!background(1).isValid());
+    auto* mark = m_f->form->optionsDialog()->findChild<QCheckBox*>(u"OznacSoukrome"_s);
+    QVERIFY(mark);
+    mark->setChecked(false);
+    QVERIFY(!background(0).isValid());
+}
+
+void TestMainWindow::filterIndicator()
+{
+    createLogbook(*m_f, u"kniha.trs"_s);
+    DataSet& tab = m_f->form->data().Tab;
+    addTrip(tab, QDate(1999, 5, 3), u"Praha-Brno"_s);
+    addTrip(tab, QDate(1999, 5, 4), u"Brno-Praha"_s);
+    m_f->form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_f->form.get()));
+    auto* label = m_f->form->findChild<QLabel*>(u"FiltrLabel"_s);
+    auto* timer = m_f->form->findChild<QTimer*>(u"Timer1"_s);
+    QVERIFY(label && timer);
+    QCOMPARE(label->text(), u"< Filtr >"_s);
+    QVERIFY(label->font().bold());
+    QVERIFY(!label->isVisible());
+    QCOMPARE(timer->interval(), 500);
+
+    tab.setFilter(u"Misto='Praha*'"_s);
+    tab.setFiltered(true);
+    m_f->form->showFilterIndicator();
+    QVERIFY(label->isVisible());
+    QVERIFY(timer->isActive());
+    QAction* apply = m_f->action(u"applyFilter"_s);
+    QVERIFY(apply->isChecked());
+    const QColor first = label->palette().color(QPalette::WindowText);
+    m_f->form->Timer1Timer();
+    const QColor second = label->palette().color(QPalette::WindowText);
+    m_f->form->Timer1Timer();
+    QVERIFY(first != second || second == QColor(192, 192, 192));
+    QVERIFY(second == QColor(192, 192, 192) || second == QColor(Qt::black));
+    QCOMPARE(label->palette().color(QPalette::WindowText),
+             second == QColor(Qt::black) ? QColor(192, 192, 192) : QColor(Qt::black));
+
+    apply->trigger();
+    QVERIFY(!apply->isChecked());
+    QVERIFY(!label->isVisible());
+    QVERIFY(!timer->isActive());
+    QVERIFY(!tab.isFiltered());
+    QCOMPARE(tab.recordCount(), 2);
+    // Without a filter it only switches the filter off again.
+    apply->trigger();
+    QVERIFY(!apply->isChecked());
+    QVERIFY(!tab.isFiltered());
+}
+
+void TestMainWindow::calculator_data()
+{
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("starts") << true;
+    QTest::newRow("none found") << false;
+}
+
+void TestMainWindow::calculator()
+{
+    QFETCH(bool, starts);
+    QStringList started;
+    m_f->form->setCalculatorLauncher(CalculatorLauncher(
+        [starts](const QString& program) { return starts ? u"/usr/bin/"_s + program : QString(); },
+        [&started](const QString& path, const QStringList&) {
+            started << path;
+            return true;
+        }));
+    m_f->action(u"calculator"_s)->trigger();
+    QCOMPARE(started.size(), starts ? 1 : 0);
+    QCOMPARE(m_f->prompts.texts(Kind::Message),
+             starts ? QStringList() : QStringList{CalculatorLauncher::failureText()});
+}
+
+void TestMainWindow::aboutAndPrinterSetup()
+{
+    QString shownName;
+    testsupport::onModal([&](QWidget* dialog) {
+        shownName = dialog->objectName();
+        dialog->close();
+    });
+    m_f->action(u"about"_s)->trigger();
+    QCOMPARE(shownName, u"TAboutBoxIn"_s);
+    m_f->prompts.answer(false);
+    m_f->action(u"printerSetup"_s)->trigger();
+    QCOMPARE(m_f->prompts.shown().size(), 1);
+    QCOMPARE(m_f->prompts.shown().first().kind, Kind::PrinterSetup);
+}
+
+void TestMainWindow::gridTakesFocusOnActivation()
+{
+    m_f->form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_f->form.get()));
+    auto* edit = m_f->form->findChild<QWidget*>(u"UcelEdit"_s);
+    edit->setFocus();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    m_f->form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_f->form.get()));
+    QCOMPARE(QApplication::focusWidget(), m_f->form->grid());
+}
+
+int main(int argc, char* argv[])
+{
+    Application app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    TestMainWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"
