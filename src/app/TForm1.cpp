@@ -55,8 +55,8 @@ struct GridColumn
 
 const GridColumn gridColumns[] = {
     {u"Datum", u"Datum", u"00.00.00 (út)", false},
-    {u"Odjezd", u"Odjezd", u"00:00", false},
-    {u"Prijezd", u"Příjezd", u"00:00", false},
+    {u"Odjezd", u"Odjezd", u"00:00", true},
+    {u"Prijezd", u"Příjezd", u"00:00", true},
     {u"Misto", u"Místo", u"Praha-Brno-Praha", false},
     {u"Ucel", u"Účel", u"Jednání", false},
     {u"UjetoKm", u"Ujeto km", u"0 000,0", true},
@@ -154,14 +154,18 @@ void TForm1::createCentral()
         const int width =
             std::max(m_header->fontMetrics().horizontalAdvance(shown.header.toString()),
                      Grid->fontMetrics().horizontalAdvance(shown.sample.toString())) +
-            2 * charWidth;
+            (shown.number ? charWidth
+                          : 2 * charWidth); // numbers have no ellipsis to leave room for
         m_header->resizeSection(column, width);
         used += width;
     }
     const int route = m_gridModel->columnOf(u"Misto");
+    // The route takes what is left of the start width, or gives up what is missing (long
+    // routes end in an ellipsis anyway), so that every column fits the window.
     const int spare = startWidth - 2 * Grid->frameWidth() - 2 * charWidth - used;
-    if (spare > 0)
-        m_header->resizeSection(route, m_header->sectionSize(route) + spare);
+    const int routeMinimum =
+        Grid->fontMetrics().horizontalAdvance(u"Praha - Brno"_s) + 2 * charWidth;
+    m_header->resizeSection(route, std::max(routeMinimum, m_header->sectionSize(route) + spare));
     Grid->verticalHeader()->hide();
     Grid->verticalHeader()->setMinimumSectionSize(minRowsHeight);
     Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -63,6 +63,8 @@ void DBEdit::refresh()
     if (const auto field = m_link.field())
         shown = hasFocus() || !m_mask.isEmpty() ? field->editText() : field->displayText();
     setText(shown); // also clears the modified flag
+    if (!hasFocus())
+        setCursorPosition(0); // a text longer than the box shows its beginning
     setReadOnly(!m_link.canModify());
 }
 
