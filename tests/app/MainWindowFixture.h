@@ -7,6 +7,7 @@
 #include "app/TForm1.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/OnModal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,22 +36,6 @@ inline bool seedReferenceTables(const QString& dir)
             return false;
     }
     return true;
-}
-
-// Runs drive on the active modal dialog once the event loop of its exec() runs; gives up
-// loudly rather than leaving a test waiting on a dialog that never came.
-inline void onModal(std::function<void(QWidget*)> drive, int triesLeft = 500)
-{
-    QTimer::singleShot(0, qApp, [drive = std::move(drive), triesLeft]() mutable {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            if (triesLeft == 0)
-                qFatal("no modal dialog appeared");
-            onModal(std::move(drive), triesLeft - 1);
-            return;
-        }
-        drive(modal);
-    });
 }
 
 class MainWindowFixture

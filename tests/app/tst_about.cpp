@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+
+#include "support/OnModal.h"
 #include <QTimer>
 
 #include <functional>
@@ -18,21 +20,7 @@ using namespace trasovnik;
 
 namespace {
 
-// Runs drive on the active modal dialog once the event loop of its exec() runs; gives up
-// loudly rather than leaving the test waiting for a dialog that never came.
-void onModal(std::function<void(QWidget*)> drive, int triesLeft = 500)
-{
-    QTimer::singleShot(0, qApp, [drive = std::move(drive), triesLeft]() mutable {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            if (triesLeft == 0)
-                qFatal("no modal dialog appeared");
-            onModal(std::move(drive), triesLeft - 1);
-            return;
-        }
-        drive(modal);
-    });
-}
+using testsupport::onModal;
 
 // Counts the paints a widget receives.
 class PaintCounter : public QObject

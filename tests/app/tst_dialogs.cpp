@@ -26,6 +26,8 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "support/OnModal.h"
 #include <QTimer>
 
 #include <algorithm>
@@ -36,21 +38,7 @@ using namespace trasovnik;
 
 namespace {
 
-// Runs drive on the active modal dialog once the event loop of its exec() runs. Gives up
-// loudly rather than leaving a test waiting on a dialog that never came.
-void onModal(std::function<void(QWidget*)> drive, int triesLeft = 500)
-{
-    QTimer::singleShot(0, qApp, [drive = std::move(drive), triesLeft]() mutable {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            if (triesLeft == 0)
-                qFatal("no modal dialog appeared");
-            onModal(std::move(drive), triesLeft - 1);
-            return;
-        }
-        drive(modal);
-    });
-}
+using testsupport::onModal;
 
 QPushButton* button(QWidget* dialog, const QString& name)
 {
