@@ -260,6 +260,9 @@ void DataSet::checkBrowseMode()
 {
     if (!isEditing())
         return;
+    emit updateRecord();
+    if (!isEditing())
+        return;
     if (m_modified)
         post();
     else
@@ -306,6 +309,9 @@ void DataSet::edit()
 void DataSet::post()
 {
     requireActive();
+    if (!isEditing())
+        return;
+    emit updateRecord();
     if (!isEditing())
         return;
     emit beforePost();

@@ -142,6 +142,9 @@ signals:
     void afterOpen();
     void afterClose();
     void afterInsert();
+    // A record being edited is about to be posted or left: bound editors write what is typed
+    // in them but not stored yet, so a post started by a shortcut misses nothing.
+    void updateRecord();
     void beforePost();
     void afterPost();
     void afterDelete();

@@ -23,6 +23,7 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
 {
     connect(&m_link, &FieldLink::changed, this, &DBEdit::onChanged);
     connect(&m_link, &FieldLink::storeError, this, &DBEdit::storeError);
+    connect(&m_link, &FieldLink::updateRequested, this, [this] { flush(); });
     refresh();
 }
 

@@ -11,6 +11,7 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
     connect(&m_link, &FieldLink::changed, this, &DBMemo::onChanged);
     connect(&m_link, &FieldLink::storeError, this, &DBMemo::storeError);
+    connect(&m_link, &FieldLink::updateRequested, this, [this] { flush(); });
     connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::limitLength);
     refresh();
 }

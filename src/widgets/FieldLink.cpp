@@ -9,10 +9,14 @@ FieldLink::FieldLink(QObject* parent) : QObject(parent) {}
 void FieldLink::bind(DataSet* dataSet, const QString& fieldName)
 {
     disconnect(m_connection);
+    disconnect(m_updateConnection);
     m_dataSet = dataSet;
     m_fieldName = fieldName;
-    if (dataSet)
+    if (dataSet) {
         m_connection = connect(dataSet, &DataSet::dataChanged, this, &FieldLink::onDataChanged);
+        m_updateConnection =
+            connect(dataSet, &DataSet::updateRecord, this, &FieldLink::updateRequested);
+    }
     remember();
     emit changed(Change::Record);
 }

@@ -51,6 +51,9 @@ signals:
     void changed(FieldLink::Change change);
     // A store error with its Czech text, for the owner to show.
     void storeError(const QString& text);
+    // The DataSet is about to post or leave the record being edited: the widget writes what
+    // is typed in it now.
+    void updateRequested();
 
 private:
     void onDataChanged(int field);
@@ -59,6 +62,7 @@ private:
     QPointer<DataSet> m_dataSet;
     QString m_fieldName;
     QMetaObject::Connection m_connection;
+    QMetaObject::Connection m_updateConnection;
     DataSet::State m_lastState = DataSet::State::Inactive;
     int m_lastRecNo = 0;
 };

@@ -216,6 +216,32 @@ private slots:
         QCOMPARE(route->text(), u"Brno - Praha"_s);
     }
 
+    void typedTextIsWrittenBeforeAPostFromCode()
+    {
+        // A command started by a shortcut posts while the focus is still in an edit.
+        Window window;
+        auto* route = window.add(new DBEdit);
+        auto* note = window.add(new DBEdit);
+        route->bind(m_tab.get(), u"Misto"_s);
+        note->bind(m_tab.get(), u"Poznamka"_s);
+        m_tab->edit();
+        QVERIFY(focusIn(window, note));
+        note->selectAll();
+        QTest::keyClicks(note, u"jen zapsano"_s);
+        QVERIFY(!m_tab->isModified());
+        m_tab->post();
+        QCOMPARE(m_tab->state(), DataSet::State::Browse);
+        QCOMPARE(m_tab->field(u"Poznamka").asString(), u"jen zapsano"_s);
+        QCOMPARE(m_tab->textAt(0, m_tab->fieldIndex(u"Poznamka")), u"jen zapsano"_s);
+
+        // Leaving the record from code posts the typed text the same way.
+        m_tab->edit();
+        note->selectAll();
+        QTest::keyClicks(note, u"druha"_s);
+        m_tab->next();
+        QCOMPARE(m_tab->textAt(0, m_tab->fieldIndex(u"Poznamka")), u"druha"_s);
+    }
+
     void editFocusedAsTheWindowOpensShowsTheEditText()
     {
         Window window;
