@@ -3,8 +3,10 @@
 // A main window made as the application makes it, in a temporary start-up directory with its
 // own settings file, answering through scripted prompts.
 
+#include "app/Application.h"
 #include "app/StartUp.h"
 #include "app/TForm1.h"
+#include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedPrompts.h"
 #include "support/OnModal.h"
@@ -81,6 +83,30 @@ public:
     trasovnik::ScriptedPrompts prompts;
     std::unique_ptr<trasovnik::TForm1> form;
     QList<int> progress;
+};
+
+// A window started for one test function: "today" fixed at 3 May 1999, the start-up run with
+// the shipped tables, and uncaught errors shown through the window's scripted prompts.
+class StartedMainWindow : public MainWindowFixture
+{
+public:
+    StartedMainWindow() : clock(QDate(1999, 5, 3))
+    {
+        started = start();
+        if (auto* app = qobject_cast<trasovnik::Application*>(qApp))
+            app->setErrorPrompts(&prompts);
+    }
+    ~StartedMainWindow()
+    {
+        if (auto* app = qobject_cast<trasovnik::Application*>(qApp))
+            app->setErrorPrompts(nullptr);
+        form.reset(); // before the clock goes back to the system's
+    }
+    StartedMainWindow(const StartedMainWindow&) = delete;
+    StartedMainWindow& operator=(const StartedMainWindow&) = delete;
+
+    trasovnik::Clock::Fixed clock;
+    bool started = false;
 };
 
 // Creates a logbook through the window's command, answering its file dialog.

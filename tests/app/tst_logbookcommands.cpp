@@ -36,6 +36,7 @@ using namespace trasovnik;
 using testsupport::addTrip;
 using testsupport::createLogbook;
 using testsupport::MainWindowFixture;
+using testsupport::StartedMainWindow;
 using Kind = ScriptedPrompts::Kind;
 
 namespace {
@@ -100,24 +101,19 @@ private slots:
     void uncaughtErrorReachesTheHandler();
 
 private:
-    std::unique_ptr<MainWindowFixture> m_f;
-    std::unique_ptr<Clock::Fixed> m_clock;
+    std::unique_ptr<StartedMainWindow> m_f;
 };
 
 void TestLogbookCommands::init()
 {
-    m_clock = std::make_unique<Clock::Fixed>(QDate(1999, 5, 3));
-    m_f = std::make_unique<MainWindowFixture>();
-    QVERIFY(m_f->start());
+    m_f = std::make_unique<StartedMainWindow>();
+    QVERIFY(m_f->started);
     QVERIFY(m_f->prompts.shown().isEmpty());
-    qobject_cast<Application*>(qApp)->setErrorPrompts(&m_f->prompts);
 }
 
 void TestLogbookCommands::cleanup()
 {
-    qobject_cast<Application*>(qApp)->setErrorPrompts(nullptr);
     m_f.reset();
-    m_clock.reset();
 }
 
 void TestLogbookCommands::createOverExistingFileAnsweredNo()
