@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/Schemas.h"
 #include "data/StoreError.h"
+#include "support/TestSupport.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -638,7 +639,7 @@ private slots:
         add(*ds, u"A"_s);
         const QString path = ds->fileName();
         ds->close();
-        const QByteArray before = QFile(path).exists() ? QByteArray("x") : QByteArray();
+        const QByteArray before = testsupport::fileHash(path);
         DataSet ro(u"Katalog"_s);
         ro.setFieldDefs(peopleFields());
         ro.setReadOnly(true);
@@ -648,7 +649,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(StoreError, ro.append());
         QVERIFY_THROWS_EXCEPTION(StoreError, ro.edit());
         QVERIFY_THROWS_EXCEPTION(StoreError, ro.remove());
-        QVERIFY(!before.isEmpty());
+        QCOMPARE(ro.field(u"Jmeno").asString(), u"A"_s);
+        // A read-only table holds no lock and never writes: its file is left as it was.
+        ro.close();
+        QCOMPARE(testsupport::fileHash(path), before);
     }
 
     void bulkWritesLandTogether()
