@@ -4,6 +4,9 @@
 #include "app/TResults.h"
 #include "entry/TDefaultF.h"
 #include "entry/TOptions.h"
+#include "entry/TPridat.h"
+#include "tables/TDatum.h"
+#include "tables/TVzdalenost.h"
 
 namespace trasovnik {
 
@@ -32,7 +35,7 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
     form.setResultsWindow(new TResults(data.Tab, form.registry(), &form));
     progress(30);
     progress(40);
-    // The trip form.
+    // The trip form comes after the options and the two dialogs it opens, which it needs.
     progress(40);
     // Vehicles, drivers.
     progress(50);
@@ -43,7 +46,17 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
     // Basic rates; the fuel-purchase list and its entry.
     progress(75);
     // The options; the municipality entry.
-    form.setOptionsDialog(new TOptions(form.registry(), form.prompts(), &form));
+    auto* options = new TOptions(form.registry(), form.prompts(), &form);
+    form.setOptionsDialog(options);
+    auto* datePicker = new TDatum(&form);
+    auto* distanceDialog = new TVzdalenost(&form);
+    auto* tripForm =
+        new TPridat({data, form, form.prompts(), form.registry(), *options, *form.defaultsDialog(),
+                     form.referenceEditors(), *datePicker, *distanceDialog},
+                    &form);
+    form.setTripForm([tripForm](TForm1::TripFormMode mode) {
+        tripForm->showModal(static_cast<TPridat::Mode>(mode));
+    });
     progress(80);
     progress(90);
     progress(95);

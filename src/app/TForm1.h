@@ -1,6 +1,8 @@
 #pragma once
 
+#include "calc/NoReferenceEditors.h"
 #include "data/DataModule.h"
+#include "entry/TripFormHost.h"
 #include "platform/CalculatorLauncher.h"
 #include "platform/QuestionCheck.h"
 
@@ -38,7 +40,7 @@ class TResults;
 //
 // Commands whose dialogs do not exist yet are present with their captions and shortcuts and
 // stay disabled, also while a logbook is open.
-class TForm1 : public QMainWindow
+class TForm1 : public QMainWindow, public TripFormHost
 {
     Q_OBJECT
 
@@ -87,11 +89,15 @@ public:
 
     // Services for the other dialogs.
     bool Quest(const QString& text);
-    bool QuestCheck(const QString& text, int kind);
+    bool QuestCheck(const QString& text, int kind) override;
     // The date proposed for a new trip.
-    QDate PrictiDatum() const;
+    QDate PrictiDatum() const override;
     // The trip form tells the date of each trip it saves.
-    void setLastSavedDate(QDate date) { m_lastSaved = date; }
+    void setLastSavedDate(QDate date) override { m_lastSaved = date; }
+    void repaintGrid() override;
+    void focusGrid() override;
+    // The editors the rules open for a missing reference value.
+    ReferenceEditors& referenceEditors() { return m_referenceEditors; }
     QDate lastSavedDate() const { return m_lastSaved; }
     int rowsHeight() const;
     void setRowsHeight(int height);
@@ -179,6 +185,7 @@ private:
     DataModule m_data;
     QuestionCheck m_questionCheck;
     CalculatorLauncher m_calculator;
+    NoReferenceEditors m_referenceEditors;
     QDate m_lastSaved;
     int m_soukromeField = -1;
     bool m_closeAccepted = false;

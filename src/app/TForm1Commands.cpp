@@ -46,6 +46,17 @@ bool TForm1::Quest(const QString& text)
     return m_prompts.question(text);
 }
 
+void TForm1::repaintGrid()
+{
+    Grid->viewport()->update();
+}
+
+void TForm1::focusGrid()
+{
+    activateWindow();
+    Grid->setFocus();
+}
+
 bool TForm1::QuestCheck(const QString& text, int kind)
 {
     return m_questionCheck.QuestCheck(text, kind);

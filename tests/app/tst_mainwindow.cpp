@@ -104,8 +104,8 @@ void TestMainWindow::commands_data()
     row("LastOpravy", u"Opravy vozidel : (Není)"_s, {}, false, false);
     row("quit", u"&Konec"_s, u"Esc"_s, true, true);
     row("ShowHide", u"Zobraz / Schovej  součty"_s, {}, true, true);
-    row("addTrip", u"&Nová..."_s, {}, false, false);
-    row("correctTrip", u"&Opravit..."_s, {}, false, false);
+    row("addTrip", u"&Nová..."_s, {}, false, true);
+    row("correctTrip", u"&Opravit..."_s, {}, false, true);
     row("deleteTrip", u"&Vymazat jízdu..."_s, {}, false, true);
     row("deleteRange", u"Vymazat jízdy od ... do ..."_s, {}, false, false);
     row("search", u"Vyhledat jízdu přes filtr"_s, u"Ctrl+F"_s, false, false);
@@ -126,7 +126,7 @@ void TestMainWindow::commands_data()
     // Tool bar, by hint.
     row("BitBtn1", u"Přidat jízdu"_s, {}, false, false);
     row("BitBtn3", u"Smazat jízdu"_s, {}, true, true);
-    row("BitBtn2", u"Opravit jízdu"_s, {}, false, false);
+    row("BitBtn2", u"Opravit jízdu"_s, {}, true, true);
     row("vehiclesButton", u"Seznam vozidel"_s, {}, false, false);
     row("driversButton", u"Seznam řidičů"_s, {}, false, false);
     row("mealRatesButton", u"Stravné"_s, {}, false, false);

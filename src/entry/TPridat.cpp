@@ -1,0 +1,422 @@
+#include "entry/TPridat.h"
+
+#include "calc/TVypNahr.h"
+#include "data/DataModule.h"
+#include "entry/PurposeList.h"
+#include "entry/TOptions.h"
+#include "platform/CzFormat.h"
+#include "platform/Registry.h"
+#include "widgets/DBCheckBox.h"
+#include "widgets/DBComboBox.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBLookupCombo.h"
+#include "widgets/DBMemo.h"
+#include "widgets/SpinButtons.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik {
+
+namespace {
+
+template <typename W> W* named(W* widget, const QString& name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QPushButton* ellipsisButton(const QString& name, QWidget* parent)
+{
+    auto* button = named(new QPushButton(u"..."_s, parent), name);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(u"...."_s) + 12);
+    return button;
+}
+
+QToolButton* navButton(const QString& name, Qt::ArrowType arrow, const QString& text,
+                       const QString& hint, QWidget* parent)
+{
+    auto* button = named(new QToolButton(parent), name);
+    if (arrow != Qt::NoArrow)
+        button->setArrowType(arrow);
+    else
+        button->setText(text);
+    button->setToolTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+TPridat::TPridat(const TripFormContext& context, QWidget* parent)
+    : QDialog(parent), m_rules(CompensationTables::of(context.data), context.prompts,
+                               context.options, context.editors),
+      m_route(context.data.Used, context.data.Mesta), m_data(context.data), m_host(context.host),
+      m_prompts(context.prompts), m_registry(context.registry), m_options(context.options),
+      m_defaults(context.defaults), m_datePicker(context.datePicker),
+      m_distanceDialog(context.distanceDialog)
+{
+    setObjectName(u"TPridat"_s);
+    setModal(true);
+    // Left by saving, by "Zavřít" or by Esc only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_rules.setAmountControls(this);
+    createControls();
+    createLayout();
+    connectHandlers();
+    m_calculator = new TVypNahr(m_rules, this);
+
+    // The route list: every frequent route, once.
+    DataSet& used = m_data.Used;
+    if (used.isActive()) {
+        QStringList routes;
+        for (int row = 0; row < used.recordCount(); ++row)
+            routes.append(used.textAt(row, used.fieldIndex(u"Misto")));
+        dbTrasa->addItems(routes);
+        dbTrasa->model()->sort(0);
+    }
+    m_purposes = purposes::load(m_registry);
+    DBUcel->addItems(m_purposes);
+    setMode(Mode::Add);
+}
+
+TPridat::~TPridat() = default;
+
+QLabel* TPridat::label(const QString& text, QWidget* buddy)
+{
+    auto* result = new QLabel(text, this);
+    if (buddy)
+        result->setBuddy(buddy);
+    return result;
+}
+
+void TPridat::createControls()
+{
+    DataSet* tab = &m_data.Tab;
+    // Made in the order the Tab key visits them.
+    DBEdit3 = named(new DBEdit(this), u"DBEdit3"_s);
+    DBEdit3->bind(tab, u"Datum"_s);
+    DBEdit3->setCharFilters(DBEdit::DigitsOnly);
+    DBEdit5 = named(new DBEdit(this), u"DBEdit5"_s);
+    DBEdit5->bind(tab, u"Odjezd"_s);
+    DBEdit6 = named(new DBEdit(this), u"DBEdit6"_s);
+    DBEdit6->bind(tab, u"Prijezd"_s);
+    Delka = named(new QLineEdit(this), u"Delka"_s);
+    Delka->setInputMask(u"99:09; "_s);
+    dbTrasa = named(new DBComboBox(this), u"dbTrasa"_s);
+    dbTrasa->bind(tab, u"Misto"_s);
+    DBUcel = named(new DBComboBox(this), u"DBUcel"_s);
+    DBUcel->bind(tab, u"Ucel"_s);
+    Soukrome = named(new QCheckBox(u"&Soukromě"_s, this), u"Soukrome"_s);
+    rxVozidla = named(new DBLookupCombo(this), u"rxVozidla"_s);
+    rxVozidla->setListSource(&m_data.Cars, u"SPZ"_s, u"Typ"_s);
+    rxVozidla->bind(tab, u"Vozidlo"_s);
+    prives = named(new QCheckBox(u"Jízda s &přívěsem"_s, this), u"prives"_s);
+    RxDBLookupCombo2 = named(new DBLookupCombo(this), u"RxDBLookupCombo2"_s);
+    RxDBLookupCombo2->setListSource(&m_data.Ridici, u"JmenoPrijmeni"_s, u"JmenoPrijmeni"_s);
+    RxDBLookupCombo2->bind(tab, u"Ridic"_s);
+    TachBegin = named(new QLineEdit(fmt::formatNumber(0.0, u"0.0"), this), u"TachBegin"_s);
+    TachBegin->setAlignment(Qt::AlignRight);
+    TachEnd = named(new DBEdit(this), u"TachEnd"_s);
+    TachEnd->bind(tab, u"Tachometr"_s);
+    dbUjeto = named(new DBEdit(this), u"dbUjeto"_s);
+    dbUjeto->bind(tab, u"UjetoKm"_s);
+    Nahr1km = named(new DBEdit(this), u"Nahr1km"_s);
+    Nahr1km->bind(tab, u"Sazba"_s);
+    DBEdit1 = named(new DBEdit(this), u"DBEdit1"_s);
+    DBEdit1->bind(tab, u"Jizdne"_s);
+    DBEdit7 = named(new DBEdit(this), u"DBEdit7"_s);
+    DBEdit7->bind(tab, u"Stravne"_s);
+    DBEdit7->setCharFilters(DBEdit::NoMinus);
+    DBCheckBox1 = named(new DBCheckBox(this), u"DBCheckBox1"_s);
+    DBCheckBox1->bind(tab, u"StravneActive"_s);
+    DBEdit2 = named(new DBEdit(this), u"DBEdit2"_s);
+    DBEdit2->bind(tab, u"Ostatni"_s);
+    DBEdit4 = named(new DBEdit(this), u"DBEdit4"_s);
+    DBEdit4->bind(tab, u"CelkemKC"_s);
+    DBMemo1 = named(new DBMemo(this), u"DBMemo1"_s);
+    DBMemo1->bind(tab, u"Poznamka"_s);
+    DBMemo1->setTabChangesFocus(true);
+    for (DBEdit* edit : {TachEnd, dbUjeto, Nahr1km, DBEdit1, DBEdit2, DBEdit4}) {
+        edit->setCharFilters(DBEdit::DecimalComma | DBEdit::NoMinus);
+        edit->setAlignment(Qt::AlignRight);
+    }
+    DBEdit7->setAlignment(Qt::AlignRight);
+
+    SaveButton = named(new QPushButton(this), u"SaveButton"_s);
+    CloseButton = named(new QPushButton(u"Zavřít"_s, this), u"CloseButton"_s);
+    Auto = named(new QCheckBox(u"Auto&matický výpočet"_s, this), u"Auto"_s);
+    CheckBox5 = named(new QCheckBox(this), u"CheckBox5"_s);
+    CheckBox5->setToolTip(u"Je-li aktivní, po stisknutí tlačítka zapsat (opravit) se\n"
+                          "uloží aktuální jízda a vytvoří se nová bez uzavření okna."_s);
+    Prepocitej = named(new QPushButton(u"Přepočít&ej náhrady"_s, this), u"Prepocitej"_s);
+    Button6 = ellipsisButton(u"Button6"_s, this);
+    Button4 = ellipsisButton(u"Button4"_s, this);
+    Button13 = named(new QPushButton(u"O"_s, this), u"Button13"_s);
+    Button13->setFixedWidth(Button6->width());
+    Button7 = ellipsisButton(u"Button7"_s, this);
+    Button1 = ellipsisButton(u"Button1"_s, this);
+    Button2 = ellipsisButton(u"Button2"_s, this);
+    Button5 = ellipsisButton(u"Button5"_s, this);
+    Button10 = named(new QPushButton(u"Ceny PHM..."_s, this), u"Button10"_s);
+    Button11 = named(new QPushButton(u"Sazby základních náhrad..."_s, this), u"Button11"_s);
+    Button18 = named(new QPushButton(u"Implicitní hodnoty..."_s, this), u"Button18"_s);
+    Button12 = named(new QPushButton(u"Přidat nákup PHM..."_s, this), u"Button12"_s);
+
+    // The dialogs of these buttons come with the reference-table editors and the fuel log.
+    for (QPushButton* later :
+         {Button4, Button13, Button7, Button1, Button2, Button10, Button11, Button12})
+        later->setEnabled(false);
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    DatumSpin = named(new SpinButtons(this), u"DatumSpin"_s);
+    OdjezdSpin = named(new SpinButtons(this), u"OdjezdSpin"_s);
+    PrijezdSpin = named(new SpinButtons(this), u"PrijezdSpin"_s);
+    DelkaSpin = named(new SpinButtons(this), u"DelkaSpin"_s);
+    UjetoSpin = named(new SpinButtons(this), u"UjetoSpin"_s);
+
+    FirstButton = navButton(u"FirstButton"_s, Qt::NoArrow, u"|◀"_s, u"První jízda"_s, this);
+    PriorButton = navButton(u"PriorButton"_s, Qt::LeftArrow, {}, u"Předchozí jízda"_s, this);
+    NextButton = navButton(u"NextButton"_s, Qt::RightArrow, {}, u"Další jízda"_s, this);
+    LastButton = navButton(u"LastButton"_s, Qt::NoArrow, u"▶|"_s, u"Poslední jízda"_s, this);
+    Dat = named(new QLabel(this), u"Dat"_s);
+    RecNoLabel = named(new QLabel(this), u"RecNoLabel"_s);
+}
+
+void TPridat::createLayout()
+{
+    auto* top = new QGridLayout;
+    top->setHorizontalSpacing(6);
+    const auto withSpin = [this](QWidget* edit, SpinButtons* spin, QWidget* extra = nullptr) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(1);
+        row->addWidget(edit);
+        row->addWidget(spin);
+        if (extra) {
+            row->addSpacing(2);
+            row->addWidget(extra);
+        }
+        return row;
+    };
+    const int editWidth = DBEdit3->fontMetrics().horizontalAdvance(u"00.00.0000"_s) + 16;
+    const int timeWidth = DBEdit3->fontMetrics().horizontalAdvance(u"00:000"_s) + 16;
+    DBEdit3->setFixedWidth(editWidth);
+    for (QLineEdit* edit :
+         {static_cast<QLineEdit*>(DBEdit5), static_cast<QLineEdit*>(DBEdit6), Delka})
+        edit->setFixedWidth(timeWidth);
+
+    auto* timesRow = new QHBoxLayout;
+    timesRow->addLayout(withSpin(DBEdit3, DatumSpin, Button6));
+    timesRow->addSpacing(12);
+    timesRow->addWidget(label(u"Odjezd v"_s, DBEdit5));
+    timesRow->addLayout(withSpin(DBEdit5, OdjezdSpin));
+    timesRow->addSpacing(8);
+    timesRow->addWidget(label(u"Příjezd v"_s, DBEdit6));
+    timesRow->addLayout(withSpin(DBEdit6, PrijezdSpin));
+    timesRow->addSpacing(8);
+    timesRow->addWidget(label(u"Doba jízdy"_s, Delka));
+    timesRow->addLayout(withSpin(Delka, DelkaSpin));
+    timesRow->addStretch();
+
+    int row = 0;
+    top->addWidget(label(u"&Datum"_s, DBEdit3), row, 0);
+    top->addLayout(timesRow, row++, 1, 1, 3);
+
+    auto* routeRow = new QHBoxLayout;
+    routeRow->setSpacing(2);
+    routeRow->addWidget(dbTrasa, 1);
+    routeRow->addWidget(Button4);
+    routeRow->addWidget(Button13);
+    top->addWidget(label(u"&Trasa"_s, dbTrasa), row, 0);
+    top->addLayout(routeRow, row++, 1, 1, 3);
+
+    const auto withButton = [](QWidget* edit, QWidget* button) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(2);
+        line->addWidget(edit, 1);
+        line->addWidget(button);
+        return line;
+    };
+    top->addWidget(label(u"Úče&l"_s, DBUcel), row, 0);
+    top->addLayout(withButton(DBUcel, Button7), row, 1);
+    top->addWidget(Soukrome, row++, 2, 1, 2);
+    top->addWidget(label(u"&Vozidlo"_s, rxVozidla), row, 0);
+    top->addLayout(withButton(rxVozidla, Button1), row, 1);
+    top->addWidget(prives, row++, 2, 1, 2);
+    top->addWidget(label(u"Ř&idič"_s, RxDBLookupCombo2), row, 0);
+    top->addLayout(withButton(RxDBLookupCombo2, Button2), row++, 1);
+
+    auto* odometer = new QHBoxLayout;
+    odometer->addWidget(label(u"na začátku"_s, TachBegin));
+    odometer->addWidget(TachBegin);
+    odometer->addSpacing(8);
+    odometer->addWidget(label(u"na konci"_s, TachEnd));
+    odometer->addWidget(TachEnd);
+    odometer->addSpacing(8);
+    odometer->addWidget(label(u"&Ujeto km:"_s, dbUjeto));
+    odometer->addLayout(withSpin(dbUjeto, UjetoSpin));
+    odometer->addStretch();
+    top->addWidget(label(u"Tachometr"_s), row, 0);
+    top->addLayout(odometer, row++, 1, 1, 3);
+    top->setColumnStretch(1, 1);
+
+    // The amounts, hidden when the form is collapsed.
+    AmountsPanel = named(new QFrame(this), u"AmountsPanel"_s);
+    AmountsPanel->setFrameShape(QFrame::StyledPanel);
+    auto* amounts = new QGridLayout(AmountsPanel);
+    const auto kc = [this] {
+        auto* unit = new QLabel(u"Kč"_s, this);
+        m_amountControls.append(unit);
+        return unit;
+    };
+    const auto amountLabel = [this](const QString& text, QWidget* buddy) {
+        QLabel* result = label(text, buddy);
+        m_amountControls.append(result);
+        return result;
+    };
+    StravneLabel = named(new QLabel(u"Stravné"_s, this), u"StravneLabel"_s);
+    StravneLabel->setCursor(Qt::PointingHandCursor);
+    auto* meal = new QHBoxLayout;
+    meal->setSpacing(4);
+    meal->addWidget(DBCheckBox1);
+    meal->addWidget(StravneLabel);
+    meal->addStretch();
+    amounts->addWidget(amountLabel(u"Ná&hrada na 1 km"_s, Nahr1km), 0, 0);
+    amounts->addLayout(withButton(Nahr1km, Button5), 0, 1);
+    amounts->addWidget(amountLabel(u"Náh&rada za PHM"_s, DBEdit1), 1, 0);
+    amounts->addWidget(DBEdit1, 1, 1);
+    amounts->addWidget(kc(), 1, 2);
+    amounts->addLayout(meal, 2, 0);
+    amounts->addWidget(DBEdit7, 2, 1);
+    amounts->addWidget(kc(), 2, 2);
+    amounts->addWidget(amountLabel(u"Os&tatní výdaje"_s, DBEdit2), 3, 0);
+    amounts->addWidget(DBEdit2, 3, 1);
+    amounts->addWidget(kc(), 3, 2);
+    amounts->addWidget(amountLabel(u"&Celkem"_s, DBEdit4), 4, 0);
+    amounts->addWidget(DBEdit4, 4, 1);
+    amounts->addWidget(kc(), 4, 2);
+    auto* amountButtons = new QVBoxLayout;
+    amountButtons->addWidget(Prepocitej);
+    amountButtons->addWidget(Button10);
+    amountButtons->addWidget(Button11);
+    amountButtons->addStretch();
+    amounts->addLayout(amountButtons, 0, 3, 5, 1);
+    amounts->setColumnStretch(1, 1);
+    m_amountControls << Nahr1km << Button5 << Prepocitej << DBEdit1 << DBEdit7 << DBEdit2
+                     << DBEdit4;
+
+    // The note beside the command column.
+    auto* note = new QVBoxLayout;
+    // Alt+M belongs to "Automatický výpočet"; the note's label only shows its letter.
+    note->addWidget(label(u"Pozná<u>m</u>ka"_s));
+    note->addWidget(DBMemo1, 1);
+    auto* commands = new QVBoxLayout;
+    commands->addWidget(SaveButton);
+    commands->addWidget(CloseButton);
+    commands->addSpacing(8);
+    commands->addWidget(Button18);
+    commands->addWidget(Button12);
+    commands->addStretch();
+    commands->addWidget(Auto);
+    commands->addWidget(CheckBox5);
+    auto* lower = new QHBoxLayout;
+    lower->addLayout(note, 1);
+    lower->addLayout(commands);
+
+    auto* status = new QHBoxLayout;
+    status->setSpacing(2);
+    status->addWidget(FirstButton);
+    status->addWidget(PriorButton);
+    status->addWidget(RecNoLabel);
+    status->addWidget(NextButton);
+    status->addWidget(LastButton);
+    status->addStretch();
+    status->addWidget(Dat);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(AmountsPanel);
+    layout->addLayout(lower, 1);
+    layout->addLayout(status);
+    DBMemo1->setMinimumHeight(DBMemo1->fontMetrics().lineSpacing() * 3);
+    resize(640, 474);
+}
+
+QStringList TPridat::routeList() const
+{
+    QStringList list;
+    for (int i = 0; i < dbTrasa->count(); ++i)
+        list.append(dbTrasa->itemText(i));
+    return list;
+}
+
+void TPridat::setPurposes(const QStringList& list)
+{
+    m_purposes = list;
+    const QString typed = DBUcel->currentText();
+    const bool wasTyped = DBUcel->isTyped();
+    DBUcel->clear();
+    DBUcel->addItems(list);
+    // Refilling the list must not change the purpose being edited.
+    if (wasTyped)
+        DBUcel->setTypedText(typed);
+    else
+        DBUcel->refresh();
+    storePurposes();
+}
+
+void TPridat::storePurposes()
+{
+    purposes::save(m_registry, m_purposes);
+}
+
+void TPridat::setMode(Mode mode)
+{
+    m_mode = mode;
+    switch (mode) {
+    case Mode::Add:
+        setWindowTitle(u" Přidat položku"_s);
+        SaveButton->setText(u"Zap&sat"_s);
+        CheckBox5->setText(u"Po zapsání vytvoř další"_s);
+        break;
+    case Mode::Correct:
+        setWindowTitle(u" Oprava položky"_s);
+        SaveButton->setText(u"&Opravit"_s);
+        CheckBox5->setText(u"Po zapsání oprav další"_s);
+        break;
+    case Mode::AddWithPurchase:
+        setWindowTitle(u" Přidat jízdu s nákupem PHM"_s);
+        SaveButton->setText(u"Zap&sat"_s);
+        CheckBox5->setText(u"Po zapsání vytvoř další"_s);
+        break;
+    }
+    // Alt+S toggles "Soukromě"; the save button keeps its caption without the shortcut.
+    if (mode != Mode::Correct)
+        SaveButton->setShortcut(QKeySequence());
+    CheckBox5->setEnabled(mode != Mode::AddWithPurchase);
+}
+
+void TPridat::EnableDisable(bool ruleHolds)
+{
+    for (QWidget* widget : m_amountControls)
+        widget->setEnabled(!ruleHolds);
+}
+
+bool TPridat::rateFieldEnabled() const
+{
+    return Nahr1km->isEnabledTo(const_cast<TPridat*>(this));
+}
+
+} // namespace trasovnik

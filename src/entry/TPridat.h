@@ -1,0 +1,230 @@
+#pragma once
+
+#include "calc/AmountControls.h"
+#include "calc/Compensation.h"
+#include "entry/RouteEntry.h"
+#include "entry/TripTimes.h"
+
+#include <QDialog>
+#include <QList>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace trasovnik {
+
+class DBCheckBox;
+class DBComboBox;
+class DBEdit;
+class DBLookupCombo;
+class DBMemo;
+class DataModule;
+class DataSet;
+class Prompts;
+class Registry;
+class SpinButtons;
+class TDatum;
+class TDefaultF;
+class TOptions;
+class TVypNahr;
+class TVzdalenost;
+class TripFormHost;
+
+// What the trip form works with; all of it lives as long as the form.
+struct TripFormContext
+{
+    DataModule& data;
+    TripFormHost& host;
+    Prompts& prompts;
+    Registry& registry;
+    TOptions& options;
+    TDefaultF& defaults;
+    ReferenceEditors& editors;
+    TDatum& datePicker;
+    TVzdalenost& distanceDialog;
+};
+
+// The trip form: the modal dialog in which a trip is entered or corrected. It edits the
+// current record of the logbook in place; every bound control writes its field, and the
+// handlers fill in what follows from it (duration, distance, route, amounts). Made once at
+// start-up and shown for each command; the mode, the add-next box, the collapse state and
+// the start odometer reading persist between showings.
+class TPridat : public QDialog, public AmountControls
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { Add = 0, Correct = 1, AddWithPurchase = 2 };
+
+    TPridat(const TripFormContext& context, QWidget* parent = nullptr);
+    ~TPridat() override;
+
+    // Sets the captions of the mode; a new trip with a fuel purchase disables the add-next
+    // box and the fuel-purchase button.
+    void setMode(Mode mode);
+    Mode mode() const { return m_mode; }
+    // setMode, then shows the form modally on the current trip.
+    void showModal(Mode mode);
+
+    Compensation& rules() { return m_rules; }
+    const QStringList& purposes() const { return m_purposes; }
+    void setPurposes(const QStringList& list);
+    QStringList routeList() const;
+    const QString& lastPurpose() const { return m_lastPurpose; }
+
+    // AmountControls.
+    void EnableDisable(bool ruleHolds) override;
+    bool rateFieldEnabled() const override;
+
+    // The reaction to a data change of the logbook while the form is the active window:
+    // the two check boxes follow the record and the company-vehicle rule switches the
+    // amount controls.
+    void TabDataChanged();
+
+    // Commands, also for the keyboard.
+    void saveClick();
+    void closeClick();
+    void PrepocitejClick();
+    void Button5Click();
+    void Button6Click();
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createLayout();
+    void connectHandlers();
+    QLabel* label(const QString& text, QWidget* buddy = nullptr);
+    void watch(QWidget* widget);
+
+    DataSet& tab();
+    // Puts the trip into edit state unless it is already being edited; false without a
+    // logbook or after a store error (shown).
+    bool ensureEditing();
+    bool flushAll();
+    void showError(const QString& text);
+    // Runs a step that may fail in the store and shows the failure.
+    template <typename Step> void guarded(Step step);
+
+    bool enterPressed(QWidget* from);
+    void focusNext(QWidget* from);
+    void dbTrasaKeyPress(QKeyEvent* event);
+    bool routeHasFocus() const;
+    void setDelka(const QString& text);
+    void writeField(const QString& name, const QVariant& value);
+    void dbTrasaChange();
+    void routeEnter();
+    void purposeEnter();
+    void vehicleEnter();
+    void driverEnter();
+    void dateEnter();
+
+    void leaving(QWidget* widget);
+    void timesLeft(QWidget* edit);
+    void durationFromTimes();
+    void durationTyped();
+    void odometerChanged();
+    void spinDate(SpinDirection direction);
+    void spinTime(DBEdit* edit, const QString& field, SpinDirection direction);
+    void spinDelka(SpinDirection direction);
+    void spinDistance(SpinDirection direction);
+    void StravneActiveClicked(bool checked);
+    void StravneLabelClick();
+    void SoukromeClick(bool checked);
+    void privesClick(bool checked);
+    void AutoClick(bool checked);
+    void applyCollapse();
+    void navigate(void (DataSet::*move)());
+    void updateRecordLabel();
+    void addRoute(const QString& route);
+    void backFromDialog();
+    void storePurposes();
+
+    Compensation m_rules;
+    RouteEntry m_route;
+    DataModule& m_data;
+    TripFormHost& m_host;
+    Prompts& m_prompts;
+    Registry& m_registry;
+    TOptions& m_options;
+    TDefaultF& m_defaults;
+    TDatum& m_datePicker;
+    TVzdalenost& m_distanceDialog;
+    TVypNahr* m_calculator = nullptr;
+
+    Mode m_mode = Mode::Add;
+    QString m_lastPurpose;
+    QStringList m_purposes;
+    QChar m_routeKey;
+    bool m_routeChanging = false;
+    bool m_arrivalSuspended = false;
+    bool m_settingDelka = false;
+    int m_notifying = 0;
+
+public:
+    // Controls, named as the rest of the application refers to them.
+    DBEdit* DBEdit3 = nullptr; // Datum
+    DBEdit* DBEdit5 = nullptr; // Odjezd
+    DBEdit* DBEdit6 = nullptr; // Prijezd
+    QLineEdit* Delka = nullptr;
+    DBComboBox* dbTrasa = nullptr;
+    DBComboBox* DBUcel = nullptr;
+    DBLookupCombo* rxVozidla = nullptr;
+    DBLookupCombo* RxDBLookupCombo2 = nullptr;
+    QLineEdit* TachBegin = nullptr;
+    DBEdit* TachEnd = nullptr;
+    DBEdit* dbUjeto = nullptr;
+    DBEdit* Nahr1km = nullptr;
+    DBEdit* DBEdit1 = nullptr;         // Jizdne
+    DBEdit* DBEdit7 = nullptr;         // Stravne
+    DBCheckBox* DBCheckBox1 = nullptr; // StravneActive
+    DBEdit* DBEdit2 = nullptr;         // Ostatni
+    DBEdit* DBEdit4 = nullptr;         // CelkemKC
+    DBMemo* DBMemo1 = nullptr;
+    QCheckBox* Soukrome = nullptr;
+    QCheckBox* prives = nullptr;
+    QCheckBox* Auto = nullptr;
+    QCheckBox* CheckBox5 = nullptr;
+    QLabel* Dat = nullptr;
+    QLabel* RecNoLabel = nullptr;
+    QLabel* StravneLabel = nullptr;
+    SpinButtons* DatumSpin = nullptr;
+    SpinButtons* OdjezdSpin = nullptr;
+    SpinButtons* PrijezdSpin = nullptr;
+    SpinButtons* DelkaSpin = nullptr;
+    SpinButtons* UjetoSpin = nullptr;
+    QPushButton* Button1 = nullptr;  // vehicles
+    QPushButton* Button2 = nullptr;  // drivers
+    QPushButton* Button4 = nullptr;  // frequent routes
+    QPushButton* Button5 = nullptr;  // calculator
+    QPushButton* Button6 = nullptr;  // date picker
+    QPushButton* Button7 = nullptr;  // purposes
+    QPushButton* Button10 = nullptr; // fuel prices
+    QPushButton* Button11 = nullptr; // basic rates
+    QPushButton* Button12 = nullptr; // fuel purchases
+    QPushButton* Button13 = nullptr; // route builder
+    QPushButton* Button18 = nullptr; // defaults
+    QPushButton* Prepocitej = nullptr;
+    QPushButton* SaveButton = nullptr;
+    QPushButton* CloseButton = nullptr;
+    QToolButton* FirstButton = nullptr;
+    QToolButton* PriorButton = nullptr;
+    QToolButton* NextButton = nullptr;
+    QToolButton* LastButton = nullptr;
+    QFrame* AmountsPanel = nullptr;
+
+private:
+    // Disabled with the amount controls when the company-vehicle rule holds.
+    QList<QWidget*> m_amountControls;
+};
+
+} // namespace trasovnik
