@@ -35,21 +35,21 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
     form.setResultsWindow(new TResults(data.Tab, form.registry(), &form));
     progress(30);
     progress(40);
-    // The trip form comes after the options and the two dialogs it opens, which it needs.
+    // The trip form's slot; it is made after the options, which it reads from the start.
     progress(40);
     // Vehicles, drivers.
     progress(50);
-    // The compensation calculator, frequent routes, distances.
+    // The compensation calculator (the trip form's own), frequent routes, distances.
+    auto* distanceDialog = new TVzdalenost(&form);
     progress(60);
     // Purposes, the date dialog, fuel prices.
+    auto* datePicker = new TDatum(&form);
     progress(68);
     // Basic rates; the fuel-purchase list and its entry.
     progress(75);
     // The options; the municipality entry.
     auto* options = new TOptions(form.registry(), form.prompts(), &form);
     form.setOptionsDialog(options);
-    auto* datePicker = new TDatum(&form);
-    auto* distanceDialog = new TVzdalenost(&form);
     auto* tripForm =
         new TPridat({data, form, form.prompts(), form.registry(), *options, *form.defaultsDialog(),
                      form.referenceEditors(), *datePicker, *distanceDialog},

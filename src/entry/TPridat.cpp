@@ -294,7 +294,8 @@ void TPridat::createLayout()
     meal->addWidget(StravneLabel);
     meal->addStretch();
     amounts->addWidget(amountLabel(u"Ná&hrada na 1 km"_s, Nahr1km), 0, 0);
-    amounts->addLayout(withButton(Nahr1km, Button5), 0, 1);
+    amounts->addWidget(Nahr1km, 0, 1);
+    amounts->addWidget(Button5, 0, 2);
     amounts->addWidget(amountLabel(u"Náh&rada za PHM"_s, DBEdit1), 1, 0);
     amounts->addWidget(DBEdit1, 1, 1);
     amounts->addWidget(kc(), 1, 2);
@@ -312,8 +313,14 @@ void TPridat::createLayout()
     amountButtons->addWidget(Button10);
     amountButtons->addWidget(Button11);
     amountButtons->addStretch();
-    amounts->addLayout(amountButtons, 0, 3, 5, 1);
-    amounts->setColumnStretch(1, 1);
+    amounts->addLayout(amountButtons, 0, 4, 5, 1);
+    // Amounts are short; the free room goes between them and the buttons.
+    amounts->setColumnStretch(3, 1);
+    const int amountWidth = Nahr1km->fontMetrics().horizontalAdvance(u"000 000 000,000"_s) + 16;
+    for (QLineEdit* amount : {static_cast<QLineEdit*>(Nahr1km), static_cast<QLineEdit*>(DBEdit1),
+                              static_cast<QLineEdit*>(DBEdit7), static_cast<QLineEdit*>(DBEdit2),
+                              static_cast<QLineEdit*>(DBEdit4)})
+        amount->setFixedWidth(amountWidth);
     m_amountControls << Nahr1km << Button5 << Prepocitej << DBEdit1 << DBEdit7 << DBEdit2
                      << DBEdit4;
 

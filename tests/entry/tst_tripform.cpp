@@ -85,6 +85,9 @@ private slots:
     void checkBoxesFollowRecord();
     void collapseAndExpand();
     void mealAllowanceBox();
+    void enterOnEmptyDateOpensPicker();
+    void altShortcutsToggleBoxes_data();
+    void altShortcutsToggleBoxes();
 
 private:
     void show();
@@ -720,6 +723,60 @@ void TestTripForm::mealAllowanceBox()
     QTest::mouseClick(f->form->StravneLabel, Qt::LeftButton);
     QVERIFY(f->trip(u"StravneActive").asBoolean());
     QVERIFY(f->trip(u"Stravne").isNull());
+}
+
+void TestTripForm::enterOnEmptyDateOpensPicker()
+{
+    f->newTrip();
+    show();
+    QVERIFY(focusIn(f->form->DBEdit3));
+    bool opened = false;
+    testsupport::onModal([&](QWidget* dialog) {
+        opened = true;
+        QCOMPARE(dialog, static_cast<QWidget*>(&f->datePicker));
+        // An empty date starts the calendar on today.
+        QCOMPARE(f->datePicker.selectedDate(), QDate(2024, 3, 4));
+        f->datePicker.setSelectedDate(QDate(2024, 2, 29));
+        dialog->findChild<QPushButton*>(u"Button1"_s)->click(); // "Vyber"
+    });
+    press(Qt::Key_Return);
+    QVERIFY(opened);
+    QCOMPARE(f->trip(u"Datum").asDate(), QDate(2024, 2, 29));
+    QTRY_VERIFY(focusIn(f->form->DBEdit5));
+    // With a date, Enter only moves on.
+    f->form->DBEdit3->setFocus();
+    press(Qt::Key_Return);
+    QVERIFY(focusIn(f->form->DBEdit5));
+}
+
+void TestTripForm::altShortcutsToggleBoxes_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("Alt+S private") << int(Qt::Key_S) << u"Soukrome"_s;
+    QTest::newRow("Alt+P trailer") << int(Qt::Key_P) << u"prives"_s;
+    QTest::newRow("Alt+M collapse") << int(Qt::Key_M) << u"Auto"_s;
+}
+
+void TestTripForm::altShortcutsToggleBoxes()
+{
+    QFETCH(int, key);
+    QFETCH(QString, box);
+    f->newTrip({{u"Datum", QDate(2024, 3, 4)}});
+    show();
+    auto* check = f->form->findChild<QCheckBox*>(box);
+    QVERIFY(check);
+    QVERIFY(!check->isChecked());
+    QTest::keyClick(focused(), Qt::Key(key), Qt::AltModifier);
+    QTRY_VERIFY(check->isChecked());
+    // Alt+S is not taken by the save button: nothing was saved.
+    QCOMPARE(f->data.Tab.state(), DataSet::State::Insert);
+    QVERIFY(!f->messages().contains(u"Trasa nebyla zadána!"_s));
+    QVERIFY(f->form->isVisible());
+    if (box == u"Soukrome")
+        QVERIFY(f->trip(u"Soukrome").asBoolean());
+    if (box == u"Auto")
+        QVERIFY(!f->form->AmountsPanel->isVisible());
 }
 
 QTEST_MAIN(TestTripForm)
