@@ -1,9 +1,11 @@
 #include "TripFormFixture.h"
 
+#include "calc/TVypNahr.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupCombo.h"
+#include "widgets/DBMemo.h"
 #include "widgets/SpinButtons.h"
 
 #include <QApplication>
@@ -86,6 +88,9 @@ private slots:
     void collapseAndExpand();
     void mealAllowanceBox();
     void enterOnEmptyDateOpensPicker();
+    void leavingAmountFields_data();
+    void leavingAmountFields();
+    void rateButton();
     void altShortcutsToggleBoxes_data();
     void altShortcutsToggleBoxes();
 
@@ -777,6 +782,70 @@ void TestTripForm::altShortcutsToggleBoxes()
         QVERIFY(f->trip(u"Soukrome").asBoolean());
     if (box == u"Auto")
         QVERIFY(!f->form->AmountsPanel->isVisible());
+}
+
+void TestTripForm::leavingAmountFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("fare");
+    QTest::addColumn<double>("total");
+    const double tableRate = 7.5 * 38.0 / 100.0 + 5.6;
+    // The trip starts at 100 km, rate 2, fare 50, allowance 10, other 5, total 0.
+    QTest::newRow("distance") << u"dbUjeto"_s << u"200"_s << tableRate << 200.0 * tableRate
+                              << 10.0 + 200.0 * tableRate + 5.0;
+    QTest::newRow("rate") << u"Nahr1km"_s << u"3"_s << 3.0 << 300.0 << 315.0;
+    QTest::newRow("fare") << u"DBEdit1"_s << u"70"_s << 2.0 << 70.0 << 85.0;
+    QTest::newRow("allowance") << u"DBEdit7"_s << u"40"_s << 2.0 << 50.0 << 95.0;
+    QTest::newRow("other") << u"DBEdit2"_s << u"20"_s << 2.0 << 50.0 << 80.0;
+    QTest::newRow("total stays as typed") << u"DBEdit4"_s << u"1"_s << 2.0 << 50.0 << 1.0;
+}
+
+void TestTripForm::leavingAmountFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    f->newTrip({{u"Datum", QDate(2024, 3, 4)},
+                {u"Vozidlo", u"1A2 3456"_s},
+                {u"UjetoKm", 100.0},
+                {u"Sazba", 2.0},
+                {u"Jizdne", 50.0},
+                {u"Stravne", 10.0},
+                {u"Ostatni", 5.0},
+                {u"CelkemKC", 0.0}});
+    show();
+    auto* edit = f->form->findChild<QLineEdit*>(field);
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    typeText(typed);
+    f->form->DBMemo1->setFocus();
+    QTEST(f->trip(u"Sazba").asFloat(), "rate");
+    QTEST(f->trip(u"Jizdne").asFloat(), "fare");
+    QTEST(f->trip(u"CelkemKC").asFloat(), "total");
+    QVERIFY(f->messages().isEmpty());
+}
+
+void TestTripForm::rateButton()
+{
+    f->newTrip({{u"Datum", QDate(2024, 3, 4)}});
+    show();
+    f->form->Button5->click();
+    QCOMPARE(f->messages(), QStringList{u"Nejprve vyberte vozidlo !"_s});
+
+    f->trip(u"Vozidlo").setAsString(u"1A2 3456"_s);
+    QString shown;
+    testsupport::onModal([&](QWidget* dialog) {
+        shown = dialog->windowTitle();
+        QCOMPARE(qobject_cast<TVypNahr*>(dialog)->rate(), 7.5 * 38.0 / 100.0 + 5.6);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    f->form->Button5->click();
+    QCOMPARE(shown, u" Výpočet náhrady na 1 km"_s);
+    // "Zpět" writes nothing; the focus is back at the rate.
+    QVERIFY(f->trip(u"Sazba").isNull());
+    QTRY_VERIFY(focusIn(f->form->Nahr1km));
 }
 
 QTEST_MAIN(TestTripForm)
