@@ -2,6 +2,7 @@
 
 #include "calc/TVypNahr.h"
 #include "data/DataModule.h"
+#include "data/StringPool.h"
 #include "entry/PurposeList.h"
 #include "entry/TOptions.h"
 #include "platform/CzFormat.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -81,8 +84,7 @@ TPridat::TPridat(const TripFormContext& context, QWidget* parent)
         QStringList routes;
         for (int row = 0; row < used.recordCount(); ++row)
             routes.append(used.textAt(row, used.fieldIndex(u"Misto")));
-        dbTrasa->addItems(routes);
-        dbTrasa->model()->sort(0);
+        setRouteItems(routes);
     }
     m_purposes = purposes::load(m_registry);
     DBUcel->addItems(m_purposes);
@@ -359,6 +361,23 @@ void TPridat::createLayout()
     layout->addLayout(status);
     DBMemo1->setMinimumHeight(DBMemo1->fontMetrics().lineSpacing() * 3);
     resize(640, 474);
+}
+
+void TPridat::setRouteItems(QStringList routes)
+{
+    std::stable_sort(routes.begin(), routes.end(),
+                     [](const QString& a, const QString& b) { return compareCzech(a, b) < 0; });
+    const QString shown = dbTrasa->currentText();
+    const bool typed = dbTrasa->isTyped();
+    m_routeChanging = true;
+    dbTrasa->clear();
+    dbTrasa->addItems(routes);
+    // Refilling the list leaves the route being edited as it was.
+    if (typed)
+        dbTrasa->setTypedText(shown);
+    else
+        dbTrasa->refresh();
+    m_routeChanging = false;
 }
 
 QStringList TPridat::routeList() const

@@ -74,6 +74,8 @@ public:
     const QStringList& purposes() const { return m_purposes; }
     void setPurposes(const QStringList& list);
     QStringList routeList() const;
+    // The route box's list, in Czech order; the route being typed stays.
+    void setRouteItems(QStringList routes);
     const QString& lastPurpose() const { return m_lastPurpose; }
 
     // AmountControls.
@@ -168,7 +170,6 @@ private:
     bool m_routeChanging = false;
     bool m_arrivalSuspended = false;
     bool m_settingDelka = false;
-    int m_notifying = 0;
 
 public:
     // Controls, named as the rest of the application refers to them.

@@ -574,12 +574,9 @@ void TPridat::routeEnter()
 
 void TPridat::addRoute(const QString& route)
 {
-    m_routeChanging = true;
-    const QString typed = dbTrasa->currentText();
-    dbTrasa->addItem(route);
-    dbTrasa->model()->sort(0);
-    dbTrasa->setEditText(typed);
-    m_routeChanging = false;
+    QStringList routes = routeList();
+    routes.append(route);
+    setRouteItems(routes);
 }
 
 // ---- leaving fields ---------------------------------------------------------------------

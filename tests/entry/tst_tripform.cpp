@@ -91,6 +91,7 @@ private slots:
     void leavingAmountFields_data();
     void leavingAmountFields();
     void rateButton();
+    void routeListInCzechOrder();
     void altShortcutsToggleBoxes_data();
     void altShortcutsToggleBoxes();
 
@@ -846,6 +847,18 @@ void TestTripForm::rateButton()
     // "Zpět" writes nothing; the focus is back at the rate.
     QVERIFY(f->trip(u"Sazba").isNull());
     QTRY_VERIFY(focusIn(f->form->Nahr1km));
+}
+
+void TestTripForm::routeListInCzechOrder()
+{
+    f->newTrip({{u"Datum", QDate(2024, 3, 4)}, {u"Misto", u"Kolín"_s}});
+    show();
+    f->form->setRouteItems({u"Zlín"_s, u"Cheb"_s, u"Čáslav"_s, u"Hodonín"_s, u"Brno"_s});
+    QCOMPARE(f->form->routeList(),
+             (QStringList{u"Brno"_s, u"Čáslav"_s, u"Hodonín"_s, u"Cheb"_s, u"Zlín"_s}));
+    // The trip's route is not replaced by an item of the list.
+    QCOMPARE(f->form->dbTrasa->currentText(), u"Kolín"_s);
+    QCOMPARE(f->trip(u"Misto").asString(), u"Kolín"_s);
 }
 
 QTEST_MAIN(TestTripForm)

@@ -4,6 +4,7 @@
 #include "data/Schemas.h"
 #include "data/TripRecord.h"
 #include "widgets/DBCheckBox.h"
+#include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupCombo.h"
@@ -428,6 +429,43 @@ private slots:
     }
 
     // ---- DBMemo ----------------------------------------------------------------------------
+
+    // ---- editable drop-down ------------------------------------------------------------
+
+    void comboWritesTypedOrPickedText()
+    {
+        Window window;
+        auto* route = window.add(new DBComboBox);
+        route->addItems({u"Kolín - Praha"_s, u"Praha - Zlín"_s});
+        route->bind(m_tab.get(), u"Misto"_s);
+        QCOMPARE(route->currentText(), u"Praha - Brno"_s);
+        QVERIFY(!route->isTyped());
+        QVERIFY(focusIn(window, route));
+        route->lineEdit()->end(false);
+        QTest::keyClicks(route, u" - Zlin"_s);
+        // Editing started by another control keeps the typed text.
+        m_tab->edit();
+        QCOMPARE(route->currentText(), u"Praha - Brno - Zlin"_s);
+        // Enter keeps the list as it is.
+        QTest::keyClick(route, Qt::Key_Return);
+        QCOMPARE(route->count(), 2);
+        leave(window);
+        QCOMPARE(m_tab->field(u"Misto").asString(), u"Praha - Brno - Zlin"_s);
+        // An item picked from the list is the value too.
+        route->setCurrentIndex(1);
+        QVERIFY(route->isTyped());
+        QVERIFY(route->flush());
+        QCOMPARE(m_tab->field(u"Misto").asString(), u"Praha - Zlín"_s);
+        // Another record shows its own value and drops nothing typed into the file.
+        m_tab->post();
+        QTest::keyClicks(route, u"x"_s);
+        m_tab->next();
+        QCOMPARE(route->currentText(), u"Brno - Praha"_s);
+        m_tab->first();
+        QCOMPARE(m_tab->field(u"Misto").asString(), u"Praha - Zlín"_s);
+        // The field's size limits what can be typed.
+        QCOMPARE(route->lineEdit()->maxLength(), 250);
+    }
 
     void memoWritesOnLeavingAndKeepsToTheSize()
     {
