@@ -101,52 +101,42 @@ QLabel* TPridat::label(const QString& text, QWidget* buddy)
     return result;
 }
 
+template <typename W> W* TPridat::bound(const QString& name, const QString& field)
+{
+    auto* widget = named(new W(this), name);
+    widget->bind(&m_data.Tab, field);
+    return widget;
+}
+
 void TPridat::createControls()
 {
-    DataSet* tab = &m_data.Tab;
     // Made in the order the Tab key visits them.
-    DBEdit3 = named(new DBEdit(this), u"DBEdit3"_s);
-    DBEdit3->bind(tab, u"Datum"_s);
+    DBEdit3 = bound<DBEdit>(u"DBEdit3"_s, u"Datum"_s);
     DBEdit3->setCharFilters(DBEdit::DigitsOnly);
-    DBEdit5 = named(new DBEdit(this), u"DBEdit5"_s);
-    DBEdit5->bind(tab, u"Odjezd"_s);
-    DBEdit6 = named(new DBEdit(this), u"DBEdit6"_s);
-    DBEdit6->bind(tab, u"Prijezd"_s);
+    DBEdit5 = bound<DBEdit>(u"DBEdit5"_s, u"Odjezd"_s);
+    DBEdit6 = bound<DBEdit>(u"DBEdit6"_s, u"Prijezd"_s);
     Delka = named(new QLineEdit(this), u"Delka"_s);
     Delka->setInputMask(u"99:09; "_s);
-    dbTrasa = named(new DBComboBox(this), u"dbTrasa"_s);
-    dbTrasa->bind(tab, u"Misto"_s);
-    DBUcel = named(new DBComboBox(this), u"DBUcel"_s);
-    DBUcel->bind(tab, u"Ucel"_s);
+    dbTrasa = bound<DBComboBox>(u"dbTrasa"_s, u"Misto"_s);
+    DBUcel = bound<DBComboBox>(u"DBUcel"_s, u"Ucel"_s);
     Soukrome = named(new QCheckBox(u"&Soukromě"_s, this), u"Soukrome"_s);
-    rxVozidla = named(new DBLookupCombo(this), u"rxVozidla"_s);
+    rxVozidla = bound<DBLookupCombo>(u"rxVozidla"_s, u"Vozidlo"_s);
     rxVozidla->setListSource(&m_data.Cars, u"SPZ"_s, u"Typ"_s);
-    rxVozidla->bind(tab, u"Vozidlo"_s);
     prives = named(new QCheckBox(u"Jízda s &přívěsem"_s, this), u"prives"_s);
-    RxDBLookupCombo2 = named(new DBLookupCombo(this), u"RxDBLookupCombo2"_s);
+    RxDBLookupCombo2 = bound<DBLookupCombo>(u"RxDBLookupCombo2"_s, u"Ridic"_s);
     RxDBLookupCombo2->setListSource(&m_data.Ridici, u"JmenoPrijmeni"_s, u"JmenoPrijmeni"_s);
-    RxDBLookupCombo2->bind(tab, u"Ridic"_s);
     TachBegin = named(new QLineEdit(fmt::formatNumber(0.0, u"0.0"), this), u"TachBegin"_s);
     TachBegin->setAlignment(Qt::AlignRight);
-    TachEnd = named(new DBEdit(this), u"TachEnd"_s);
-    TachEnd->bind(tab, u"Tachometr"_s);
-    dbUjeto = named(new DBEdit(this), u"dbUjeto"_s);
-    dbUjeto->bind(tab, u"UjetoKm"_s);
-    Nahr1km = named(new DBEdit(this), u"Nahr1km"_s);
-    Nahr1km->bind(tab, u"Sazba"_s);
-    DBEdit1 = named(new DBEdit(this), u"DBEdit1"_s);
-    DBEdit1->bind(tab, u"Jizdne"_s);
-    DBEdit7 = named(new DBEdit(this), u"DBEdit7"_s);
-    DBEdit7->bind(tab, u"Stravne"_s);
+    TachEnd = bound<DBEdit>(u"TachEnd"_s, u"Tachometr"_s);
+    dbUjeto = bound<DBEdit>(u"dbUjeto"_s, u"UjetoKm"_s);
+    Nahr1km = bound<DBEdit>(u"Nahr1km"_s, u"Sazba"_s);
+    DBEdit1 = bound<DBEdit>(u"DBEdit1"_s, u"Jizdne"_s);
+    DBEdit7 = bound<DBEdit>(u"DBEdit7"_s, u"Stravne"_s);
     DBEdit7->setCharFilters(DBEdit::NoMinus);
-    DBCheckBox1 = named(new DBCheckBox(this), u"DBCheckBox1"_s);
-    DBCheckBox1->bind(tab, u"StravneActive"_s);
-    DBEdit2 = named(new DBEdit(this), u"DBEdit2"_s);
-    DBEdit2->bind(tab, u"Ostatni"_s);
-    DBEdit4 = named(new DBEdit(this), u"DBEdit4"_s);
-    DBEdit4->bind(tab, u"CelkemKC"_s);
-    DBMemo1 = named(new DBMemo(this), u"DBMemo1"_s);
-    DBMemo1->bind(tab, u"Poznamka"_s);
+    DBCheckBox1 = bound<DBCheckBox>(u"DBCheckBox1"_s, u"StravneActive"_s);
+    DBEdit2 = bound<DBEdit>(u"DBEdit2"_s, u"Ostatni"_s);
+    DBEdit4 = bound<DBEdit>(u"DBEdit4"_s, u"CelkemKC"_s);
+    DBMemo1 = bound<DBMemo>(u"DBMemo1"_s, u"Poznamka"_s);
     DBMemo1->setTabChangesFocus(true);
     for (DBEdit* edit : {TachEnd, dbUjeto, Nahr1km, DBEdit1, DBEdit2, DBEdit4}) {
         edit->setCharFilters(DBEdit::DecimalComma | DBEdit::NoMinus);

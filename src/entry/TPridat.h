@@ -106,6 +106,8 @@ private:
     void createLayout();
     void connectHandlers();
     QLabel* label(const QString& text, QWidget* buddy = nullptr);
+    // A control bound to a field of the logbook.
+    template <typename W> W* bound(const QString& name, const QString& field);
     void watch(QWidget* widget);
 
     DataSet& tab();
