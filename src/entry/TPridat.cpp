@@ -191,6 +191,7 @@ void TPridat::createLayout()
 {
     auto* top = new QGridLayout;
     top->setHorizontalSpacing(6);
+    top->setVerticalSpacing(4);
     const auto withSpin = [this](QWidget* edit, SpinButtons* spin, QWidget* extra = nullptr) {
         auto* row = new QHBoxLayout;
         row->setSpacing(1);
@@ -210,6 +211,7 @@ void TPridat::createLayout()
         edit->setFixedWidth(timeWidth);
 
     auto* timesRow = new QHBoxLayout;
+    timesRow->setSpacing(6);
     timesRow->addLayout(withSpin(DBEdit3, DatumSpin, Button6));
     timesRow->addSpacing(12);
     timesRow->addWidget(label(u"Odjezd v"_s, DBEdit5));
@@ -251,6 +253,7 @@ void TPridat::createLayout()
     top->addLayout(withButton(RxDBLookupCombo2, Button2), row++, 1);
 
     auto* odometer = new QHBoxLayout;
+    odometer->setSpacing(6);
     odometer->addWidget(label(u"na začátku"_s, TachBegin));
     odometer->addWidget(TachBegin);
     odometer->addSpacing(8);
@@ -285,29 +288,32 @@ void TPridat::createLayout()
     meal->addWidget(DBCheckBox1);
     meal->addWidget(StravneLabel);
     meal->addStretch();
+    // Two columns of amounts, so that the panel takes three rows.
+    amounts->setVerticalSpacing(4);
     amounts->addWidget(amountLabel(u"Ná&hrada na 1 km"_s, Nahr1km), 0, 0);
     amounts->addWidget(Nahr1km, 0, 1);
     amounts->addWidget(Button5, 0, 2);
-    amounts->addWidget(amountLabel(u"Náh&rada za PHM"_s, DBEdit1), 1, 0);
-    amounts->addWidget(DBEdit1, 1, 1);
+    amounts->addWidget(amountLabel(u"Náh&rada za PHM"_s, DBEdit1), 0, 4);
+    amounts->addWidget(DBEdit1, 0, 5);
+    amounts->addWidget(kc(), 0, 6);
+    amounts->addLayout(meal, 1, 0);
+    amounts->addWidget(DBEdit7, 1, 1);
     amounts->addWidget(kc(), 1, 2);
-    amounts->addLayout(meal, 2, 0);
-    amounts->addWidget(DBEdit7, 2, 1);
+    amounts->addWidget(amountLabel(u"Os&tatní výdaje"_s, DBEdit2), 1, 4);
+    amounts->addWidget(DBEdit2, 1, 5);
+    amounts->addWidget(kc(), 1, 6);
+    amounts->addWidget(amountLabel(u"&Celkem"_s, DBEdit4), 2, 0);
+    amounts->addWidget(DBEdit4, 2, 1);
     amounts->addWidget(kc(), 2, 2);
-    amounts->addWidget(amountLabel(u"Os&tatní výdaje"_s, DBEdit2), 3, 0);
-    amounts->addWidget(DBEdit2, 3, 1);
-    amounts->addWidget(kc(), 3, 2);
-    amounts->addWidget(amountLabel(u"&Celkem"_s, DBEdit4), 4, 0);
-    amounts->addWidget(DBEdit4, 4, 1);
-    amounts->addWidget(kc(), 4, 2);
     auto* amountButtons = new QVBoxLayout;
+    amountButtons->setSpacing(4);
     amountButtons->addWidget(Prepocitej);
     amountButtons->addWidget(Button10);
     amountButtons->addWidget(Button11);
-    amountButtons->addStretch();
-    amounts->addLayout(amountButtons, 0, 4, 5, 1);
-    // Amounts are short; the free room goes between them and the buttons.
-    amounts->setColumnStretch(3, 1);
+    amounts->addLayout(amountButtons, 0, 8, 3, 1);
+    // Amounts are short; the free room goes between the columns and the buttons.
+    amounts->setColumnMinimumWidth(3, 12);
+    amounts->setColumnStretch(7, 1);
     const int amountWidth = Nahr1km->fontMetrics().horizontalAdvance(u"000 000 000,000"_s) + 16;
     for (QLineEdit* amount : {static_cast<QLineEdit*>(Nahr1km), static_cast<QLineEdit*>(DBEdit1),
                               static_cast<QLineEdit*>(DBEdit7), static_cast<QLineEdit*>(DBEdit2),
@@ -322,15 +328,14 @@ void TPridat::createLayout()
     note->addWidget(label(u"Pozná<u>m</u>ka"_s));
     note->addWidget(DBMemo1, 1);
     auto* commands = new QVBoxLayout;
+    commands->setSpacing(4);
     commands->addWidget(SaveButton);
     commands->addWidget(CloseButton);
-    commands->addSpacing(8);
+    commands->addStretch();
     commands->addWidget(Button18);
     commands->addWidget(Button12);
-    commands->addStretch();
-    commands->addWidget(Auto);
-    commands->addWidget(CheckBox5);
     auto* lower = new QHBoxLayout;
+    lower->setSpacing(6);
     lower->addLayout(note, 1);
     lower->addLayout(commands);
 
@@ -341,10 +346,16 @@ void TPridat::createLayout()
     status->addWidget(RecNoLabel);
     status->addWidget(NextButton);
     status->addWidget(LastButton);
+    status->addSpacing(12);
+    status->addWidget(Auto);
+    status->addSpacing(8);
+    status->addWidget(CheckBox5);
     status->addStretch();
     status->addWidget(Dat);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(4);
+    layout->setContentsMargins(8, 8, 8, 8);
     layout->addLayout(top);
     layout->addWidget(AmountsPanel);
     layout->addLayout(lower, 1);
