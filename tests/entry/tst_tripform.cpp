@@ -92,6 +92,7 @@ private slots:
     void leavingAmountFields();
     void rateButton();
     void routeListInCzechOrder();
+    void stateLastsBetweenShowings();
     void altShortcutsToggleBoxes_data();
     void altShortcutsToggleBoxes();
 
@@ -859,6 +860,28 @@ void TestTripForm::routeListInCzechOrder()
     // The trip's route is not replaced by an item of the list.
     QCOMPARE(f->form->dbTrasa->currentText(), u"Kolín"_s);
     QCOMPARE(f->trip(u"Misto").asString(), u"Kolín"_s);
+}
+
+void TestTripForm::stateLastsBetweenShowings()
+{
+    f->addTrip({{u"Datum", QDate(2024, 3, 1)}});
+    QVERIFY(!f->form->Auto->isChecked()); // a run starts expanded
+    f->form->setMode(TPridat::Mode::Correct);
+    show();
+    f->form->Auto->click();
+    f->form->CheckBox5->setChecked(true);
+    f->form->TachBegin->setText(u"1234,5"_s);
+    f->form->CloseButton->click();
+    QVERIFY(!f->form->isVisible());
+
+    show();
+    QCOMPARE(f->form->mode(), TPridat::Mode::Correct);
+    QCOMPARE(f->form->windowTitle(), u" Oprava položky"_s);
+    QVERIFY(f->form->Auto->isChecked());
+    QVERIFY(!f->form->AmountsPanel->isVisible());
+    QVERIFY(f->form->CheckBox5->isChecked());
+    QCOMPARE(f->form->TachBegin->text(), u"1234,5"_s);
+    QCOMPARE(f->data.Tab.state(), DataSet::State::Edit);
 }
 
 QTEST_MAIN(TestTripForm)
