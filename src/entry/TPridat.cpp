@@ -86,8 +86,7 @@ TPridat::TPridat(const TripFormContext& context, QWidget* parent)
             routes.append(used.textAt(row, used.fieldIndex(u"Misto")));
         setRouteItems(routes);
     }
-    m_purposes = purposes::load(m_registry);
-    DBUcel->addItems(m_purposes);
+    DBUcel->setItems(purposes::load(m_registry));
     setMode(Mode::Add);
 }
 
@@ -368,45 +367,31 @@ void TPridat::setRouteItems(QStringList routes)
 {
     std::stable_sort(routes.begin(), routes.end(),
                      [](const QString& a, const QString& b) { return compareCzech(a, b) < 0; });
-    const QString shown = dbTrasa->currentText();
-    const bool typed = dbTrasa->isTyped();
+    // The route being typed is no change of the user's: no completion, no lookup.
     m_routeChanging = true;
-    dbTrasa->clear();
-    dbTrasa->addItems(routes);
-    // Refilling the list leaves the route being edited as it was.
-    if (typed)
-        dbTrasa->setTypedText(shown);
-    else
-        dbTrasa->refresh();
+    dbTrasa->setItems(routes);
     m_routeChanging = false;
+}
+
+QStringList TPridat::purposes() const
+{
+    return DBUcel->items();
 }
 
 QStringList TPridat::routeList() const
 {
-    QStringList list;
-    for (int i = 0; i < dbTrasa->count(); ++i)
-        list.append(dbTrasa->itemText(i));
-    return list;
+    return dbTrasa->items();
 }
 
 void TPridat::setPurposes(const QStringList& list)
 {
-    m_purposes = list;
-    const QString typed = DBUcel->currentText();
-    const bool wasTyped = DBUcel->isTyped();
-    DBUcel->clear();
-    DBUcel->addItems(list);
-    // Refilling the list must not change the purpose being edited.
-    if (wasTyped)
-        DBUcel->setTypedText(typed);
-    else
-        DBUcel->refresh();
+    DBUcel->setItems(list);
     storePurposes();
 }
 
 void TPridat::storePurposes()
 {
-    purposes::save(m_registry, m_purposes);
+    purposes::save(m_registry, DBUcel->items());
 }
 
 void TPridat::setMode(Mode mode)

@@ -71,7 +71,7 @@ public:
     void showModal(Mode mode);
 
     Compensation& rules() { return m_rules; }
-    const QStringList& purposes() const { return m_purposes; }
+    QStringList purposes() const;
     void setPurposes(const QStringList& list);
     QStringList routeList() const;
     // The route box's list, in Czech order; the route being typed stays.
@@ -167,7 +167,6 @@ private:
 
     Mode m_mode = Mode::Add;
     QString m_lastPurpose;
-    QStringList m_purposes;
     QChar m_routeKey;
     bool m_routeChanging = false;
     bool m_arrivalSuspended = false;

@@ -219,7 +219,7 @@ void TPridat::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     Dat->setText(fmt::formatDateLong(Clock::today()));
-    if (m_purposes.isEmpty())
+    if (DBUcel->count() == 0)
         setPurposes(purposes::defaults());
     ensureEditing();
     dbTrasa->refresh();

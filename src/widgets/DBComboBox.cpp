@@ -58,6 +58,27 @@ void DBComboBox::setTypedText(const QString& text)
     m_typed = true;
 }
 
+void DBComboBox::setItems(const QStringList& items)
+{
+    const QString shown = currentText();
+    const bool typed = m_typed;
+    m_refreshing = true;
+    clear();
+    addItems(items);
+    setEditText(shown);
+    m_refreshing = false;
+    m_typed = typed;
+}
+
+QStringList DBComboBox::items() const
+{
+    QStringList list;
+    list.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        list.append(itemText(i));
+    return list;
+}
+
 bool DBComboBox::flush()
 {
     if (!m_typed)

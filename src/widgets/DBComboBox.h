@@ -30,6 +30,9 @@ public:
     void refresh();
     // Puts a text into the box as if the user had typed it (written by the next flush).
     void setTypedText(const QString& text);
+    // Replaces the drop-down items; the value shown (typed or from the field) stays.
+    void setItems(const QStringList& items);
+    QStringList items() const;
 
 signals:
     void storeError(const QString& text);

@@ -446,9 +446,13 @@ private slots:
         // Editing started by another control keeps the typed text.
         m_tab->edit();
         QCOMPARE(route->currentText(), u"Praha - Brno - Zlin"_s);
+        // A new list of items leaves the typed text alone.
+        route->setItems({u"Kolín - Praha"_s, u"Praha - Zlín"_s, u"Zlín"_s});
+        QCOMPARE(route->currentText(), u"Praha - Brno - Zlin"_s);
+        QVERIFY(route->isTyped());
         // Enter keeps the list as it is.
         QTest::keyClick(route, Qt::Key_Return);
-        QCOMPARE(route->count(), 2);
+        QCOMPARE(route->count(), 3);
         leave(window);
         QCOMPARE(m_tab->field(u"Misto").asString(), u"Praha - Brno - Zlin"_s);
         // An item picked from the list is the value too.
