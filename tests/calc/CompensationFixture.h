@@ -11,6 +11,7 @@
 #include "data/DataSet.h"
 #include "data/TripRecord.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/TableRows.h"
 
 #include <QDate>
 #include <QStringList>
@@ -60,15 +61,8 @@ struct Controls : AmountControls
     bool rateFieldEnabled() const override { return enabled; }
 };
 
-using Values = std::initializer_list<std::pair<const char16_t*, QVariant>>;
-
-inline void addRow(DataSet& table, Values values)
-{
-    table.append();
-    for (const auto& [name, value] : values)
-        table.field(name).setValue(value);
-    table.post();
-}
+using testsupport::addRow;
+using testsupport::Values;
 
 inline void removeAllRows(DataSet& table)
 {
@@ -136,11 +130,7 @@ public:
         Tab.field(u"Prives").setAsBoolean(trailer);
     }
 
-    void setTrip(Values values)
-    {
-        for (const auto& [name, value] : values)
-            Tab.field(name).setValue(value);
-    }
+    void setTrip(Values values) { testsupport::setValues(Tab, values); }
 
     QStringList messages() const { return prompts.texts(ScriptedPrompts::Kind::Message); }
 

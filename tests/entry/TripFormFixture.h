@@ -14,6 +14,7 @@
 #include "platform/QuestionCheck.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/TableRows.h"
 #include "tables/TDatum.h"
 #include "tables/TVzdalenost.h"
 
@@ -52,15 +53,8 @@ struct Host : TripFormHost
     int gridFocused = 0;
 };
 
-using Values = std::initializer_list<std::pair<const char16_t*, QVariant>>;
-
-inline void addRow(DataSet& table, Values values)
-{
-    table.append();
-    for (const auto& [name, value] : values)
-        table.field(name).setValue(value);
-    table.post();
-}
+using testsupport::addRow;
+using testsupport::Values;
 
 // The reference rows:
 //   Cars        1A2 3456: Škoda Octavia, own car, Natural 95, 7.5 l/100 km, Osobní
@@ -118,8 +112,7 @@ public:
     void newTrip(Values values = {})
     {
         data.Tab.append();
-        for (const auto& [name, value] : values)
-            data.Tab.field(name).setValue(value);
+        testsupport::setValues(data.Tab, values);
     }
 
     void addTrip(Values values)
