@@ -621,6 +621,8 @@ void TestTripForm::routeCompletion_data()
     QTest::addColumn<QString>("selected");
     QTest::newRow("completes") << u"Praha - b"_s << u"r"_s << u"Praha - Brno"_s << u"no"_s;
     QTest::newRow("no blanks") << u"Praha-b"_s << u"r"_s << u"Praha - br"_s << u""_s;
+    QTest::newRow("next letter after tidying")
+        << u"Praha - br"_s << u"n"_s << u"Praha - Brno"_s << u"o"_s;
     QTest::newRow("upper case") << u"Praha - "_s << u"B"_s << u"Praha - B"_s << u""_s;
     QTest::newRow("digit") << u"Praha - Br"_s << u"1"_s << u"Praha - Br1"_s << u""_s;
 }
