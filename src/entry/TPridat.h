@@ -119,7 +119,7 @@ private:
     // Runs a step that may fail in the store and shows the failure.
     template <typename Step> void guarded(Step step);
 
-    bool enterPressed(QWidget* from);
+    void enterPressed(QWidget* from);
     void focusNext(QWidget* from);
     void dbTrasaKeyPress(QKeyEvent* event);
     bool routeHasFocus() const;

@@ -22,7 +22,6 @@
 #include "widgets/DBMemo.h"
 #include "widgets/SpinButtons.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -370,9 +369,8 @@ bool TPridat::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (isEnter(key)) {
-            if (widget == dbTrasa && dbTrasa->view()->isVisible())
-                break; // Enter picks from the open list
-            return enterPressed(widget);
+            enterPressed(widget);
+            return true;
         }
         const QString text = key->text();
         if (widget == DBEdit3 && key->key() == Qt::Key_Backspace)
@@ -411,7 +409,7 @@ void TPridat::focusNext(QWidget* from)
     focusNextChild();
 }
 
-bool TPridat::enterPressed(QWidget* from)
+void TPridat::enterPressed(QWidget* from)
 {
     if (from == DBEdit3)
         dateEnter();
@@ -441,7 +439,6 @@ bool TPridat::enterPressed(QWidget* from)
         DBEdit2->setFocus();
     else
         focusNext(from);
-    return true;
 }
 
 void TPridat::dateEnter()
