@@ -12,17 +12,22 @@ commit the regenerated tables together with any change to this script.
 Usage:
     python3 tools/make_reference.py [DATA_DIR] [OUTPUT_DIR]
 
-DATA_DIR defaults to /work/shared/data, OUTPUT_DIR to resources/reference
-in the repository this script lives in.  Standard library only; the output
-is deterministic (same input, byte-identical output).
+DATA_DIR defaults to the shared data folder beside the repository this
+script lives in (../shared/data from the repository's root), OUTPUT_DIR to
+resources/reference in that repository.  The script prints the folders it
+read and wrote.  Standard library only; the output is deterministic (same
+input, byte-identical output).
 """
 
 import sys
 from decimal import Decimal, InvalidOperation
 from pathlib import Path
 
-DEFAULT_DATA = Path("/work/shared/data")
-DEFAULT_OUT = Path(__file__).resolve().parent.parent / "resources" / "reference"
+# Both defaults follow from where this file lives, so the script works from
+# any checkout or worktree and from any current directory.
+REPO_ROOT = Path(__file__).resolve().parent.parent
+DEFAULT_DATA = REPO_ROOT.parent / "shared" / "data"
+DEFAULT_OUT = REPO_ROOT / "resources" / "reference"
 
 SOURCE_SEP = " | "
 
@@ -325,7 +330,12 @@ def main(argv):
         sys.exit(__doc__)
     data = Path(argv[1]) if len(argv) > 1 else DEFAULT_DATA
     out = Path(argv[2]) if len(argv) > 2 else DEFAULT_OUT
+    if not data.is_dir():
+        fail(f"data folder {data} not found; pass DATA_DIR as the first "
+             f"argument")
+    print(f"make_reference: reading facts from {data.resolve()}")
     out.mkdir(parents=True, exist_ok=True)
+    print(f"make_reference: writing tables to {out.resolve()}")
 
     rates = read_rates(data / "rates.tsv")
     for kind in ("basic", "fuel", "meal"):
