@@ -42,16 +42,24 @@ MEAL_COLUMNS = ["5-12", "12-18", "18-"]
 
 # key -> list of (first year, last year or None, column).  The year is that
 # of the rates.tsv row the value comes from: the decrees reused some names
-# for different grades over the years.
+# for different grades over the years.  One key may fill several columns:
+# the application has a column for every grade a vehicle may name, and the
+# Labour Code takes the average price of the fuel concerned, so a grade the
+# decrees no longer list on its own takes the price of the grade it is.
 KEY_MAP = {
     "fuel": {
-        "natural95": [(1998, 2000, "Natural 95"), (2008, None, "Natural 95")],
+        "natural95": [(1998, 2000, "Natural 95"), (2008, None, "Natural 95"),
+                      # From 2008 the 95-octane grade the decrees of
+                      # 2001-2007 called Super.
+                      (2008, None, "Super")],
         "super": [(2001, 2007, "Natural 95"), (1998, 2007, "Super")],
         "super_plus": [(2001, 2007, "Natural 98"), (2001, 2007, "Super+")],
-        "natural98": [(2008, None, "Natural 98")],
+        # 98-octane petrol is what is sold as Super plus.
+        "natural98": [(2008, None, "Natural 98"), (2008, None, "Super+")],
         "special_petrol": [(1998, 2007, "Special")],
         "petrol91": [(2008, 2011, "Special")],
-        "diesel": [(None, None, "Nafta")],
+        # The decrees give one diesel price, premium grades included.
+        "diesel": [(None, None, "Nafta"), (None, None, "Nafta diesel+")],
         "electricity_kwh": [(2020, None, "Jine")],
         # 91 O Normal (2001-2007) has no column in the application.
         "normal91": [],
