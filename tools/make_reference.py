@@ -19,6 +19,7 @@ read and wrote.  Standard library only; the output is deterministic (same
 input, byte-identical output).
 """
 
+import re
 import sys
 from decimal import Decimal, InvalidOperation
 from pathlib import Path
@@ -30,6 +31,11 @@ DEFAULT_DATA = REPO_ROOT.parent / "shared" / "data"
 DEFAULT_OUT = REPO_ROOT / "resources" / "reference"
 
 SOURCE_SEP = " | "
+
+# Every figure must be traceable to the decree or law that gives it, which
+# the collection of laws cites as number/year Sb. ("vyhl. 573/2025 Sb.",
+# "částka 52/1996 Sb." for the ministry's older measures).
+DECREE = re.compile(r"\b\d+/\d{4} Sb\.")
 
 # ---------------------------------------------------------------------------
 # Rate tables
@@ -154,8 +160,8 @@ def read_rates(path):
         ranges = KEY_VALID_YEARS.get(key)
         if ranges and not any(in_range(year, a, b) for a, b in ranges):
             fail(f"{path}:{n}: key {key} not expected in {year}")
-        if not source:
-            fail(f"{path}:{n}: empty source")
+        if not DECREE.search(source):
+            fail(f"{path}:{n}: source names no decree or law: {source!r}")
         rows.append({"n": n, "date": date, "kind": kind, "key": key,
                      "value": value, "source": source})
     return rows
