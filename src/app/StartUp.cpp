@@ -20,8 +20,9 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
     if (!form.FormCreate(screenWidth))
         return false;
     DataModule& data = form.data();
-    // The groups keep the order in which every dialog of the application is made; the
-    // comments name those that later parts add. The question dialogs are made per question.
+    // The groups keep the order in which the application's dialogs are made, with the
+    // progress each group reports; the comments name the dialogs that belong to each group.
+    // The question dialogs are made per question.
 
     // The defaults; the meal-rate editor, the background picture, municipalities.
     form.setDefaultsDialog(new TDefaultF(form.registry(), data.Cars, data.Ridici, &form));
@@ -48,15 +49,12 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
     // Basic rates; the fuel-purchase list and its entry.
     progress(75);
     // The options; the municipality entry.
-    auto* options = new TOptions(form.registry(), form.prompts(), &form);
-    form.setOptionsDialog(options);
+    form.setOptionsDialog(new TOptions(form.options(), form.registry(), form.prompts(), &form));
     auto* tripForm =
-        new TPridat({data, form, form.prompts(), form.registry(), *options, *form.defaultsDialog(),
-                     form.referenceEditors(), *datePicker, *distanceDialog},
+        new TPridat({data, form, form.prompts(), form.registry(), form.options(),
+                     *form.defaultsDialog(), form.referenceEditors(), *datePicker, *distanceDialog},
                     &form);
-    form.setTripForm([tripForm](TForm1::TripFormMode mode) {
-        tripForm->showModal(static_cast<TPridat::Mode>(mode));
-    });
+    form.setTripForm([tripForm](TripFormMode mode) { tripForm->showModal(mode); });
     progress(80);
     progress(90);
     progress(95);

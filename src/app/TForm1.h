@@ -3,7 +3,9 @@
 #include "calc/NoReferenceEditors.h"
 #include "data/DataModule.h"
 #include "entry/TripFormHost.h"
+#include "entry/TripSession.h"
 #include "platform/CalculatorLauncher.h"
+#include "platform/Options.h"
 #include "platform/QuestionCheck.h"
 
 #include <QDate>
@@ -45,9 +47,6 @@ class TForm1 : public QMainWindow, public TripFormHost
     Q_OBJECT
 
 public:
-    // What the trip form is opened for: a new trip, the current trip, a new trip with a fuel
-    // purchase.
-    enum class TripFormMode { Add = 0, Correct = 1, AddWithPurchase = 2 };
     // Shows the trip form modally on the current record of Tab in the given mode.
     using TripFormOpener = std::function<void(TripFormMode mode)>;
     // Opens the defaults dialog so that the user can correct a default that failed.
@@ -65,6 +64,11 @@ public:
     // the message), the stored placement and properties, the reference tables with their
     // messages, the recent-file captions.
     bool FormCreate(int screenWidth);
+
+    // The options for the run, read from the settings when the window is made; the options
+    // dialog edits them.
+    Options& options() { return m_options; }
+    const Options& options() const { return m_options; }
 
     // The dialogs made once at start-up; the window takes them over as their parent.
     void setDefaultsDialog(TDefaultF* dialog);
@@ -186,6 +190,7 @@ private:
     QuestionCheck m_questionCheck;
     CalculatorLauncher m_calculator;
     NoReferenceEditors m_referenceEditors;
+    Options m_options;
     QDate m_lastSaved;
     int m_soukromeField = -1;
     bool m_closeAccepted = false;
@@ -193,7 +198,7 @@ private:
 
     QPointer<TDefaultF> m_defaultF;
     QPointer<TResults> m_results;
-    QPointer<TOptions> m_options;
+    QPointer<TOptions> m_optionsDialog;
     TripFormOpener m_tripForm;
     DefaultsOpener m_openDefaults;
 

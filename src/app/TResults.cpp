@@ -3,6 +3,8 @@
 #include "data/DataSet.h"
 #include "data/LogbookTotals.h"
 #include "platform/Registry.h"
+#include "platform/Settings.h"
+#include "widgets/Named.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -23,13 +25,9 @@ namespace trasovnik {
 
 namespace {
 
-const QString LeftKey = u"Left"_s;
-const QString TopKey = u"Top"_s;
-
 QLineEdit* sumBox(const QString& name, const QString& text, QWidget* parent)
 {
-    auto* box = new QLineEdit(text, parent);
-    box->setObjectName(name);
+    auto* box = named<QLineEdit>(name, text, parent);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Wide enough for a total in millions with its separators.
@@ -113,8 +111,8 @@ bool TResults::isAuto() const
 
 void TResults::savePosition()
 {
-    m_registry.writeInt(Registry::Section::Okna, LeftKey, pos().x());
-    m_registry.writeInt(Registry::Section::Okna, TopKey, pos().y());
+    settings::write(m_registry, Setting::ResultsLeft, pos().x());
+    settings::write(m_registry, Setting::ResultsTop, pos().y());
 }
 
 std::optional<LogbookTotals> TResults::computeTotals(DataSet& tab)
@@ -130,12 +128,11 @@ void TResults::showEvent(QShowEvent* event)
 
 void TResults::restorePosition()
 {
-    // Missing or unreadable coordinates read as Unset; the window then opens where Qt puts it.
-    constexpr int Unset = INT_MIN;
-    constexpr int Limit = 1'000'000;
-    const int left = m_registry.readInt(Registry::Section::Okna, LeftKey, Unset, -Limit, Limit);
-    const int top = m_registry.readInt(Registry::Section::Okna, TopKey, Unset, -Limit, Limit);
-    if (left == Unset || top == Unset)
+    // Missing or unreadable coordinates read as INT_MIN; the window then opens where Qt puts
+    // it.
+    const int left = settings::readInt(m_registry, Setting::ResultsLeft);
+    const int top = settings::readInt(m_registry, Setting::ResultsTop);
+    if (left == INT_MIN || top == INT_MIN)
         return;
     const QPoint stored(left, top);
     // A position left from a screen that is gone would put the window where nobody sees it.

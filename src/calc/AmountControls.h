@@ -16,9 +16,6 @@ public:
     virtual ~AmountControls() = default;
 
     virtual void EnableDisable(bool ruleHolds) = 0;
-    // A disabled rate field means the rule held when the controls were last switched; the
-    // trip amounts are then cleared after every computation.
-    virtual bool rateFieldEnabled() const = 0;
 };
 
 } // namespace trasovnik

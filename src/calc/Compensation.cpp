@@ -1,11 +1,11 @@
 #include "calc/Compensation.h"
 
 #include "calc/AmountControls.h"
-#include "calc/CompensationOptions.h"
 #include "calc/ReferenceEditors.h"
 #include "data/DataSet.h"
 #include "data/StoreError.h"
 #include "platform/CzFormat.h"
+#include "platform/Options.h"
 #include "platform/Prompts.h"
 
 using namespace Qt::StringLiterals;
@@ -60,7 +60,7 @@ QString mealBand(QTime length)
 } // namespace
 
 Compensation::Compensation(const CompensationTables& tables, Prompts& prompts,
-                           const CompensationOptions& options, ReferenceEditors& editors)
+                           const Options& options, ReferenceEditors& editors)
     : m_tables(tables), m_prompts(prompts), m_options(options), m_editors(editors)
 {}
 
@@ -77,7 +77,7 @@ bool Compensation::locateVehicle(const QString& text)
 
 void Compensation::Ukaz(const QString& reason)
 {
-    if (!m_options.NahradaNoWarning())
+    if (!m_options.NahradaNoWarning)
         m_prompts.message(u"Nemohu spočítat náhradu na 1 km : "_s + reason);
 }
 
@@ -171,7 +171,7 @@ double Compensation::VypocitejStravne(const QString& duration)
     // The period is checked before the band, so a short trip on a date without a period
     // is still reported.
     DataSet& rates = m_tables.StravneTAB;
-    const bool quiet = m_options.StravneCheck();
+    const bool quiet = m_options.StravneCheck;
     if (!moveToRowValidOn(rates, day.asDate()) && !quiet) {
         m_prompts.message(u"V tabulce stravného neexistuje období k tomuto datu !"_s);
         m_editors.openMealRateEditor();
@@ -219,7 +219,7 @@ void Compensation::VypocitejNahrady(bool recomputeRate, bool recomputeFare)
     tab.field(u"Jizdne").setAsFloat(fare);
     tab.field(u"CelkemKC").setAsFloat(meal + fare + other);
 
-    if (m_controls && !m_controls->rateFieldEnabled())
+    if (m_companyRuleHeld)
         clearAmounts();
 }
 
@@ -227,12 +227,13 @@ bool Compensation::companyVehicleRuleHolds(const QString& vehicle)
 {
     DataSet& cars = m_tables.Cars;
     return cars.locate(u"SPZ"_s, vehicle) && cars.field(u"Vlastnictvi").asString() == u"Firemní" &&
-           !m_options.CanIfFiremni();
+           !m_options.CanIfFiremni;
 }
 
 bool Compensation::applyCompanyVehicleRule(const QString& vehicle)
 {
     const bool holds = companyVehicleRuleHolds(vehicle);
+    m_companyRuleHeld = holds;
     if (m_controls)
         m_controls->EnableDisable(holds);
     return holds;

@@ -10,11 +10,9 @@ using namespace Qt::StringLiterals;
 namespace trasovnik::logbook {
 
 namespace {
-const QString endOfTable = u"At end of table."_s;
-
 LogbookOutcome failed(QString message)
 {
-    return {LogbookOutcome::Kind::Failed, std::move(message), false};
+    return {LogbookOutcome::Kind::Failed, std::move(message)};
 }
 } // namespace
 
@@ -25,18 +23,16 @@ LogbookOutcome create(DataSet& tab, const QString& path,
         return {};
     const QFileInfo info(path);
     if (info.exists() && !askOverwrite(u"Chcete přepsat soubor "_s + info.fileName() + u"?"_s))
-        return {LogbookOutcome::Kind::Cancelled, {}, false};
+        return {LogbookOutcome::Kind::Cancelled, {}};
     try {
         tab.close();
         tab.setFileName(path);
         tab.createEmpty();
     } catch (const StoreError& error) {
-        if (error.text() == endOfTable)
-            return {LogbookOutcome::Kind::Done, {}, true};
         return failed(u"Chyba ve vytváření souboru ("_s + error.text() + u")."_s);
     }
     tab.first();
-    return {LogbookOutcome::Kind::Done, {}, false};
+    return {LogbookOutcome::Kind::Done, {}};
 }
 
 LogbookOutcome open(DataSet& tab, const QString& path)
@@ -50,7 +46,7 @@ LogbookOutcome open(DataSet& tab, const QString& path)
     } catch (const StoreError& error) {
         return failed(u"Chyba : načítání souboru ("_s + error.text() + u")"_s);
     }
-    return {LogbookOutcome::Kind::Done, {}, false};
+    return {LogbookOutcome::Kind::Done, {}};
 }
 
 LogbookOutcome reopen(DataSet& tab, const QString& lastTR)
@@ -69,7 +65,7 @@ LogbookOutcome reopen(DataSet& tab, const QString& lastTR)
         }
         return failed(u"Chyba: načítání souboru ("_s + error.text() + u")"_s);
     }
-    return {LogbookOutcome::Kind::Done, {}, false};
+    return {LogbookOutcome::Kind::Done, {}};
 }
 
 } // namespace trasovnik::logbook

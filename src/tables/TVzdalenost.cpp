@@ -1,6 +1,7 @@
 #include "tables/TVzdalenost.h"
 
 #include "tables/DistanceInput.h"
+#include "widgets/FocusLeave.h"
 
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -105,9 +106,8 @@ void TVzdalenost::showEvent(QShowEvent* event)
 
 bool TVzdalenost::eventFilter(QObject* watched, QEvent* event)
 {
-    // Only a move to another control counts as leaving, not a switch to another window.
     if (watched == TEnd && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
+        leavesControl(*static_cast<QFocusEvent*>(event)))
         TEndExit();
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -1,23 +1,12 @@
 #include "widgets/DBEdit.h"
 
 #include "platform/CzFormat.h"
+#include "widgets/FocusLeave.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace trasovnik {
-
-namespace {
-
-// Leaving the window for a dialog or a popup menu is not leaving the control: the user comes
-// back to it, and an error box would otherwise make the edit write (and fail) again.
-bool leavesControl(const QFocusEvent* event)
-{
-    return event->reason() != Qt::ActiveWindowFocusReason &&
-           event->reason() != Qt::PopupFocusReason;
-}
-
-} // namespace
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -107,7 +96,7 @@ void DBEdit::focusInEvent(QFocusEvent* event)
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!leavesControl(event))
+    if (!leavesControl(*event))
         return;
     flush();
     if (!isModified())

@@ -186,7 +186,7 @@ void TestMainWindow::toolBar()
                                  u"Seznam řidičů"_s, u"Stravné"_s, u"Tisk"_s}));
 
     // "Přidat jízdu" needs the trip form, a logbook and a fuel-purchase log.
-    m_f->form->setTripForm([](TForm1::TripFormMode) {});
+    m_f->form->setTripForm([](TripFormMode) {});
     QAction* add = m_f->action(u"BitBtn1"_s);
     createLogbook(*m_f, u"kniha.trs"_s);
     QVERIFY(!add->isEnabled());

@@ -32,6 +32,14 @@ private slots:
 
 private:
     TPridat* tripForm() const { return m_f->form->findChild<TPridat*>(); }
+    // A control of the trip form by its object name; a missing one ends the run loudly.
+    template <typename T> T* control(const QString& name) const
+    {
+        T* found = tripForm()->findChild<T*>(name);
+        if (!found)
+            qFatal("the trip form has no control %s", qPrintable(name));
+        return found;
+    }
 
     std::unique_ptr<StartedMainWindow> m_f;
 };
@@ -60,7 +68,7 @@ void TestTripCommands::addOpensNewTrip()
         shown = true;
         QCOMPARE(modal, tripForm());
         QCOMPARE(modal->windowTitle(), u" Přidat položku"_s);
-        QCOMPARE(tripForm()->SaveButton->text(), u"Zap&sat"_s);
+        QCOMPARE(control<QPushButton>(u"SaveButton"_s)->text(), u"Zap&sat"_s);
         QCOMPARE(tab.state(), DataSet::State::Insert);
         QCOMPARE(tab.field(u"Datum").asDate(), QDate(1999, 5, 3));
         QTest::keyClick(modal, Qt::Key_Escape);
@@ -83,7 +91,7 @@ void TestTripCommands::addAndSave()
         tab.field(u"Misto").setAsString(u"Praha - Brno"_s);
         tab.field(u"Ucel").setAsString(u"Porada"_s);
         tab.field(u"Vozidlo").setAsString(vehicle);
-        tripForm()->SaveButton->click();
+        control<QPushButton>(u"SaveButton"_s)->click();
     });
     m_f->form->BitBtn1Click();
     QCOMPARE(tab.recordCount(), 1);
@@ -106,14 +114,14 @@ void TestTripCommands::correctEditsCurrentTrip()
                          {{u"Ucel"_s, u"Porada"_s}, {u"Vozidlo"_s, u"X"_s}});
     onModal([&](QWidget* modal) {
         QCOMPARE(modal->windowTitle(), u" Oprava položky"_s);
-        QCOMPARE(tripForm()->SaveButton->text(), u"&Opravit"_s);
-        QCOMPARE(tripForm()->CheckBox5->text(), u"Po zapsání oprav další"_s);
+        QCOMPARE(control<QPushButton>(u"SaveButton"_s)->text(), u"&Opravit"_s);
+        QCOMPARE(control<QCheckBox>(u"CheckBox5"_s)->text(), u"Po zapsání oprav další"_s);
         QCOMPARE(tab.state(), DataSet::State::Edit);
-        QCOMPARE(tripForm()->dbTrasa->currentText(), u"Praha"_s);
-        tripForm()->dbTrasa->setFocus();
-        tripForm()->dbTrasa->lineEdit()->selectAll();
-        QTest::keyClicks(tripForm()->dbTrasa, u"Kolin"_s);
-        tripForm()->SaveButton->click();
+        QCOMPARE(control<DBComboBox>(u"dbTrasa"_s)->currentText(), u"Praha"_s);
+        control<DBComboBox>(u"dbTrasa"_s)->setFocus();
+        control<DBComboBox>(u"dbTrasa"_s)->lineEdit()->selectAll();
+        QTest::keyClicks(control<DBComboBox>(u"dbTrasa"_s), u"Kolin"_s);
+        control<QPushButton>(u"SaveButton"_s)->click();
     });
     m_f->action(u"correctTrip"_s)->trigger();
     QCOMPARE(tab.state(), DataSet::State::Browse);
@@ -138,11 +146,11 @@ void TestTripCommands::dataChangeWhileFormUp()
     DataSet& tab = m_f->form->data().Tab;
     testsupport::addTrip(tab, QDate(1999, 5, 1), u"Praha"_s, {{u"Prives"_s, true}});
     onModal([&](QWidget* modal) {
-        QVERIFY(tripForm()->prives->isChecked());
-        QVERIFY(!tripForm()->Soukrome->isChecked());
+        QVERIFY(control<QCheckBox>(u"prives"_s)->isChecked());
+        QVERIFY(!control<QCheckBox>(u"Soukrome"_s)->isChecked());
         // The status bar shows the trip being corrected; the boxes follow the record.
         tab.field(u"Soukrome").setAsBoolean(true);
-        QVERIFY(tripForm()->Soukrome->isChecked());
+        QVERIFY(control<QCheckBox>(u"Soukrome"_s)->isChecked());
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     m_f->form->BitBtn2Click();

@@ -5,11 +5,11 @@
 
 #include "calc/AmountControls.h"
 #include "calc/Compensation.h"
-#include "calc/CompensationOptions.h"
 #include "calc/ReferenceEditors.h"
 #include "data/DataModule.h"
 #include "data/DataSet.h"
 #include "data/TripRecord.h"
+#include "platform/Options.h"
 #include "platform/ScriptedPrompts.h"
 #include "support/TableRows.h"
 
@@ -25,17 +25,6 @@ namespace calctest {
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
-
-struct Options : CompensationOptions
-{
-    bool noWarning = false;
-    bool mealQuiet = false;
-    bool canIfFiremni = false;
-
-    bool NahradaNoWarning() const override { return noWarning; }
-    bool StravneCheck() const override { return mealQuiet; }
-    bool CanIfFiremni() const override { return canIfFiremni; }
-};
 
 // Records which editors were asked for, in order: "vehicle", "fuel", "basic", "meal".
 struct Editors : ReferenceEditors
@@ -58,7 +47,6 @@ struct Controls : AmountControls
         enabled = !ruleHolds;
         ++switched;
     }
-    bool rateFieldEnabled() const override { return enabled; }
 };
 
 using testsupport::addRow;
@@ -94,6 +82,9 @@ public:
         create(Zakladni, u"zakladni.db"_s);
         create(StravneTAB, u"stravne.db"_s);
 
+        // Seeded in one transaction per table: a test needs the rows, not a sync per row.
+        for (DataSet* table : {&Ceny, &Zakladni, &StravneTAB})
+            table->beginBulk();
         addRow(Ceny, {{u"Od", QDate(2000, 1, 1)}, {u"Natural 95", 20.00}, {u"Nafta", 19.00}});
         addRow(Ceny, {{u"Od", QDate(2000, 6, 1)}, {u"Natural 95", 24.90}, {u"Jine", 22.00}});
         addRow(Ceny, {{u"Od", QDate(2000, 6, 2)}, {u"Natural 95", 30.00}, {u"Jine", 26.00}});
@@ -106,6 +97,8 @@ public:
         addRow(StravneTAB,
                {{u"Od", QDate(2000, 1, 1)}, {u"5-12", 60.0}, {u"12-18", 90.0}, {u"18-", 140.0}});
         addRow(StravneTAB, {{u"Od", QDate(2000, 6, 1)}, {u"5-12", 70.0}, {u"12-18", 105.0}});
+        for (DataSet* table : {&Ceny, &Zakladni, &StravneTAB})
+            table->endBulk();
 
         rules.setAmountControls(&controls);
     }

@@ -7,10 +7,10 @@
 #include "calc/NoReferenceEditors.h"
 #include "data/DataModule.h"
 #include "entry/TDefaultF.h"
-#include "entry/TOptions.h"
 #include "entry/TPridat.h"
 #include "entry/TripFormHost.h"
 #include "platform/Clock.h"
+#include "platform/Options.h"
 #include "platform/QuestionCheck.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedPrompts.h"
@@ -78,6 +78,11 @@ public:
         data.Tab.setFileName(dir.filePath(u"kniha.trs"_s));
         data.Tab.createEmpty();
 
+        // Seeded in one transaction per table: a test needs the rows, not a sync per row.
+        const QList<DataSet*> seeded{&data.Cars,       &data.Ridici, &data.Ceny, &data.Zakladni,
+                                     &data.StravneTAB, &data.Used,   &data.Mesta};
+        for (DataSet* table : seeded)
+            table->beginBulk();
         addRow(data.Cars, {{u"SPZ", u"1A2 3456"_s},
                            {u"Typ", u"Škoda Octavia"_s},
                            {u"Vlastnictvi", u"Soukromé"_s},
@@ -92,12 +97,14 @@ public:
         addRow(data.Used, {{u"Misto", u"Praha - Brno"_s}, {u"km", 205}});
         for (const char16_t* town : {u"Praha", u"Brno", u"Bruntál", u"Beroun"})
             addRow(data.Mesta, {{u"Mesto", QString::fromUtf16(town)}});
+        for (DataSet* table : seeded)
+            table->endBulk();
 
         registry = std::make_unique<Registry>(dir.filePath(u"trasovnik.ini"_s));
-        options = std::make_unique<TOptions>(*registry, prompts);
+        options = Options::load(*registry);
         defaults = std::make_unique<TDefaultF>(*registry, data.Cars, data.Ridici);
         host = std::make_unique<Host>(prompts);
-        form = std::make_unique<TPridat>(TripFormContext{data, *host, prompts, *registry, *options,
+        form = std::make_unique<TPridat>(TripFormContext{data, *host, prompts, *registry, options,
                                                          *defaults, editors, datePicker,
                                                          distanceDialog});
     }
@@ -123,6 +130,16 @@ public:
 
     Field trip(const char16_t* name) { return data.Tab.field(name); }
 
+    // A control of the form by its object name; a missing one ends the run loudly, since
+    // every later step of the test would only fail on a null pointer.
+    template <typename T> T* ui(QStringView name) const
+    {
+        T* found = form->findChild<T*>(name.toString());
+        if (!found)
+            qFatal("the trip form has no control %s", qPrintable(name.toString()));
+        return found;
+    }
+
     QStringList messages() const { return prompts.texts(ScriptedPrompts::Kind::Message); }
 
     Clock::Fixed clock;
@@ -130,7 +147,7 @@ public:
     DataModule data;
     ScriptedPrompts prompts;
     std::unique_ptr<Registry> registry;
-    std::unique_ptr<TOptions> options;
+    Options options;
     std::unique_ptr<TDefaultF> defaults;
     std::unique_ptr<Host> host;
     NoReferenceEditors editors;
