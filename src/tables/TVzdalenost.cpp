@@ -2,6 +2,7 @@
 
 #include "tables/DistanceInput.h"
 #include "widgets/FocusLeave.h"
+#include "widgets/Named.h"
 
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -20,8 +21,7 @@ namespace {
 
 QLineEdit* numberBox(const QString& name, QWidget* parent)
 {
-    auto* box = new QLineEdit(wholeNumberText(0.0), parent);
-    box->setObjectName(name);
+    auto* box = named<QLineEdit>(name, wholeNumberText(0.0), parent);
     box->setAlignment(Qt::AlignRight);
     box->setValidator(new WholeNumberValidator(box));
     return box;

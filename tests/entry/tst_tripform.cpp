@@ -148,7 +148,7 @@ void TestTripForm::captionsFollowTheMode()
     QCOMPARE(f->ui<QCheckBox>(u"CheckBox5")->toolTip(),
              u"Je-li aktivní, po stisknutí tlačítka zapsat (opravit) se\nuloží aktuální jízda a "
              u"vytvoří se nová bez uzavření okna."_s);
-    // The dialogs of later parts are not offered yet.
+    // Buttons whose dialogs do not exist yet are shown disabled.
     QVERIFY(!f->ui<QPushButton>(u"Button4")->isEnabled());
     QVERIFY(!f->ui<QPushButton>(u"Button12")->isEnabled());
     QVERIFY(f->ui<QPushButton>(u"Button5")->isEnabled());
