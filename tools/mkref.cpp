@@ -1,9 +1,10 @@
 // Builds the shipped reference tables (.db) from resources/reference/*.tsv with the
 // application's own table store, so that their format is always the one the program reads.
 
+#include "TsvImport.h"
+
 #include "data/DataModule.h"
 #include "data/StoreError.h"
-#include "data/TsvImport.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "data/Field.h"
 #include "data/FieldDef.h"
 #include "data/FilterExpression.h"
-#include "data/SqliteFile.h"
+#include "data/TableFile.h"
 #include "data/StringPool.h"
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "data/TsvImport.h"
+#include "TsvImport.h"
 
 #include "data/DataSet.h"
 #include "data/StoreError.h"

@@ -1,8 +1,8 @@
-#include "data/SqliteFile.h"
+#include "data/TableFile.h"
 
 #include "data/StoreError.h"
+#include "data/StoredDateTime.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -92,47 +92,6 @@ QString damagedText(const QString& path)
     return u"Soubor %1 není tabulkou programu Trasovník nebo je poškozen."_s.arg(native(path));
 }
 
-// Fast readers for the stored forms of dates ("YYYY-MM-DD") and times ("HH:MM").
-bool digitsAt(const unsigned char* s, int from, int count, int& value)
-{
-    value = 0;
-    for (int i = from; i < from + count; ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-        value = value * 10 + (s[i] - '0');
-    }
-    return true;
-}
-
-bool readDate(const unsigned char* s, int size, std::int64_t& julianDay)
-{
-    int y, m, d;
-    if (size != 10 || s[4] != '-' || s[7] != '-' || !digitsAt(s, 0, 4, y) ||
-        !digitsAt(s, 5, 2, m) || !digitsAt(s, 8, 2, d))
-        return false;
-    // Day count from the civil date (valid for the Gregorian calendar, years 1-9999), without
-    // building a QDate for every row.
-    static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (y < 1 || m < 1 || m > 12 || d < 1 || d > monthDays[m - 1] + (m == 2 && leap ? 1 : 0))
-        return false;
-    const int a = (14 - m) / 12;
-    const std::int64_t yy = std::int64_t(y) + 4800 - a;
-    const int mm = m + 12 * a - 3;
-    julianDay = d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-    return true;
-}
-
-bool readTime(const unsigned char* s, int size, std::int64_t& minutes)
-{
-    int h, m;
-    if (size != 5 || s[2] != ':' || !digitsAt(s, 0, 2, h) || !digitsAt(s, 3, 2, m) || h > 23 ||
-        m > 59)
-        return false;
-    minutes = h * 60 + m;
-    return true;
-}
-
 // Closes a connection on every way out of a scope unless released.
 struct ConnectionGuard
 {
@@ -196,36 +155,183 @@ void syncDirectory(const QString& dir)
 #endif
 }
 
+// The checks that need only the file system, so that their messages can say what is wrong.
+void checkOpenable(const QString& path, bool readOnly)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw StoreError(u"Soubor %1 neexistuje."_s.arg(native(path)));
+    if (!info.isFile())
+        throw StoreError(u"%1 není soubor."_s.arg(native(path)));
+    if (!info.isReadable())
+        throw StoreError(u"Soubor %1 nelze číst (přístup odepřen)."_s.arg(native(path)));
+    if (readOnly)
+        return;
+    if (!info.isWritable())
+        throw StoreError(
+            u"Do souboru %1 nelze zapisovat (soubor je jen pro čtení)."_s.arg(native(path)));
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        throw StoreError(u"Soubor %1 nelze otevřít pro zápis: do složky %2 nelze zapisovat."_s.arg(
+            native(path), native(info.absolutePath())));
+}
+
+// The reading steps of an open, inside one read transaction of the connection.
+class FileReader
+{
+public:
+    FileReader(sqlite3* db, const QString& path) : m_db(db), m_path(path) {}
+
+    void begin() const
+    {
+        const int code = execSql(m_db, "BEGIN");
+        if (code != SQLITE_OK)
+            fail(code);
+    }
+
+    void checkApplicationId() const
+    {
+        Statement id(m_db, u"PRAGMA application_id"_s);
+        if (!id)
+            fail(id.prepareResult());
+        const int code = sqlite3_step(id.get());
+        if (code != SQLITE_ROW)
+            fail(code);
+        if (sqlite3_column_int(id.get(), 0) != applicationId)
+            throw StoreError(damagedText(m_path));
+    }
+
+    // The fields as the file describes them.
+    FieldDefs storedFields() const
+    {
+        FieldDefs stored;
+        Statement list(m_db, u"SELECT name, type, size FROM fields ORDER BY position"_s);
+        if (!list)
+            fail(list.prepareResult());
+        int code;
+        while ((code = sqlite3_step(list.get())) == SQLITE_ROW) {
+            const auto* name = sqlite3_column_text(list.get(), 0);
+            const auto* type = sqlite3_column_text(list.get(), 1);
+            const auto fieldType =
+                fieldTypeFromName(QString::fromUtf8(reinterpret_cast<const char*>(type)));
+            if (!name || !fieldType)
+                throw StoreError(damagedText(m_path));
+            FieldDef def;
+            def.name = QString::fromUtf8(reinterpret_cast<const char*>(name));
+            def.type = *fieldType;
+            def.size = sqlite3_column_int(list.get(), 2);
+            stored.append(def);
+        }
+        if (code != SQLITE_DONE)
+            fail(code);
+        if (stored.isEmpty() || stored.size() > maxFields)
+            throw StoreError(damagedText(m_path));
+        return stored;
+    }
+
+    // How many rows there can be at most, or 0 when that is not known.
+    std::size_t rowCountBound() const
+    {
+        // The largest row id bounds the number of rows and costs one look at the tree.
+        Statement last(m_db, u"SELECT max(rowid) FROM data"_s);
+        if (last && sqlite3_step(last.get()) == SQLITE_ROW) {
+            const std::int64_t rows = sqlite3_column_int64(last.get(), 0);
+            if (rows > 0 && rows < 50'000'000)
+                return std::size_t(rows);
+        }
+        return 0;
+    }
+
+    void readRows(const FieldDefs& fields, std::vector<StringPool>& pools,
+                  const TableFile::RowSink& sink) const
+    {
+        QStringList columns;
+        for (const FieldDef& def : fields)
+            columns << quoted(def.name);
+        Statement rows(m_db, u"SELECT rowid, "_s + columns.join(u", "_s) +
+                                 u" FROM data ORDER BY rowid"_s);
+        if (!rows)
+            fail(rows.prepareResult());
+        const int count = int(fields.size());
+        std::vector<Cell> cells(std::size_t(count), Cell{0.0});
+        sqlite3_stmt* stmt = rows.get();
+        int code;
+        while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
+            NullMask nulls = 0;
+            for (int f = 0; f < count; ++f)
+                readCell(sqlite3_column_value(stmt, f + 1), fields[f], pools[std::size_t(f)],
+                         cells[std::size_t(f)], nulls, f);
+            sink(sqlite3_column_int64(stmt, 0), cells.data(), nulls);
+        }
+        if (code != SQLITE_DONE)
+            fail(code);
+    }
+
+private:
+    // One value of a row; the value accessors are plain reads of what the statement holds.
+    void readCell(sqlite3_value* value, const FieldDef& def, StringPool& pool, Cell& cell,
+                  NullMask& nulls, int f) const
+    {
+        cell.i = 0;
+        if (sqlite3_value_type(value) == SQLITE_NULL) {
+            setNullIn(nulls, f, true);
+            return;
+        }
+        if (def.type == FieldType::Float) {
+            cell.f = sqlite3_value_double(value);
+            return;
+        }
+        if (def.type == FieldType::Integer || def.type == FieldType::Boolean) {
+            cell.i = sqlite3_value_int64(value);
+            return;
+        }
+        const auto* text = sqlite3_value_text(value);
+        const int size = sqlite3_value_bytes(value);
+        if (!text)
+            throw StoreError(damagedText(m_path));
+        const std::string_view utf8(reinterpret_cast<const char*>(text), std::size_t(size));
+        if (def.type == FieldType::Text || def.type == FieldType::Memo) {
+            cell.i = pool.internUtf8(utf8);
+            return;
+        }
+        const bool ok = def.type == FieldType::Date ? stored::readDate(utf8, cell.i)
+                                                    : stored::readTime(utf8, cell.i);
+        if (!ok)
+            throw StoreError(u"Soubor %1 je poškozen (neplatná hodnota v poli %2)."_s.arg(
+                native(m_path), def.name));
+    }
+
+    [[noreturn]] void fail(int code) const
+    {
+        if (isBusy(code))
+            throw StoreError(lockedText(m_path));
+        throw StoreError(damagedText(m_path));
+    }
+
+    sqlite3* m_db;
+    const QString& m_path;
+};
+
+// With no expected fields the file's own are taken; otherwise the file must hold exactly
+// the expected ones (names without regard to case, and types).
+void matchFields(const QString& path, const FieldDefs& stored, FieldDefs& fields)
+{
+    if (fields.isEmpty()) {
+        fields = stored;
+        return;
+    }
+    QStringList missing;
+    for (const FieldDef& def : fields) {
+        const int at = findField(stored, def.name);
+        if (at < 0 || stored[at].type != def.type)
+            missing << def.name;
+    }
+    if (!missing.isEmpty() || stored.size() != fields.size())
+        throw StoreError(u"Soubor %1 obsahuje jinou tabulku, než se očekává (chybí pole %2)."_s.arg(
+            native(path),
+            missing.isEmpty() ? u"žádné, ale přebývají jiná"_s : missing.join(u", "_s)));
+}
+
 } // namespace
-
-Statement::Statement(sqlite3* db, const QString& sql)
-{
-    const QByteArray utf8 = sql.toUtf8();
-    m_prepareResult = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
-    if (m_prepareResult != SQLITE_OK) {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-    }
-}
-
-Statement::~Statement()
-{
-    sqlite3_finalize(m_stmt);
-}
-
-Statement::Statement(Statement&& other) noexcept
-    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_prepareResult(other.m_prepareResult)
-{}
-
-Statement& Statement::operator=(Statement&& other) noexcept
-{
-    if (this != &other) {
-        sqlite3_finalize(m_stmt);
-        m_stmt = std::exchange(other.m_stmt, nullptr);
-        m_prepareResult = other.m_prepareResult;
-    }
-    return *this;
-}
 
 TableFile::~TableFile()
 {
@@ -316,166 +422,46 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
                      std::vector<StringPool>& pools, const RowSink& sink, const RowCountHint& hint)
 {
     close();
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw StoreError(u"Soubor %1 neexistuje."_s.arg(native(path)));
-    if (!info.isFile())
-        throw StoreError(u"%1 není soubor."_s.arg(native(path)));
-    if (!info.isReadable())
-        throw StoreError(u"Soubor %1 nelze číst (přístup odepřen)."_s.arg(native(path)));
-    if (!readOnly) {
-        if (!info.isWritable())
-            throw StoreError(
-                u"Do souboru %1 nelze zapisovat (soubor je jen pro čtení)."_s.arg(native(path)));
-        if (!QFileInfo(info.absolutePath()).isWritable())
-            throw StoreError(
-                u"Soubor %1 nelze otevřít pro zápis: do složky %2 nelze zapisovat."_s.arg(
-                    native(path), native(info.absolutePath())));
-    }
+    checkOpenable(path, readOnly);
 
     int code = SQLITE_OK;
     ConnectionGuard guard{
         openConnection(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, code)};
     if (!guard.db)
         throw StoreError(u"Soubor %1 nelze otevřít (%2)."_s.arg(native(path), reasonOf(code)));
-    sqlite3* db = guard.db;
 
     // Exclusive locking: the first read takes a lock that is never given back until close,
     // and WAL then keeps its index in memory instead of a shared-memory file.
     if (!readOnly)
-        execSql(db, "PRAGMA locking_mode = EXCLUSIVE");
-
-    auto failRead = [&](int c) -> void {
-        if (isBusy(c))
-            throw StoreError(lockedText(path));
-        throw StoreError(damagedText(path));
-    };
+        execSql(guard.db, "PRAGMA locking_mode = EXCLUSIVE");
 
     // Everything is read and checked before anything is written.
-    code = execSql(db, "BEGIN");
-    if (code != SQLITE_OK)
-        failRead(code);
-    {
-        Statement id(db, u"PRAGMA application_id"_s);
-        if (!id)
-            failRead(id.prepareResult());
-        code = sqlite3_step(id.get());
-        if (code != SQLITE_ROW)
-            failRead(code);
-        if (sqlite3_column_int(id.get(), 0) != applicationId)
-            throw StoreError(damagedText(path));
-    }
-
-    FieldDefs stored;
-    {
-        Statement list(db, u"SELECT name, type, size FROM fields ORDER BY position"_s);
-        if (!list)
-            failRead(list.prepareResult());
-        while ((code = sqlite3_step(list.get())) == SQLITE_ROW) {
-            const auto* name = sqlite3_column_text(list.get(), 0);
-            const auto* type = sqlite3_column_text(list.get(), 1);
-            const auto fieldType =
-                fieldTypeFromName(QString::fromUtf8(reinterpret_cast<const char*>(type)));
-            if (!name || !fieldType)
-                throw StoreError(damagedText(path));
-            FieldDef def;
-            def.name = QString::fromUtf8(reinterpret_cast<const char*>(name));
-            def.type = *fieldType;
-            def.size = sqlite3_column_int(list.get(), 2);
-            stored.append(def);
-        }
-        if (code != SQLITE_DONE)
-            failRead(code);
-    }
-    if (stored.isEmpty() || stored.size() > maxFields)
-        throw StoreError(damagedText(path));
-
-    if (fields.isEmpty()) {
-        fields = stored;
-    } else {
-        QStringList missing;
-        for (const FieldDef& def : fields) {
-            const int at = findField(stored, def.name);
-            if (at < 0 || stored[at].type != def.type)
-                missing << def.name;
-        }
-        if (!missing.isEmpty() || stored.size() != fields.size())
-            throw StoreError(
-                u"Soubor %1 obsahuje jinou tabulku, než se očekává (chybí pole %2)."_s.arg(
-                    native(path),
-                    missing.isEmpty() ? u"žádné, ale přebývají jiná"_s : missing.join(u", "_s)));
-    }
-
+    const FileReader reader{guard.db, path};
+    reader.begin();
+    reader.checkApplicationId();
+    matchFields(path, reader.storedFields(), fields);
     pools.assign(std::size_t(fields.size()), StringPool());
     if (hint) {
-        // The largest row id bounds the number of rows and costs one look at the tree.
-        Statement last(db, u"SELECT max(rowid) FROM data"_s);
-        if (last && sqlite3_step(last.get()) == SQLITE_ROW) {
-            const std::int64_t rows = sqlite3_column_int64(last.get(), 0);
-            if (rows > 0 && rows < 50'000'000)
-                hint(std::size_t(rows));
-        }
+        if (const std::size_t rows = reader.rowCountBound())
+            hint(rows);
     }
-    {
-        QStringList columns;
-        for (const FieldDef& def : fields)
-            columns << quoted(def.name);
-        Statement rows(db, u"SELECT rowid, "_s + columns.join(u", "_s) +
-                               u" FROM data ORDER BY rowid"_s);
-        if (!rows)
-            failRead(rows.prepareResult());
-        const int count = int(fields.size());
-        std::vector<Cell> cells(std::size_t(count), Cell{0.0});
-        sqlite3_stmt* stmt = rows.get();
-        while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
-            NullMask nulls = 0;
-            for (int f = 0; f < count; ++f) {
-                const int column = f + 1;
-                Cell& cell = cells[std::size_t(f)];
-                cell.i = 0;
-                // One call into the statement per column; the value accessors are plain reads.
-                sqlite3_value* value = sqlite3_column_value(stmt, column);
-                if (sqlite3_value_type(value) == SQLITE_NULL) {
-                    setNullIn(nulls, f, true);
-                    continue;
-                }
-                const FieldType type = fields[f].type;
-                if (type == FieldType::Float) {
-                    cell.f = sqlite3_value_double(value);
-                    continue;
-                }
-                if (type == FieldType::Integer || type == FieldType::Boolean) {
-                    cell.i = sqlite3_value_int64(value);
-                    continue;
-                }
-                const auto* text = sqlite3_value_text(value);
-                const int size = sqlite3_value_bytes(value);
-                if (!text)
-                    throw StoreError(damagedText(path));
-                if (type == FieldType::Text || type == FieldType::Memo) {
-                    cell.i = pools[std::size_t(f)].internUtf8(
-                        std::string_view(reinterpret_cast<const char*>(text), std::size_t(size)));
-                    continue;
-                }
-                const bool ok = type == FieldType::Date ? readDate(text, size, cell.i)
-                                                        : readTime(text, size, cell.i);
-                if (!ok)
-                    throw StoreError(u"Soubor %1 je poškozen (neplatná hodnota v poli %2)."_s.arg(
-                        native(path), fields[f].name));
-            }
-            sink(sqlite3_column_int64(stmt, 0), cells.data(), nulls);
-        }
-        if (code != SQLITE_DONE)
-            failRead(code);
-    }
-    execSql(db, "COMMIT");
+    reader.readRows(fields, pools, sink);
+    execSql(guard.db, "COMMIT");
 
     if (readOnly) {
         // A read-only table is held in memory only; the file is not kept open.
         m_path = path;
         return;
     }
+    holdForWriting(guard.db, path);
+    prepareWrites(guard.db, fields, path);
+    m_db = guard.release();
+    m_path = path;
+    m_fields = fields;
+}
 
+void TableFile::holdForWriting(sqlite3* db, const QString& path)
+{
     // Whether an earlier run left the file in write-ahead-log mode (after a crash).
     {
         Statement mode(db, u"PRAGMA journal_mode"_s);
@@ -486,7 +472,7 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
     execSql(db, "PRAGMA synchronous = FULL");
     // Takes the write lock now and keeps it, so that a second instance is refused at its
     // open; nothing is written by it.
-    code = execSql(db, "BEGIN EXCLUSIVE");
+    const int code = execSql(db, "BEGIN EXCLUSIVE");
     if (code != SQLITE_OK) {
         if (isBusy(code))
             throw StoreError(lockedText(path));
@@ -494,7 +480,10 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
             u"Soubor %1 nelze otevřít pro zápis (%2)."_s.arg(native(path), reasonOf(code)));
     }
     execSql(db, "COMMIT");
+}
 
+void TableFile::prepareWrites(sqlite3* db, const FieldDefs& fields, const QString& path)
+{
     QStringList columns, marks, assignments;
     for (const FieldDef& def : fields) {
         columns << quoted(def.name);
@@ -508,10 +497,6 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
     m_delete = Statement(db, u"DELETE FROM data WHERE rowid = ?"_s);
     if (!m_insert || !m_update || !m_delete)
         throw StoreError(damagedText(path));
-
-    m_db = guard.release();
-    m_path = path;
-    m_fields = fields;
 }
 
 void TableFile::close()
@@ -576,32 +561,13 @@ void TableFile::bindRow(sqlite3_stmt* stmt, const Cell* cells, NullMask nulls,
             break;
         }
         case FieldType::Date: {
-            int y = 0, m = 0, d = 0;
-            QDate::fromJulianDay(cell.i).getDate(&y, &m, &d);
-            char iso[11] = {char('0' + y / 1000),
-                            char('0' + y / 100 % 10),
-                            char('0' + y / 10 % 10),
-                            char('0' + y % 10),
-                            '-',
-                            char('0' + m / 10),
-                            char('0' + m % 10),
-                            '-',
-                            char('0' + d / 10),
-                            char('0' + d % 10),
-                            0};
-            sqlite3_bind_text(stmt, param, iso, 10, SQLITE_TRANSIENT);
+            const auto text = stored::dateText(cell.i);
+            sqlite3_bind_text(stmt, param, text.data(), int(text.size()), SQLITE_TRANSIENT);
             break;
         }
         case FieldType::Time: {
-            char text[6];
-            const int h = int(cell.i / 60), m = int(cell.i % 60);
-            text[0] = char('0' + h / 10);
-            text[1] = char('0' + h % 10);
-            text[2] = ':';
-            text[3] = char('0' + m / 10);
-            text[4] = char('0' + m % 10);
-            text[5] = 0;
-            sqlite3_bind_text(stmt, param, text, 5, SQLITE_TRANSIENT);
+            const auto text = stored::timeText(cell.i);
+            sqlite3_bind_text(stmt, param, text.data(), int(text.size()), SQLITE_TRANSIENT);
             break;
         }
         }

@@ -2,6 +2,7 @@
 
 #include "data/Cell.h"
 #include "data/FieldDef.h"
+#include "data/Statement.h"
 #include "data/StringPool.h"
 
 #include <QString>
@@ -13,27 +14,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace trasovnik {
-
-// A prepared SQLite statement that finalizes itself.
-class Statement
-{
-public:
-    Statement() = default;
-    Statement(sqlite3* db, const QString& sql);
-    ~Statement();
-    Statement(Statement&& other) noexcept;
-    Statement& operator=(Statement&& other) noexcept;
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    sqlite3_stmt* get() const { return m_stmt; }
-    explicit operator bool() const { return m_stmt != nullptr; }
-    int prepareResult() const { return m_prepareResult; }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-    int m_prepareResult = 0;
-};
 
 // One table file: a SQLite database with a table that describes the fields ("fields": position,
 // name, type, size) and one data table ("data") whose columns are the fields, with SQLite's
@@ -85,6 +65,8 @@ private:
                  const std::vector<StringPool>& pools);
     void step(sqlite3_stmt* stmt);
     void startWriting();
+    void holdForWriting(sqlite3* db, const QString& path);
+    void prepareWrites(sqlite3* db, const FieldDefs& fields, const QString& path);
 
     sqlite3* m_db = nullptr;
     QString m_path;
