@@ -40,7 +40,7 @@ TVypNahr::TVypNahr(Compensation& rules, QWidget* parent)
 
     PrumSpot->setToolTip(u"Vychází se z průměrné spotřeby vypočtené z \n"
                          u"údajů uvedených v technickém průkazu vozidla."_s);
-    ZaklNahr->setToolTip(u"Při použití PŘÍVĚSNÉHO VOZÍKU se \nnáhrada zvyšuje až o 10 %."_s);
+    ZaklNahr->setToolTip(u"Při použití PŘÍVĚSNÉHO VOZÍKU se \nnáhrada zvyšuje o 15 %."_s);
 
     auto* fuelPrices = editorButton(u"fuelPriceEditorButton"_s, this);
     auto* basicRates = editorButton(u"basicRateEditorButton"_s, this);
