@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "data/StoreError.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/OnModal.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -194,11 +195,13 @@ void TestApplication::errorInsideModalDialog()
     QDialog dialog;
     bool stillOpen = false;
     QTimer::singleShot(0, &dialog, [] { throw StoreError(u"Chyba v dialogu"_s); });
-    QTimer::singleShot(0, &dialog, [&dialog, &stillOpen] {
+    testsupport::ModalDrive drive([&dialog, &stillOpen](QWidget* modal) {
+        QCOMPARE(modal, static_cast<QWidget*>(&dialog));
         stillOpen = dialog.isVisible();
         dialog.reject();
     });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    VERIFY_MODAL_DRIVEN(drive);
     QVERIFY(stillOpen);
     QCOMPARE(m_prompts.texts(ScriptedPrompts::Kind::Message), QStringList{u"Chyba v dialogu"_s});
 }

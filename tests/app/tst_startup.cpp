@@ -89,11 +89,12 @@ void TestStartUp::startWithoutReferenceFiles()
     f.prompts.clear();
     QVERIFY(f.action(u"options"_s)->isEnabled());
     bool optionsShown = false;
-    testsupport::onModal([&](QWidget* dialog) {
+    testsupport::ModalDrive drive([&](QWidget* dialog) {
         optionsShown = dialog == f.form->optionsDialog();
         dialog->close();
     });
     f.action(u"options"_s)->trigger();
+    VERIFY_MODAL_DRIVEN(drive);
     QVERIFY(optionsShown);
 
     createLogbook(f, u"kniha.trs"_s);

@@ -13,7 +13,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
-using testsupport::onModal;
 using testsupport::StartedMainWindow;
 
 class TestTripCommands : public QObject
@@ -56,7 +55,7 @@ void TestTripCommands::addOpensNewTrip()
     QVERIFY(m_f->action(u"addTrip"_s)->isEnabled());
     DataSet& tab = m_f->form->data().Tab;
     bool shown = false;
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         shown = true;
         QCOMPARE(modal, tripForm());
         QCOMPARE(modal->windowTitle(), u" Přidat položku"_s);
@@ -66,6 +65,7 @@ void TestTripCommands::addOpensNewTrip()
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     m_f->action(u"addTrip"_s)->trigger();
+    VERIFY_MODAL_DRIVEN(drive);
     QVERIFY(shown);
     // Closed without saving: nothing was added, and the grid has the focus.
     QCOMPARE(tab.state(), DataSet::State::Browse);
@@ -79,22 +79,24 @@ void TestTripCommands::addAndSave()
     DataSet& tab = m_f->form->data().Tab;
     const QString vehicle =
         m_f->form->data().Cars.textAt(0, m_f->form->data().Cars.fieldIndex(u"SPZ"));
-    onModal([&](QWidget*) {
+    testsupport::ModalDrive drive([&](QWidget*) {
         tab.field(u"Misto").setAsString(u"Praha - Brno"_s);
         tab.field(u"Ucel").setAsString(u"Porada"_s);
         tab.field(u"Vozidlo").setAsString(vehicle);
         tripForm()->SaveButton->click();
     });
     m_f->form->BitBtn1Click();
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(tab.recordCount(), 1);
     QCOMPARE(tab.state(), DataSet::State::Browse);
     QCOMPARE(m_f->form->lastSavedDate(), QDate(1999, 5, 3));
     // The next new trip is proposed for the day after.
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive nextDrive([&](QWidget* modal) {
         QCOMPARE(tab.field(u"Datum").asDate(), m_f->form->PrictiDatum());
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     m_f->form->BitBtn1Click();
+    VERIFY_MODAL_DRIVEN(nextDrive);
     QCOMPARE(tab.recordCount(), 1);
 }
 
@@ -104,7 +106,7 @@ void TestTripCommands::correctEditsCurrentTrip()
     DataSet& tab = m_f->form->data().Tab;
     testsupport::addTrip(tab, QDate(1999, 5, 1), u"Praha"_s,
                          {{u"Ucel"_s, u"Porada"_s}, {u"Vozidlo"_s, u"X"_s}});
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         QCOMPARE(modal->windowTitle(), u" Oprava položky"_s);
         QCOMPARE(tripForm()->SaveButton->text(), u"&Opravit"_s);
         QCOMPARE(tripForm()->CheckBox5->text(), u"Po zapsání oprav další"_s);
@@ -116,6 +118,7 @@ void TestTripCommands::correctEditsCurrentTrip()
         tripForm()->SaveButton->click();
     });
     m_f->action(u"correctTrip"_s)->trigger();
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(tab.state(), DataSet::State::Browse);
     QCOMPARE(tab.recordCount(), 1);
     QCOMPARE(tab.field(u"Misto").asString(), u"Kolin"_s);
@@ -137,7 +140,7 @@ void TestTripCommands::dataChangeWhileFormUp()
     testsupport::createLogbook(*m_f, u"kniha.trs"_s);
     DataSet& tab = m_f->form->data().Tab;
     testsupport::addTrip(tab, QDate(1999, 5, 1), u"Praha"_s, {{u"Prives"_s, true}});
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         QVERIFY(tripForm()->prives->isChecked());
         QVERIFY(!tripForm()->Soukrome->isChecked());
         // The status bar shows the trip being corrected; the boxes follow the record.
@@ -146,6 +149,7 @@ void TestTripCommands::dataChangeWhileFormUp()
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     m_f->form->BitBtn2Click();
+    VERIFY_MODAL_DRIVEN(drive);
     QVERIFY(!tab.field(u"Soukrome").asBoolean());
 }
 
