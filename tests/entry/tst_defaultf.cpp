@@ -6,6 +6,7 @@
 #include "data/TripRecord.h"
 #include "entry/TDefaultF.h"
 #include "platform/Registry.h"
+#include "support/FindChild.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+using testsupport::child;
 
 namespace {
 
@@ -83,14 +85,6 @@ public:
     DataSet drivers{u"Ridici"_s};
     std::unique_ptr<Registry> registry;
 };
-
-template <typename T> T* child(const QDialog& dialog, const QString& name)
-{
-    T* widget = dialog.findChild<T*>(name);
-    if (!widget)
-        qWarning("no child %s", qPrintable(name));
-    return widget;
-}
 
 QLineEdit* edit(const QDialog& dialog, const QString& name)
 {

@@ -3,6 +3,7 @@
 #include "entry/TOptions.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/FindChild.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+using testsupport::child;
 
 namespace {
 
@@ -49,14 +51,6 @@ public:
     ScriptedPrompts prompts;
     std::unique_ptr<Registry> registry;
 };
-
-template <typename T> T* child(const QDialog& dialog, const QString& name)
-{
-    T* widget = dialog.findChild<T*>(name);
-    if (!widget)
-        qWarning("no child %s", qPrintable(name));
-    return widget;
-}
 
 QCheckBox* box(const TOptions& dialog, const QString& name)
 {

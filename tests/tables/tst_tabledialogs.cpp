@@ -1,6 +1,7 @@
 // The date dialog and the distance dialog, their plain logic first, then driven offscreen.
 
 #include "platform/Clock.h"
+#include "support/FindChild.h"
 #include "support/OnModal.h"
 #include "tables/DatePick.h"
 #include "tables/DistanceInput.h"
@@ -20,18 +21,11 @@
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+using testsupport::child;
 
 namespace {
 
 const QDate today(2026, 12, 12);
-
-template <typename T> T* child(const QWidget& parent, const QString& name)
-{
-    auto* found = parent.findChild<T*>(name);
-    if (!found)
-        qFatal("missing control %s", qPrintable(name));
-    return found;
-}
 
 QStringList labelTexts(const QWidget& parent)
 {
