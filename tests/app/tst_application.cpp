@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "data/StoreError.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/LeakCheck.h"
 #include "support/OnModal.h"
 
 #include <QDialog>
@@ -13,17 +14,9 @@
 
 #include <stdexcept>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-using NoLeakCheck = __lsan::ScopedDisabler;
-#else
-struct NoLeakCheck
-{
-};
-#endif
-
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+using testsupport::NoLeakCheck;
 
 namespace {
 
