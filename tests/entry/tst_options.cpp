@@ -3,6 +3,7 @@
 #include "entry/TOptions.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/DayWords.h"
 #include "support/FindChild.h"
 
 #include <QApplication>
@@ -144,19 +145,7 @@ private slots:
         QVERIFY(f.registry->valueNames(nastaveni).isEmpty());
     }
 
-    void dayWord_data()
-    {
-        QTest::addColumn<int>("days");
-        QTest::addColumn<QString>("word");
-        QTest::newRow("0") << 0 << u"dnů."_s;
-        QTest::newRow("1") << 1 << u"den."_s;
-        QTest::newRow("2") << 2 << u"dny."_s;
-        QTest::newRow("3") << 3 << u"dny."_s;
-        QTest::newRow("4") << 4 << u"dny."_s;
-        QTest::newRow("5") << 5 << u"dnů."_s;
-        QTest::newRow("7") << 7 << u"dnů."_s;
-        QTest::newRow("10") << 10 << u"dnů."_s;
-    }
+    void dayWord_data() { testsupport::dayWordRows(); }
 
     void dayWord()
     {
