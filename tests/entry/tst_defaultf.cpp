@@ -7,6 +7,7 @@
 #include "entry/TDefaultF.h"
 #include "platform/Registry.h"
 #include "support/FindChild.h"
+#include "support/TableRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,13 +59,19 @@ public:
         configureReferenceTable(cars);
         cars.setFileName(dir.filePath(u"tr_cars.db"_s));
         cars.createEmpty();
-        for (const QString& spz : {u"1AB 2345"_s, u"2BC 3456"_s, QString(), u"3CD 4567"_s})
-            addRow(cars, u"SPZ", spz);
+        {
+            const testsupport::BulkPosts bulk(cars);
+            for (const QString& spz : {u"1AB 2345"_s, u"2BC 3456"_s, QString(), u"3CD 4567"_s})
+                addRow(cars, u"SPZ", spz);
+        }
         configureReferenceTable(drivers);
         drivers.setFileName(dir.filePath(u"ridici.db"_s));
         drivers.createEmpty();
-        for (const QString& name : {u"Jan Novák"_s, u"Eva Dvořáková"_s})
-            addRow(drivers, u"JmenoPrijmeni", name);
+        {
+            const testsupport::BulkPosts bulk(drivers);
+            for (const QString& name : {u"Jan Novák"_s, u"Eva Dvořáková"_s})
+                addRow(drivers, u"JmenoPrijmeni", name);
+        }
         registry = std::make_unique<Registry>(dir.filePath(u"t.ini"_s));
     }
 

@@ -1,9 +1,12 @@
 #pragma once
 
-// Filling small tables in tests: field values by name.
+// Filling small tables in tests: field values by name, and the posts of a fixture grouped
+// into one write of the table's file.
 
 #include "data/DataSet.h"
+#include "data/StoreError.h"
 
+#include <QTest>
 #include <QVariant>
 
 #include <initializer_list>
@@ -27,5 +30,33 @@ inline void addRow(trasovnik::DataSet& table, Values values)
     setValues(table, values);
     table.post();
 }
+
+// While it lives, the posts and deletes of the table go to its file in one transaction
+// instead of one each (each synced to disk): a fixture seeds its rows in a moment. The rows
+// are in the file once the guard goes.
+//
+//     {
+//         const testsupport::BulkPosts bulk(table);
+//         for (...)
+//             addRow(table, {...});
+//     }
+class BulkPosts
+{
+public:
+    explicit BulkPosts(trasovnik::DataSet& table) : m_table(table) { m_table.beginBulk(); }
+    ~BulkPosts()
+    {
+        try {
+            m_table.endBulk();
+        } catch (const trasovnik::StoreError& error) {
+            QTest::qFail(qPrintable(error.text()), __FILE__, __LINE__);
+        }
+    }
+    BulkPosts(const BulkPosts&) = delete;
+    BulkPosts& operator=(const BulkPosts&) = delete;
+
+private:
+    trasovnik::DataSet& m_table;
+};
 
 } // namespace testsupport

@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/StoreError.h"
 #include "data/TripRecord.h"
+#include "support/TableRows.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetModel.h"
 
@@ -77,6 +78,7 @@ private:
         m_tab->setFileName(m_dir.filePath(u"k%1.trs"_s.arg(++m_files)));
         m_tab->createEmpty();
         if (withTrips) {
+            const testsupport::BulkPosts bulk(*m_tab);
             addTrip(*m_tab, u"5.2.2000"_s, u"Praha - Brno"_s, 1234.5);
             addTrip(*m_tab, u"3.2.2000"_s, u"Brno - Olomouc"_s, 100);
             addTrip(*m_tab, u"10.3.2000"_s, u"Olomouc - Praha"_s, 50.25, true);
