@@ -11,6 +11,7 @@
 #include "entry/TDefaultF.h"
 #include "entry/TOptions.h"
 #include "platform/Clock.h"
+#include "support/LeakCheck.h"
 #include "support/TestSupport.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetModel.h"
@@ -22,20 +23,12 @@
 #include <QTimer>
 #include <QToolBar>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-using NoLeakCheck = __lsan::ScopedDisabler;
-#else
-struct NoLeakCheck
-{
-};
-#endif
-
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
 using testsupport::addTrip;
 using testsupport::createLogbook;
 using testsupport::MainWindowFixture;
+using testsupport::NoLeakCheck;
 using testsupport::StartedMainWindow;
 using Kind = ScriptedPrompts::Kind;
 

@@ -239,11 +239,12 @@ void TestMainWindow::contextMenus()
 
     // "Nastavení..." opens the options with the font button focused.
     QWidget* focused = nullptr;
-    testsupport::onModal([&](QWidget* dialog) {
+    testsupport::ModalDrive drive([&](QWidget* dialog) {
         focused = dialog->focusWidget();
         dialog->close();
     });
     m_f->action(u"gridOptions"_s)->trigger();
+    VERIFY_MODAL_DRIVEN(drive);
     QVERIFY(focused);
     QCOMPARE(focused->objectName(), u"SpeedButton1"_s);
 }
@@ -424,11 +425,12 @@ void TestMainWindow::calculator()
 void TestMainWindow::aboutAndPrinterSetup()
 {
     QString shownName;
-    testsupport::onModal([&](QWidget* dialog) {
+    testsupport::ModalDrive drive([&](QWidget* dialog) {
         shownName = dialog->objectName();
         dialog->close();
     });
     m_f->action(u"about"_s)->trigger();
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(shownName, u"TAboutBoxIn"_s);
     m_f->prompts.answer(false);
     m_f->action(u"printerSetup"_s)->trigger();

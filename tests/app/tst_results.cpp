@@ -7,6 +7,7 @@
 #include "data/StoreError.h"
 #include "data/TripRecord.h"
 #include "platform/Registry.h"
+#include "support/TableRows.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -74,6 +75,7 @@ struct Setup
     // Three trips, the second without a distance and without other expenses.
     void addThreeTrips()
     {
+        const testsupport::BulkPosts bulk(tab);
         addTrip(QDate(2026, 1, 5), 1200.5, 5000.0, 30.5, 155.0);
         addTrip(QDate(2026, 2, 5), QVariant(), 1000.0, QVariant(), 0.0);
         addTrip(QDate(2026, 3, 5), 2500.3, 1234.56, 12.0, 236.0);

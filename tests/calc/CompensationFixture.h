@@ -82,23 +82,22 @@ public:
         create(Zakladni, u"zakladni.db"_s);
         create(StravneTAB, u"stravne.db"_s);
 
-        // Seeded in one transaction per table: a test needs the rows, not a sync per row.
-        for (DataSet* table : {&Ceny, &Zakladni, &StravneTAB})
-            table->beginBulk();
-        addRow(Ceny, {{u"Od", QDate(2000, 1, 1)}, {u"Natural 95", 20.00}, {u"Nafta", 19.00}});
-        addRow(Ceny, {{u"Od", QDate(2000, 6, 1)}, {u"Natural 95", 24.90}, {u"Jine", 22.00}});
-        addRow(Ceny, {{u"Od", QDate(2000, 6, 2)}, {u"Natural 95", 30.00}, {u"Jine", 26.00}});
-        addRow(Zakladni, {{u"Od", QDate(2000, 2, 1)}, {u"Osobní", 4.00}});
-        addRow(Zakladni, {{u"Od", QDate(2000, 6, 1)},
-                          {u"Motocykl", 1.10},
-                          {u"Osobní", 4.20},
-                          {u"Nakladni", 5.00},
-                          {u"Zvlastni", 6.00}});
-        addRow(StravneTAB,
-               {{u"Od", QDate(2000, 1, 1)}, {u"5-12", 60.0}, {u"12-18", 90.0}, {u"18-", 140.0}});
-        addRow(StravneTAB, {{u"Od", QDate(2000, 6, 1)}, {u"5-12", 70.0}, {u"12-18", 105.0}});
-        for (DataSet* table : {&Ceny, &Zakladni, &StravneTAB})
-            table->endBulk();
+        {
+            const testsupport::BulkPosts bulk{&Ceny, &Zakladni, &StravneTAB};
+            addRow(Ceny, {{u"Od", QDate(2000, 1, 1)}, {u"Natural 95", 20.00}, {u"Nafta", 19.00}});
+            addRow(Ceny, {{u"Od", QDate(2000, 6, 1)}, {u"Natural 95", 24.90}, {u"Jine", 22.00}});
+            addRow(Ceny, {{u"Od", QDate(2000, 6, 2)}, {u"Natural 95", 30.00}, {u"Jine", 26.00}});
+            addRow(Zakladni, {{u"Od", QDate(2000, 2, 1)}, {u"Osobní", 4.00}});
+            addRow(Zakladni, {{u"Od", QDate(2000, 6, 1)},
+                              {u"Motocykl", 1.10},
+                              {u"Osobní", 4.20},
+                              {u"Nakladni", 5.00},
+                              {u"Zvlastni", 6.00}});
+            addRow(
+                StravneTAB,
+                {{u"Od", QDate(2000, 1, 1)}, {u"5-12", 60.0}, {u"12-18", 90.0}, {u"18-", 140.0}});
+            addRow(StravneTAB, {{u"Od", QDate(2000, 6, 1)}, {u"5-12", 70.0}, {u"12-18", 105.0}});
+        }
 
         rules.setAmountControls(&controls);
     }

@@ -14,6 +14,7 @@
 #include "platform/QuestionCheck.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/FindChild.h"
 #include "support/TableRows.h"
 #include "tables/TDatum.h"
 #include "tables/TVzdalenost.h"
@@ -78,27 +79,26 @@ public:
         data.Tab.setFileName(dir.filePath(u"kniha.trs"_s));
         data.Tab.createEmpty();
 
-        // Seeded in one transaction per table: a test needs the rows, not a sync per row.
-        const QList<DataSet*> seeded{&data.Cars,       &data.Ridici, &data.Ceny, &data.Zakladni,
-                                     &data.StravneTAB, &data.Used,   &data.Mesta};
-        for (DataSet* table : seeded)
-            table->beginBulk();
-        addRow(data.Cars, {{u"SPZ", u"1A2 3456"_s},
-                           {u"Typ", u"Škoda Octavia"_s},
-                           {u"Vlastnictvi", u"Soukromé"_s},
-                           {u"Palivo", u"Natural 95"_s},
-                           {u"Kategorie", u"Osobní"_s},
-                           {u"Spotreba", 7.5}});
-        addRow(data.Ridici, {{u"JmenoPrijmeni", u"Jan Novák"_s}});
-        addRow(data.Ceny, {{u"Od", QDate(2024, 1, 1)}, {u"Natural 95", 38.0}});
-        addRow(data.Zakladni, {{u"Od", QDate(2024, 1, 1)}, {u"Osobní", 5.6}});
-        addRow(data.StravneTAB,
-               {{u"Od", QDate(2024, 1, 1)}, {u"5-12", 140.0}, {u"12-18", 212.0}, {u"18-", 333.0}});
-        addRow(data.Used, {{u"Misto", u"Praha - Brno"_s}, {u"km", 205}});
-        for (const char16_t* town : {u"Praha", u"Brno", u"Bruntál", u"Beroun"})
-            addRow(data.Mesta, {{u"Mesto", QString::fromUtf16(town)}});
-        for (DataSet* table : seeded)
-            table->endBulk();
+        {
+            const testsupport::BulkPosts bulk{&data.Cars,     &data.Ridici,     &data.Ceny,
+                                              &data.Zakladni, &data.StravneTAB, &data.Used,
+                                              &data.Mesta};
+            addRow(data.Cars, {{u"SPZ", u"1A2 3456"_s},
+                               {u"Typ", u"Škoda Octavia"_s},
+                               {u"Vlastnictvi", u"Soukromé"_s},
+                               {u"Palivo", u"Natural 95"_s},
+                               {u"Kategorie", u"Osobní"_s},
+                               {u"Spotreba", 7.5}});
+            addRow(data.Ridici, {{u"JmenoPrijmeni", u"Jan Novák"_s}});
+            addRow(data.Ceny, {{u"Od", QDate(2024, 1, 1)}, {u"Natural 95", 38.0}});
+            addRow(data.Zakladni, {{u"Od", QDate(2024, 1, 1)}, {u"Osobní", 5.6}});
+            addRow(
+                data.StravneTAB,
+                {{u"Od", QDate(2024, 1, 1)}, {u"5-12", 140.0}, {u"12-18", 212.0}, {u"18-", 333.0}});
+            addRow(data.Used, {{u"Misto", u"Praha - Brno"_s}, {u"km", 205}});
+            for (const char16_t* town : {u"Praha", u"Brno", u"Bruntál", u"Beroun"})
+                addRow(data.Mesta, {{u"Mesto", QString::fromUtf16(town)}});
+        }
 
         registry = std::make_unique<Registry>(dir.filePath(u"trasovnik.ini"_s));
         options = Options::load(*registry);
@@ -130,14 +130,10 @@ public:
 
     Field trip(const char16_t* name) { return data.Tab.field(name); }
 
-    // A control of the form by its object name; a missing one ends the run loudly, since
-    // every later step of the test would only fail on a null pointer.
+    // A control of the form by its object name.
     template <typename T> T* ui(QStringView name) const
     {
-        T* found = form->findChild<T*>(name.toString());
-        if (!found)
-            qFatal("the trip form has no control %s", qPrintable(name.toString()));
-        return found;
+        return testsupport::child<T>(*form, name.toString());
     }
 
     QStringList messages() const { return prompts.texts(ScriptedPrompts::Kind::Message); }

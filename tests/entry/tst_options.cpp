@@ -4,6 +4,8 @@
 #include "platform/Options.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/DayWords.h"
+#include "support/FindChild.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +20,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+using testsupport::child;
 
 namespace {
 
@@ -53,14 +56,6 @@ public:
     std::unique_ptr<Registry> registry;
     Options options;
 };
-
-template <typename T> T* child(const QDialog& dialog, const QString& name)
-{
-    T* widget = dialog.findChild<T*>(name);
-    if (!widget)
-        qWarning("no child %s", qPrintable(name));
-    return widget;
-}
 
 QCheckBox* box(const TOptions& dialog, const QString& name)
 {
@@ -154,19 +149,7 @@ private slots:
         QVERIFY(f.registry->valueNames(nastaveni).isEmpty());
     }
 
-    void dayWord_data()
-    {
-        QTest::addColumn<int>("days");
-        QTest::addColumn<QString>("word");
-        QTest::newRow("0") << 0 << u"dnů."_s;
-        QTest::newRow("1") << 1 << u"den."_s;
-        QTest::newRow("2") << 2 << u"dny."_s;
-        QTest::newRow("3") << 3 << u"dny."_s;
-        QTest::newRow("4") << 4 << u"dny."_s;
-        QTest::newRow("5") << 5 << u"dnů."_s;
-        QTest::newRow("7") << 7 << u"dnů."_s;
-        QTest::newRow("10") << 10 << u"dnů."_s;
-    }
+    void dayWord_data() { testsupport::dayWordRows(); }
 
     void dayWord()
     {

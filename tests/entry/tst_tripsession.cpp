@@ -48,10 +48,9 @@ public:
     // Posted trips on the given days of March 2024, in order.
     void addTrips(std::initializer_list<int> days)
     {
-        data.Tab.beginBulk();
+        const testsupport::BulkPosts bulk(data.Tab);
         for (const int day : days)
             addRow(data.Tab, {{u"Datum", QDate(2024, 3, day)}, {u"Misto", u"Praha"_s}});
-        data.Tab.endBulk();
     }
 
     QTemporaryDir dir;
