@@ -6,6 +6,7 @@
 #include "platform/ScriptedPrompts.h"
 #include "support/DayWords.h"
 #include "support/FindChild.h"
+#include "support/OnModal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +17,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
@@ -505,20 +505,24 @@ private slots:
         Fixture f;
         auto dialog = f.makeDialog();
         QWidget* focused = nullptr;
-        QTimer::singleShot(0, dialog.get(), [&] {
-            focused = dialog->focusWidget();
-            dialog->accept();
-        });
-        dialog->focusFontButton();
+        const auto noteFocusAndClose = [&](QWidget* modal) {
+            focused = modal->focusWidget();
+            qobject_cast<QDialog*>(modal)->accept();
+        };
+        {
+            testsupport::ModalDrive drive(noteFocusAndClose);
+            dialog->focusFontButton();
+            VERIFY_MODAL_DRIVEN(drive);
+        }
         QCOMPARE(focused, child<QPushButton>(*dialog, u"SpeedButton1"_s));
 
         // An ordinary opening starts at the day count again.
         focused = nullptr;
-        QTimer::singleShot(0, dialog.get(), [&] {
-            focused = dialog->focusWidget();
-            dialog->accept();
-        });
-        dialog->exec();
+        {
+            testsupport::ModalDrive drive(noteFocusAndClose);
+            dialog->exec();
+            VERIFY_MODAL_DRIVEN(drive);
+        }
         QCOMPARE(focused, child<QSpinBox>(*dialog, u"dny"_s));
     }
 };

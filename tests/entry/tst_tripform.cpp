@@ -563,7 +563,7 @@ void TestTripForm::newRouteThroughDistanceDialog()
     show();
     f->ui<DBComboBox>(u"dbTrasa")->setFocus();
     f->ui<DBComboBox>(u"dbTrasa")->lineEdit()->setText(u"praha - Beroun"_s);
-    testsupport::onModal([](QWidget* dialog) {
+    testsupport::ModalDrive drive([](QWidget* dialog) {
         QCOMPARE(dialog->objectName(), u"TVzdalenost"_s);
         auto* begin = dialog->findChild<QLineEdit*>(u"TBegin"_s);
         auto* end = dialog->findChild<QLineEdit*>(u"TEnd"_s);
@@ -573,6 +573,7 @@ void TestTripForm::newRouteThroughDistanceDialog()
         dialog->findChild<QPushButton*>(u"Button2"_s)->click();
     });
     press(Qt::Key_Return);
+    VERIFY_MODAL_DRIVEN(drive);
     // The form becomes active again after the dialog.
     QTRY_VERIFY(focusIn(f->ui<DBComboBox>(u"DBUcel")));
     QCOMPARE(f->trip(u"Misto").asString(), u"Praha - Beroun"_s);
@@ -736,7 +737,7 @@ void TestTripForm::enterOnEmptyDateOpensPicker()
     show();
     QVERIFY(focusIn(f->ui<DBEdit>(u"DBEdit3")));
     bool opened = false;
-    testsupport::onModal([&](QWidget* dialog) {
+    testsupport::ModalDrive drive([&](QWidget* dialog) {
         opened = true;
         QCOMPARE(dialog, static_cast<QWidget*>(&f->datePicker));
         // An empty date starts the calendar on today.
@@ -745,6 +746,7 @@ void TestTripForm::enterOnEmptyDateOpensPicker()
         dialog->findChild<QPushButton*>(u"Button1"_s)->click(); // "Vyber"
     });
     press(Qt::Key_Return);
+    VERIFY_MODAL_DRIVEN(drive);
     QVERIFY(opened);
     QCOMPARE(f->trip(u"Datum").asDate(), QDate(2024, 2, 29));
     QTRY_VERIFY(focusIn(f->ui<DBEdit>(u"DBEdit5")));
@@ -836,12 +838,13 @@ void TestTripForm::rateButton()
 
     f->trip(u"Vozidlo").setAsString(u"1A2 3456"_s);
     QString shown;
-    testsupport::onModal([&](QWidget* dialog) {
+    testsupport::ModalDrive drive([&](QWidget* dialog) {
         shown = dialog->windowTitle();
         QCOMPARE(qobject_cast<TVypNahr*>(dialog)->rate(), 7.5 * 38.0 / 100.0 + 5.6);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     f->ui<QPushButton>(u"Button5")->click();
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(shown, u" Výpočet náhrady na 1 km"_s);
     // "Zpět" writes nothing; the focus is back at the rate.
     QVERIFY(f->trip(u"Sazba").isNull());
