@@ -51,8 +51,7 @@ struct State
     QDeadlineTimer deadline{timeoutMs};
     QByteArray test = currentTest();
     std::source_location where;
-    bool reportsItself = false; // no handle will ask: it fails the test on its own
-    bool cancelled = false;     // the handle went; a pending timer stops
+    bool cancelled = false; // the handle went; a pending timer stops
     int tries = 0;
     bool found = false;  // a modal dialog came and the drive started on it
     bool closed = false; // the drive ran and the dialog closed
@@ -60,17 +59,8 @@ struct State
 
     bool settled() const { return closed || !failure.isEmpty(); }
 
-    void fail(const QByteArray& why)
-    {
-        failure = why;
-        if (!reportsItself)
-            return;
-        if (currentTest() == test)
-            QTest::qFail(why.constData(), where.file_name(), int(where.line()));
-        else
-            qWarning("%s (drive scheduled at %s:%u)", why.constData(), where.file_name(),
-                     where.line());
-    }
+    // The handle reports the failure when the test checks it or when it goes.
+    void fail(const QByteArray& why) { failure = why; }
 };
 
 inline void poll(const std::shared_ptr<State>& state);
@@ -176,18 +166,6 @@ private:
     std::shared_ptr<modal::State> m_state;
     bool m_checked = false;
 };
-
-// Runs drive on the next modal dialog without a handle to check afterwards: a drive that
-// finds no dialog in time, or leaves its dialog open, fails the running test itself.
-inline void onModal(std::function<void(QWidget*)> drive,
-                    std::source_location where = std::source_location::current())
-{
-    auto state = std::make_shared<modal::State>();
-    state->drive = std::move(drive);
-    state->where = where;
-    state->reportsItself = true;
-    modal::schedule(state);
-}
 
 } // namespace testsupport
 
