@@ -3,6 +3,7 @@
 #include "app/GridHeader.h"
 #include "app/GridLayout.h"
 #include "app/TResults.h"
+#include "app/ToolWindowPlacement.h"
 #include "entry/TDefaultF.h"
 #include "entry/TOptions.h"
 #include "platform/Clock.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -435,9 +437,29 @@ void TForm1::showEvent(QShowEvent* event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    if (m_results && !m_results->hasStoredPosition())
+        placeToolWindowBeside(*m_results);
     // The totals window comes up with the window when it was up at the last close.
     if (m_results && ShowHide->isChecked())
-        m_results->show();
+        showToolWindow(*m_results);
+}
+
+void TForm1::placeToolWindowBeside(QWidget& toolWindow)
+{
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    const QRect available = shownOn->availableGeometry();
+    toolWindow.adjustSize();
+    // A window not shown yet has no frame; it will get one like this window's.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize toolFrame =
+        toolWindow.isVisible() ? toolWindow.frameGeometry().size() : toolWindow.size() + frame;
+    // The trip form is made once and centred over this window when it opens.
+    QRect tripForm;
+    if (const auto* form = findChild<QDialog*>(u"TPridat"_s, Qt::FindDirectChildrenOnly))
+        tripForm = expectedTripFormFrame(frameGeometry(), available, form->size() + frame);
+    toolWindow.move(placeToolWindow(frameGeometry(), available, toolFrame, tripForm));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -169,6 +169,9 @@ private:
     void updateRecentCaptions();
     void restorePlacement();
     void storePlacement();
+    // A tool window without a stored position opens beside this window, clear of the trip
+    // form.
+    void placeToolWindowBeside(QWidget& toolWindow);
     QStringList gridFieldNames() const;
     QVariant rowBackground(int row) const;
 
@@ -181,6 +184,7 @@ private:
     void openAbout();
     void startCalculator();
     void applyShowHide(bool shown);
+    void showToolWindow(QWidget& toolWindow);
     void showError(const QString& text);
 
     Prompts& m_prompts;

@@ -18,6 +18,7 @@
 #include "widgets/DataSetModel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
@@ -200,6 +201,8 @@ void TForm1::TabAfterOpen()
 
 void TForm1::TabAfterClose()
 {
+    if (m_results)
+        m_results->Aktualizuj();
     updateCommands();
     updateStatusBar();
 }
@@ -252,8 +255,23 @@ void TForm1::ShowHideClick()
 
 void TForm1::applyShowHide(bool shown)
 {
-    if (m_results)
-        m_results->setVisible(shown);
+    if (!m_results)
+        return;
+    if (shown)
+        showToolWindow(*m_results);
+    else
+        m_results->hide();
+}
+
+void TForm1::showToolWindow(QWidget& toolWindow)
+{
+    // A glance at a tool window must not take the keyboard from where the user works; not
+    // every window system honours "show without activating", so the window that was active
+    // gets the activation back.
+    QWidget* active = QApplication::activeWindow();
+    toolWindow.show();
+    if (active && active != &toolWindow)
+        active->activateWindow();
 }
 
 // ---- filter indicator ------------------------------------------------------------------

@@ -40,8 +40,10 @@ QLineEdit* sumBox(const QString& name, const QString& text, QWidget* parent)
 } // namespace
 
 TResults::TResults(DataSet& tab, Registry& registry, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_tab(tab), m_registry(registry)
+    : QDialog(parent, Qt::Tool), m_tab(tab), m_registry(registry)
 {
+    // A glance at the sums must not take the keyboard from the grid or the trip form.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(u"TResults"_s);
     setWindowTitle(u" Součty"_s);
 
@@ -84,7 +86,12 @@ TResults::TResults(DataSet& tab, Registry& registry, QWidget* parent)
 
 bool TResults::Aktualizuj()
 {
-    if (!isVisible() || !m_tab.isActive())
+    // Without a logbook there is nothing to add up; old sums would belong to no file.
+    if (!m_tab.isActive()) {
+        showTotals(LogbookTotals());
+        return true;
+    }
+    if (!isVisible())
         return true;
     std::optional<LogbookTotals> totals;
     try {
@@ -94,14 +101,18 @@ bool TResults::Aktualizuj()
         // exception; callers that care report the failure in their own words.
         return false;
     }
-    if (!totals)
-        return true;
-    m_km->setText(totals->ujetoKmText());
-    m_fare->setText(totals->jizdneText());
-    m_other->setText(totals->ostatniText());
-    m_meal->setText(totals->stravneText());
-    m_total->setText(totals->celkemText());
+    if (totals)
+        showTotals(*totals);
     return true;
+}
+
+void TResults::showTotals(const LogbookTotals& totals)
+{
+    m_km->setText(totals.ujetoKmText());
+    m_fare->setText(totals.jizdneText());
+    m_other->setText(totals.ostatniText());
+    m_meal->setText(totals.stravneText());
+    m_total->setText(totals.celkemText());
 }
 
 bool TResults::isAuto() const
@@ -139,6 +150,7 @@ void TResults::restorePosition()
     if (!QGuiApplication::screenAt(QRect(stored, size()).center()))
         return;
     move(stored);
+    m_positionStored = true;
 }
 
 } // namespace trasovnik

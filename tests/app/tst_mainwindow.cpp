@@ -5,6 +5,8 @@
 
 #include "app/Application.h"
 #include "app/GridHeader.h"
+#include "app/TResults.h"
+#include "app/ToolWindowPlacement.h"
 #include "entry/TOptions.h"
 #include "platform/Clock.h"
 #include "widgets/DBEdit.h"
@@ -12,9 +14,11 @@
 #include "widgets/DataSetModel.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -61,6 +65,8 @@ private slots:
     void calculator();
     void aboutAndPrinterSetup();
     void gridTakesFocusOnActivation();
+    void totalsWindowFirstPlacedClearOfTheTripForm();
+    void showingTheTotalsKeepsTheFocus();
 
 private:
     std::unique_ptr<StartedMainWindow> m_f;
@@ -451,6 +457,45 @@ void TestMainWindow::gridTakesFocusOnActivation()
     m_f->form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_f->form.get()));
     QCOMPARE(QApplication::focusWidget(), m_f->form->grid());
+}
+
+void TestMainWindow::totalsWindowFirstPlacedClearOfTheTripForm()
+{
+    // No position stored: the window opens where the placement rule puts it beside this
+    // window, on the screen, and clear of the trip form whenever the screen leaves room.
+    TForm1& form = *m_f->form;
+    form.resize(420, 400);
+    form.move(0, 0);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TResults* totals = form.resultsWindow();
+    QVERIFY(totals->isVisible());
+    auto* tripForm = form.findChild<QDialog*>(u"TPridat"_s);
+    QVERIFY(tripForm);
+    const QRect available = form.screen()->availableGeometry();
+    const QSize frame = form.frameGeometry().size() - form.geometry().size();
+    const QRect expectedForm =
+        expectedTripFormFrame(form.frameGeometry(), available, tripForm->size() + frame);
+    QCOMPARE(totals->frameGeometry().topLeft(),
+             placeToolWindow(form.frameGeometry(), available, totals->frameGeometry().size(),
+                             expectedForm));
+    QVERIFY(available.contains(totals->frameGeometry()));
+}
+
+void TestMainWindow::showingTheTotalsKeepsTheFocus()
+{
+    TForm1& form = *m_f->form;
+    QAction* showHide = m_f->action(u"ShowHide"_s);
+    showHide->setChecked(false);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* edit = form.findChild<QWidget*>(u"UcelEdit"_s);
+    edit->setFocus();
+    QVERIFY(edit->hasFocus());
+    showHide->trigger();
+    QVERIFY(form.resultsWindow()->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), &form);
+    QCOMPARE(QApplication::focusWidget(), edit);
 }
 
 int main(int argc, char* argv[])
