@@ -194,7 +194,7 @@ double Compensation::VypocitejStravne(const QString& duration)
         }
         return amount.asFloat();
     } catch (const StoreError& error) {
-        m_prompts.message(u"Chyba při výpočtu ("_s + error.text() + u")."_s);
+        m_prompts.message(u"Chyba při výpočtu ("_s + fmt::asDetail(error.text()) + u")."_s);
         return 0.0;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 #include "data/StoreError.h"
+#include "platform/CzFormat.h"
 
 #include <QFileInfo>
 
@@ -29,7 +30,7 @@ LogbookOutcome create(DataSet& tab, const QString& path,
         tab.setFileName(path);
         tab.createEmpty();
     } catch (const StoreError& error) {
-        return failed(u"Chyba ve vytváření souboru ("_s + error.text() + u")."_s);
+        return failed(u"Chyba ve vytváření souboru ("_s + fmt::asDetail(error.text()) + u")."_s);
     }
     tab.first();
     return {LogbookOutcome::Kind::Done, {}};
@@ -44,7 +45,7 @@ LogbookOutcome open(DataSet& tab, const QString& path)
         tab.setFileName(path);
         tab.open();
     } catch (const StoreError& error) {
-        return failed(u"Chyba : načítání souboru ("_s + error.text() + u")"_s);
+        return failed(u"Chyba : načítání souboru ("_s + fmt::asDetail(error.text()) + u")"_s);
     }
     return {LogbookOutcome::Kind::Done, {}};
 }
@@ -63,7 +64,7 @@ LogbookOutcome reopen(DataSet& tab, const QString& lastTR)
             tab.close();
         } catch (const StoreError&) {
         }
-        return failed(u"Chyba: načítání souboru ("_s + error.text() + u")"_s);
+        return failed(u"Chyba: načítání souboru ("_s + fmt::asDetail(error.text()) + u")"_s);
     }
     return {LogbookOutcome::Kind::Done, {}};
 }

@@ -29,6 +29,14 @@ QString formatNumber(double value, QStringView pattern)
     return locale.toString(value, 'f', decimals);
 }
 
+QString asDetail(const QString& message)
+{
+    QString detail = message.trimmed();
+    if (detail.endsWith(u'.') && !detail.endsWith(u"..."))
+        detail.chop(1);
+    return detail;
+}
+
 double roundDecimal(double value, int decimals)
 {
     if (!std::isfinite(value) || decimals < 0)
