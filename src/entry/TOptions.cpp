@@ -24,7 +24,8 @@ namespace {
 constexpr int minRowHeight = 5;
 constexpr int maxRowHeight = 40;
 
-// A button that does not take Enter: Enter always means "OK" in this dialog.
+// Not a default button: Enter in the boxes means "OK"; Enter on the button itself presses it,
+// as on every focused button of the application.
 QPushButton* sideButton(const QString& name, const QString& caption, QWidget* parent)
 {
     auto* button = named<QPushButton>(name, caption, parent);

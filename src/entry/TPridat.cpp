@@ -293,7 +293,7 @@ void TPridat::createLayout()
     amounts->addLayout(meal, 1, 0);
     amounts->addWidget(DBEdit7, 1, 1);
     amounts->addWidget(kc(), 1, 2);
-    amounts->addWidget(amountLabel(u"Os&tatní výdaje"_s, DBEdit2), 1, 4);
+    amounts->addWidget(amountLabel(u"Ost&atní výdaje"_s, DBEdit2), 1, 4);
     amounts->addWidget(DBEdit2, 1, 5);
     amounts->addWidget(kc(), 1, 6);
     amounts->addWidget(amountLabel(u"&Celkem"_s, DBEdit4), 2, 0);
@@ -318,8 +318,8 @@ void TPridat::createLayout()
 
     // The note beside the command column.
     auto* note = new QVBoxLayout;
-    // Alt+M belongs to "Automatický výpočet"; the note's label only shows its letter.
-    note->addWidget(label(u"Pozná<u>m</u>ka"_s));
+    // Alt+M belongs to "Automatický výpočet", so the note takes the K of its name.
+    note->addWidget(label(u"Poznám&ka"_s, DBMemo1));
     note->addWidget(DBMemo1, 1);
     auto* commands = new QVBoxLayout;
     commands->setSpacing(4);
@@ -390,7 +390,7 @@ void TPridat::setMode(TripFormMode mode)
     switch (mode) {
     case TripFormMode::Add:
         setWindowTitle(u" Přidat položku"_s);
-        SaveButton->setText(u"Zap&sat"_s);
+        SaveButton->setText(u"&Zapsat"_s);
         CheckBox5->setText(u"Po zapsání vytvoř další"_s);
         break;
     case TripFormMode::Correct:
@@ -400,13 +400,10 @@ void TPridat::setMode(TripFormMode mode)
         break;
     case TripFormMode::AddWithPurchase:
         setWindowTitle(u" Přidat jízdu s nákupem PHM"_s);
-        SaveButton->setText(u"Zap&sat"_s);
+        SaveButton->setText(u"&Zapsat"_s);
         CheckBox5->setText(u"Po zapsání vytvoř další"_s);
         break;
     }
-    // Alt+S toggles "Soukromě"; the save button keeps its caption without the shortcut.
-    if (mode != TripFormMode::Correct)
-        SaveButton->setShortcut(QKeySequence());
     CheckBox5->setEnabled(mode != TripFormMode::AddWithPurchase);
 }
 

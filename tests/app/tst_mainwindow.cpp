@@ -13,6 +13,8 @@
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetModel.h"
 
+#include "support/Mnemonics.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -67,6 +69,7 @@ private slots:
     void gridTakesFocusOnActivation();
     void totalsWindowFirstPlacedClearOfTheTripForm();
     void showingTheTotalsKeepsTheFocus();
+    void everyDialogsAltLettersDoOneThingEach();
 
 private:
     std::unique_ptr<StartedMainWindow> m_f;
@@ -104,7 +107,7 @@ void TestMainWindow::commands_data()
     row("information", u"Informace..."_s, u"F10"_s, false, false);
     row("odometer", u"Tachometr..."_s, u"F7"_s, false, false);
     row("print", u"&Tisk..."_s, u"Ctrl+T"_s, false, false);
-    row("printerSetup", u"Nastavit &tiskárnu"_s, {}, true, true);
+    row("printerSetup", u"Nastav&it tiskárnu"_s, {}, true, true);
     row("LastTR", u"Trasovník : (Není)"_s, {}, true, true);
     row("LastPHM", u"Nákupy PHM : (Není)"_s, {}, false, false);
     row("LastOpravy", u"Opravy vozidel : (Není)"_s, {}, false, false);
@@ -163,8 +166,18 @@ void TestMainWindow::menus()
     QStringList titles;
     for (QAction* menu : m_f->form->menuBar()->actions())
         titles << menu->text();
-    QCOMPARE(titles, (QStringList{u"Trasovník "_s, u"Jízdy"_s, u"Nastavení"_s, u"Ostatní"_s,
-                                  u"Nápověda"_s}));
+    QCOMPARE(titles, (QStringList{u"&Trasovník "_s, u"&Jízdy"_s, u"&Nastavení"_s, u"&Ostatní"_s,
+                                  u"Nápo&věda"_s}));
+    // Each Alt letter opens one menu, and inside each menu each letter picks one entry.
+    QStringList menuLetters;
+    for (const QAction* menu : m_f->form->menuBar()->actions())
+        menuLetters << testsupport::mnemonicOf(menu->text()) + QStringLiteral(": ") + menu->text();
+    QVERIFY2(testsupport::clashes(menuLetters).isEmpty(), qPrintable(menuLetters.join(u", ")));
+    for (const QMenu* menu : m_f->form->findChildren<QMenu*>()) {
+        const QStringList entries = testsupport::mnemonicsOf(*menu);
+        QVERIFY2(testsupport::clashes(entries).isEmpty(),
+                 qPrintable(menu->objectName() + QStringLiteral(": ") + entries.join(u", ")));
+    }
     auto* recent = m_f->form->findChild<QMenu*>(u"recentMenu"_s);
     QVERIFY(recent);
     QCOMPARE(recent->title(), u"Naposledy otevřené"_s);
@@ -496,6 +509,17 @@ void TestMainWindow::showingTheTotalsKeepsTheFocus()
     QVERIFY(form.resultsWindow()->isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), &form);
     QCOMPARE(QApplication::focusWidget(), edit);
+}
+
+void TestMainWindow::everyDialogsAltLettersDoOneThingEach()
+{
+    const QList<QDialog*> dialogs = m_f->form->findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+    QVERIFY(dialogs.size() >= 5);
+    for (const QDialog* dialog : dialogs) {
+        const QStringList letters = testsupport::mnemonicsOf(*dialog);
+        QVERIFY2(testsupport::clashes(letters).isEmpty(),
+                 qPrintable(dialog->objectName() + QStringLiteral(": ") + letters.join(u", ")));
+    }
 }
 
 int main(int argc, char* argv[])

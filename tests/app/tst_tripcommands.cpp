@@ -65,7 +65,7 @@ void TestTripCommands::addOpensNewTrip()
         shown = true;
         QCOMPARE(modal, tripForm());
         QCOMPARE(modal->windowTitle(), u" Přidat položku"_s);
-        QCOMPARE(control<QPushButton>(u"SaveButton"_s)->text(), u"Zap&sat"_s);
+        QCOMPARE(control<QPushButton>(u"SaveButton"_s)->text(), u"&Zapsat"_s);
         QCOMPARE(tab.state(), DataSet::State::Insert);
         QCOMPARE(tab.field(u"Datum").asDate(), QDate(1999, 5, 3));
         QTest::keyClick(modal, Qt::Key_Escape);

@@ -7,6 +7,7 @@
 #include "support/DayWords.h"
 #include "support/FindChild.h"
 #include "support/OnModal.h"
+#include "widgets/EnterPressesButton.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -473,8 +474,11 @@ private slots:
         QCOMPARE(f.registry->readInt(nastaveni, u"MestaSep"_s, -100), 1);
     }
 
-    void enterOnTheFontButtonMeansOk()
+    void enterOnTheFontButtonPressesIt()
     {
+        // Enter on a focused button presses that button, here as everywhere; in the boxes
+        // it still means "OK".
+        EnterPressesButton::install(*qApp);
         Fixture f;
         auto dialog = f.makeDialog();
         QSignalSpy closed(dialog.get(), &TOptions::closed);
@@ -482,10 +486,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
         auto* font = child<QPushButton>(*dialog, u"SpeedButton1"_s);
         font->setFocus();
+        f.prompts.answer(QVariant());
         QTest::keyClick(font, Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(f.prompts.texts(ScriptedPrompts::Kind::Font).size(), 1);
+        auto* dny = child<QSpinBox>(*dialog, u"dny"_s);
+        dny->setFocus();
+        QTest::keyClick(dny, Qt::Key_Return);
         QVERIFY(!dialog->isVisible());
         QCOMPARE(closed.size(), 1);
-        QCOMPARE(f.prompts.shown().size(), 0);
     }
 
     void windowCloseSavesToo()

@@ -17,7 +17,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "support/Mnemonics.h"
 #include "support/OnModal.h"
+#include "widgets/EnterPressesButton.h"
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
@@ -95,6 +97,10 @@ private slots:
     void stateLastsBetweenShowings();
     void altShortcutsToggleBoxes_data();
     void altShortcutsToggleBoxes();
+    void eachAltLetterDoesOneThing_data();
+    void eachAltLetterDoesOneThing();
+    void enterOnTheFocusedSaveButtonSaves_data();
+    void enterOnTheFocusedSaveButtonSaves();
 
 private:
     void show();
@@ -125,11 +131,11 @@ void TestTripForm::captionsFollowTheMode_data()
     QTest::addColumn<QString>("save");
     QTest::addColumn<QString>("addNext");
     QTest::addColumn<bool>("addNextEnabled");
-    QTest::newRow("new") << 0 << u" Přidat položku"_s << u"Zap&sat"_s
+    QTest::newRow("new") << 0 << u" Přidat položku"_s << u"&Zapsat"_s
                          << u"Po zapsání vytvoř další"_s << true;
     QTest::newRow("correct") << 1 << u" Oprava položky"_s << u"&Opravit"_s
                              << u"Po zapsání oprav další"_s << true;
-    QTest::newRow("with purchase") << 2 << u" Přidat jízdu s nákupem PHM"_s << u"Zap&sat"_s
+    QTest::newRow("with purchase") << 2 << u" Přidat jízdu s nákupem PHM"_s << u"&Zapsat"_s
                                    << u"Po zapsání vytvoř další"_s << false;
 }
 
@@ -765,6 +771,63 @@ void TestTripForm::altShortcutsToggleBoxes_data()
     QTest::newRow("Alt+M collapse") << int(Qt::Key_M) << u"Auto"_s;
 }
 
+void TestTripForm::eachAltLetterDoesOneThing_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("collapsed");
+    QTest::newRow("new") << int(TripFormMode::Add) << false;
+    QTest::newRow("correct") << int(TripFormMode::Correct) << false;
+    QTest::newRow("with purchase") << int(TripFormMode::AddWithPurchase) << false;
+    QTest::newRow("collapsed") << int(TripFormMode::Add) << true;
+}
+
+void TestTripForm::eachAltLetterDoesOneThing()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, collapsed);
+    f->form->setMode(TripFormMode(mode));
+    f->ui<QCheckBox>(u"Auto")->setChecked(collapsed);
+    f->newTrip({{u"Datum", QDate(2024, 3, 4)}});
+    show();
+    const QStringList letters = testsupport::mnemonicsOf(*f->form);
+    QVERIFY2(letters.size() >= 10, qPrintable(letters.join(u", ")));
+    QVERIFY2(testsupport::clashes(letters).isEmpty(),
+             qPrintable(testsupport::clashes(letters).join(u", ")));
+    // The note's label now takes the focus to the note.
+    QTest::keyClick(focused(), Qt::Key_K, Qt::AltModifier);
+    QTRY_VERIFY(focusIn(f->ui<DBMemo>(u"DBMemo1")));
+}
+
+void TestTripForm::enterOnTheFocusedSaveButtonSaves_data()
+{
+    QTest::addColumn<bool>("byAltLetter");
+    QTest::newRow("Enter on the focused button") << false;
+    QTest::newRow("Alt+Z") << true;
+}
+
+void TestTripForm::enterOnTheFocusedSaveButtonSaves()
+{
+    QFETCH(bool, byAltLetter);
+    EnterPressesButton::install(*qApp);
+    f->newTrip({{u"Datum", QDate(2024, 3, 4)},
+                {u"Misto", u"Praha - Brno"_s},
+                {u"Ucel", u"Porada"_s},
+                {u"Vozidlo", u"1A2 3456"_s}});
+    show();
+    auto* save = f->ui<QPushButton>(u"SaveButton");
+    if (byAltLetter) {
+        QTest::keyClick(focused(), Qt::Key_Z, Qt::AltModifier);
+    } else {
+        save->setFocus();
+        QVERIFY(save->hasFocus());
+        QTest::keyClick(save, Qt::Key_Return);
+    }
+    QTRY_VERIFY(!f->form->isVisible());
+    QCOMPARE(f->data.Tab.state(), DataSet::State::Browse);
+    QCOMPARE(f->data.Tab.recordCount(), 1);
+    QVERIFY(f->messages().isEmpty());
+}
+
 void TestTripForm::altShortcutsToggleBoxes()
 {
     QFETCH(int, key);
@@ -776,7 +839,7 @@ void TestTripForm::altShortcutsToggleBoxes()
     QVERIFY(!check->isChecked());
     QTest::keyClick(focused(), Qt::Key(key), Qt::AltModifier);
     QTRY_VERIFY(check->isChecked());
-    // Alt+S is not taken by the save button: nothing was saved.
+    // The letters belong to the boxes alone: nothing was saved.
     QCOMPARE(f->data.Tab.state(), DataSet::State::Insert);
     QVERIFY(!f->messages().contains(u"Trasa nebyla zadána!"_s));
     QVERIFY(f->form->isVisible());
