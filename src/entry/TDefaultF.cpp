@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "platform/Registry.h"
 #include "widgets/Named.h"
+#include "widgets/TextWidths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,11 +34,10 @@ QString valueText(const QLineEdit* edit)
     return edit->displayText();
 }
 
-// Wide enough for the mask and a little more, not stretched across the dialog.
+// As wide as the whole mask, not stretched across the dialog.
 void fitToMask(QLineEdit* edit)
 {
-    const int chars = int(edit->inputMask().indexOf(u';'));
-    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(u'0') * (chars + 4));
+    edit->setFixedWidth(widthToShow(*edit, fullMaskText(edit->inputMask())));
 }
 
 void fillList(QComboBox* list, const DataSet& table, QStringView field, const QString& chosen)

@@ -14,6 +14,7 @@
 #include "widgets/DBMemo.h"
 #include "widgets/Named.h"
 #include "widgets/SpinButtons.h"
+#include "widgets/TextWidths.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -197,12 +198,11 @@ void TPridat::createLayout()
         }
         return row;
     };
-    const int editWidth = DBEdit3->fontMetrics().horizontalAdvance(u"00.00.0000"_s) + 16;
-    const int timeWidth = DBEdit3->fontMetrics().horizontalAdvance(u"00:000"_s) + 16;
-    DBEdit3->setFixedWidth(editWidth);
+    // Each box as wide as its whole text: a date, or the time mask.
+    DBEdit3->setFixedWidth(widthToShow(*DBEdit3, u"00.00.0000"_s));
     for (QLineEdit* edit :
          {static_cast<QLineEdit*>(DBEdit5), static_cast<QLineEdit*>(DBEdit6), Delka})
-        edit->setFixedWidth(timeWidth);
+        edit->setFixedWidth(widthToShow(*edit, fullMaskText(edit->inputMask())));
 
     auto* timesRow = new QHBoxLayout;
     timesRow->setSpacing(6);

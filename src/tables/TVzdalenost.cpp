@@ -3,6 +3,7 @@
 #include "tables/DistanceInput.h"
 #include "widgets/FocusLeave.h"
 #include "widgets/Named.h"
+#include "widgets/TextWidths.h"
 
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -64,6 +65,8 @@ TVzdalenost::TVzdalenost(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    // The boxes alone make a window too narrow for its title beside the title bar's buttons.
+    setMinimumWidth(titleBarWidth(*this));
 
     setTabOrder(TBegin, TEnd);
     setTabOrder(TEnd, Celk);

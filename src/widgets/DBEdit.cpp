@@ -2,6 +2,7 @@
 
 #include "platform/CzFormat.h"
 #include "widgets/FocusLeave.h"
+#include "widgets/TextWidths.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -39,6 +40,7 @@ void DBEdit::applyFieldDef(const FieldDef* def)
         m_appliedMask = mask;
         m_mask = EditMask(mask);
         setInputMask(m_mask.inputMask());
+        fitToMask(*this);
     }
     if (m_mask.isEmpty()) {
         const bool sized = def && def->type == FieldType::Text && def->size > 0;

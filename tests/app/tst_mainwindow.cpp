@@ -12,12 +12,14 @@
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetModel.h"
+#include "widgets/TextWidths.h"
 
 #include "support/Mnemonics.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -70,6 +72,7 @@ private slots:
     void totalsWindowFirstPlacedClearOfTheTripForm();
     void showingTheTotalsKeepsTheFocus();
     void everyDialogsAltLettersDoOneThingEach();
+    void everyMaskedBoxShowsItsWholeMask();
 
 private:
     std::unique_ptr<StartedMainWindow> m_f;
@@ -520,6 +523,33 @@ void TestMainWindow::everyDialogsAltLettersDoOneThingEach()
         QVERIFY2(testsupport::clashes(letters).isEmpty(),
                  qPrintable(dialog->objectName() + QStringLiteral(": ") + letters.join(u", ")));
     }
+}
+
+void TestMainWindow::everyMaskedBoxShowsItsWholeMask()
+{
+    // Each window of the application as it is laid out when shown: no masked date or time box
+    // is narrower than its whole mask in the application's font, and no title is cut.
+    QList<QWidget*> windows{m_f->form.get()};
+    for (QDialog* dialog : m_f->form->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        windows << dialog;
+    int masked = 0;
+    for (QWidget* window : windows) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (const QLineEdit* box : window->findChildren<QLineEdit*>()) {
+            if (box->inputMask().isEmpty() || !box->isVisibleTo(window))
+                continue;
+            ++masked;
+            const QString whole = fullMaskText(box->inputMask());
+            QVERIFY2(box->width() >= widthToShow(*box, whole),
+                     qPrintable(window->objectName() + u'/' + box->objectName() + u": "_s +
+                                QString::number(box->width())));
+        }
+        if (window->objectName() == u"TVzdalenost")
+            QVERIFY(window->width() >= titleBarWidth(*window));
+        window->hide();
+    }
+    QVERIFY(masked >= 5); // the trip form's times and duration, the defaults' date and times
 }
 
 int main(int argc, char* argv[])
