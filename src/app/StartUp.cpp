@@ -5,8 +5,14 @@
 #include "entry/TDefaultF.h"
 #include "entry/TOptions.h"
 #include "entry/TPridat.h"
+#include "tables/TCenyPHmot.h"
 #include "tables/TDatum.h"
+#include "tables/TSeznamRidicu.h"
+#include "tables/TStravne.h"
+#include "tables/TUcely.h"
+#include "tables/TVozidla.h"
 #include "tables/TVzdalenost.h"
+#include "tables/TZakladniNahrady.h"
 
 namespace trasovnik {
 
@@ -26,6 +32,7 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
 
     // The defaults; the meal-rate editor, the background picture, municipalities.
     form.setDefaultsDialog(new TDefaultF(form.registry(), data.Cars, data.Ridici, &form));
+    auto* mealRates = new TStravne(data.StravneTAB, form.prompts(), &form);
     progress(10);
     // Search, calendar.
     progress(15);
@@ -39,14 +46,21 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
     // The trip form's slot; it is made after the options, which it reads from the start.
     progress(40);
     // Vehicles, drivers.
+    auto* vehicles = new TVozidla(data, form.prompts(), &form);
+    auto* drivers = new TSeznamRidicu(data.Ridici, form.prompts(), &form);
+    vehicles->setDriversDialog(drivers);
     progress(50);
     // The compensation calculator (the trip form's own), frequent routes, distances.
     auto* distanceDialog = new TVzdalenost(&form);
     progress(60);
     // Purposes, the date dialog, fuel prices.
+    auto* purposes = new TUcely(form.prompts(), &form);
     auto* datePicker = new TDatum(&form);
+    auto* fuelPrices = new TCenyPHmot(data.Ceny, form.prompts(), &form);
     progress(68);
     // Basic rates; the fuel-purchase list and its entry.
+    auto* basicRates = new TZakladniNahrady(data.Zakladni, form.prompts(), &form);
+    form.setReferenceDialogs({vehicles, drivers, fuelPrices, basicRates, mealRates});
     progress(75);
     // The options; the municipality entry.
     form.setOptionsDialog(new TOptions(form.options(), form.registry(), form.prompts(), &form));
@@ -55,6 +69,16 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
                      *form.defaultsDialog(), form.referenceEditors(), *datePicker, *distanceDialog},
                     &form);
     form.setTripForm([tripForm](TripFormMode mode) { tripForm->showModal(mode); });
+    tripForm->setDialogs({
+        [vehicles] { vehicles->open(); },
+        [drivers] { drivers->exec(); },
+        [fuelPrices] { fuelPrices->open(); },
+        [basicRates] { basicRates->open(); },
+        [purposes](const QStringList& list, TripFormDialogs::HandBack handBack,
+                   TripFormDialogs::Pick pick) {
+            purposes->showModal(list, std::move(handBack), std::move(pick));
+        },
+    });
     progress(80);
     progress(90);
     progress(95);

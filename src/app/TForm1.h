@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calc/NoReferenceEditors.h"
+#include "calc/ReferenceEditorOpeners.h"
 #include "data/DataModule.h"
 #include "entry/TripFormHost.h"
 #include "entry/TripSession.h"
@@ -33,7 +33,12 @@ class Prompts;
 class Registry;
 class TDefaultF;
 class TOptions;
+class TCenyPHmot;
 class TResults;
+class TSeznamRidicu;
+class TStravne;
+class TVozidla;
+class TZakladniNahrady;
 
 // The main window: the open logbook in the grid, the bar with the current trip's route,
 // purpose and note, the status bar, and every command of the application. It owns every
@@ -77,6 +82,18 @@ public:
     TDefaultF* defaultsDialog() const;
     TResults* resultsWindow() const;
     TOptions* optionsDialog() const;
+
+    // The reference-table editors made once at start-up: they enable their menu entries and
+    // tool buttons and are what the rules open for a missing value.
+    struct ReferenceDialogs
+    {
+        TVozidla* vehicles = nullptr;
+        TSeznamRidicu* drivers = nullptr;
+        TCenyPHmot* fuelPrices = nullptr;
+        TZakladniNahrady* basicRates = nullptr;
+        TStravne* mealRates = nullptr;
+    };
+    void setReferenceDialogs(const ReferenceDialogs& dialogs);
 
     // The trip form. Until there is one, adding and correcting a trip stay disabled.
     void setTripForm(TripFormOpener opener);
@@ -193,7 +210,7 @@ private:
     DataModule m_data;
     QuestionCheck m_questionCheck;
     CalculatorLauncher m_calculator;
-    NoReferenceEditors m_referenceEditors;
+    ReferenceEditorOpeners m_referenceEditors;
     Options m_options;
     QDate m_lastSaved;
     int m_soukromeField = -1;

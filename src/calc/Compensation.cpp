@@ -95,14 +95,14 @@ double Compensation::VypocitejNahraduNa1km()
     const double consumption = cars.field(u"Spotreba").asFloat();
     if (consumption == 0.0) {
         Ukaz(u"Chybí spotřeba vozidla."_s);
-        m_editors.openVehicleEditor();
+        m_editors.openVehicleEditor(u"Spotreba"_s);
         return 0.0;
     }
 
     const QString fuel = fuelColumn(cars.field(u"Palivo").asString());
     if (fuel.isEmpty()) {
         Ukaz(u"Neúplné nastavení vozidla (palivo)."_s);
-        m_editors.openVehicleEditor();
+        m_editors.openVehicleEditor(u"Palivo"_s);
         return 0.0;
     }
 
@@ -116,14 +116,14 @@ double Compensation::VypocitejNahraduNa1km()
     if (!moveToRowValidOn(prices, date)) {
         Ukaz(u"V tabulce cen PHM neexistuje období pro tuto jízdu (Možnosti / Ceny pohonných "
              u"hmot)."_s);
-        m_editors.openFuelPriceEditor();
+        m_editors.openFuelPriceEditor({});
         return 0.0;
     }
     // A fuel typed by hand that names no column fails here with the store's error.
     const Field priceField = prices.field(fuel);
     if (priceField.isNull()) {
         Ukaz(u"V tabulce cen PHM neexistuje průměrná cena pro "_s + fuel + u"."_s);
-        m_editors.openFuelPriceEditor();
+        m_editors.openFuelPriceEditor(fuel);
         return 0.0;
     }
     const double price = priceField.asFloat();
@@ -132,7 +132,7 @@ double Compensation::VypocitejNahraduNa1km()
     if (!moveToRowValidOn(rates, date)) {
         Ukaz(u"V tabulce základních náhrad neexistuje období pro tuto jízdu (Možnosti / Sazby "
              u"základních náhrad)."_s);
-        m_editors.openBasicRateEditor();
+        m_editors.openBasicRateEditor({});
         return 0.0;
     }
 
@@ -144,7 +144,7 @@ double Compensation::VypocitejNahraduNa1km()
     const Field basicField = rates.field(category);
     if (basicField.isNull()) {
         Ukaz(u"V tabulce základních náhrad neexistuje průměrná cena pro "_s + category + u"."_s);
-        m_editors.openBasicRateEditor();
+        m_editors.openBasicRateEditor(category);
         return 0.0;
     }
     double basic = basicField.asFloat();
@@ -174,7 +174,7 @@ double Compensation::VypocitejStravne(const QString& duration)
     const bool quiet = m_options.StravneCheck;
     if (!moveToRowValidOn(rates, day.asDate()) && !quiet) {
         m_prompts.message(u"V tabulce stravného neexistuje období k tomuto datu !"_s);
-        m_editors.openMealRateEditor();
+        m_editors.openMealRateEditor({});
         return 0.0;
     }
     // Without a valid period the walk stopped on the first row, which the quiet option uses.
@@ -188,7 +188,7 @@ double Compensation::VypocitejStravne(const QString& duration)
             if (!quiet) {
                 m_prompts.message(
                     u"V tabulce stravného není doplněna hodnota pro toto časové rozmezí !!!"_s);
-                m_editors.openMealRateEditor();
+                m_editors.openMealRateEditor(band);
             }
             return 0.0;
         }

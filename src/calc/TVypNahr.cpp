@@ -90,9 +90,9 @@ TVypNahr::TVypNahr(Compensation& rules, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &TVypNahr::okClicked);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     connect(fuelPrices, &QPushButton::clicked, this,
-            [this] { m_rules.editors().openFuelPriceEditor(); });
+            [this] { m_rules.editors().openFuelPriceEditor({}); });
     connect(basicRates, &QPushButton::clicked, this,
-            [this] { m_rules.editors().openBasicRateEditor(); });
+            [this] { m_rules.editors().openBasicRateEditor({}); });
 }
 
 void TVypNahr::setRate(double rate)

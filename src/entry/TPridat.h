@@ -52,6 +52,22 @@ struct TripFormContext
     TVzdalenost& distanceDialog;
 };
 
+// The reference-table dialogs that the form's buttons open. A button whose dialog is not given
+// stays disabled.
+struct TripFormDialogs
+{
+    using HandBack = std::function<void(const QStringList& list)>;
+    using Pick = std::function<void(const QString& purpose)>;
+
+    std::function<void()> vehicles;
+    std::function<void()> drivers;
+    std::function<void()> fuelPrices;
+    std::function<void()> basicRates;
+    // Shows the purposes dialog on a copy of the list; it hands the list back and the
+    // chosen purpose through the two functions.
+    std::function<void(const QStringList& list, HandBack handBack, Pick pick)> purposes;
+};
+
 // The trip form: the modal dialog in which a trip is entered or corrected. It edits the
 // current record of the logbook in place; every bound control writes its field, and the
 // handlers fill in what follows from it (duration, distance, route, amounts). Made once at
@@ -72,6 +88,10 @@ public:
     TripFormMode mode() const { return m_mode; }
     // setMode, then shows the form modally on the current trip.
     void showModal(TripFormMode mode);
+
+    // The dialogs behind "..." (vehicles, drivers, purposes), "Ceny PHM..." and "Sazby
+    // základních náhrad...".
+    void setDialogs(TripFormDialogs dialogs);
 
     Compensation& rules() { return m_rules; }
     QStringList purposes() const;
@@ -95,6 +115,9 @@ public:
     void PrepocitejClick();
     void Button5Click();
     void Button6Click();
+    void Button1Click();
+    void Button2Click();
+    void Button7Click();
 
     void reject() override;
 
@@ -163,6 +186,7 @@ private:
     TVzdalenost& m_distanceDialog;
     TVypNahr* m_calculator = nullptr;
     TripSession m_session;
+    TripFormDialogs m_dialogs;
     RouteBox* m_routeBox = nullptr;
     // What Enter does in each control that does not simply move on.
     QHash<QWidget*, std::function<void()>> m_enterOrder;

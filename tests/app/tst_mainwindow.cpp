@@ -124,13 +124,13 @@ void TestMainWindow::commands_data()
     row("applyFilter", u"Použít filtr..."_s, {}, false, true);
     row("goTo", u"Přejít na jízdu č. ..."_s, {}, false, false);
     row("ReCalc", u"Přepočítat celkové hodnoty"_s, u"F12"_s, false, true);
-    row("drivers", u"Seznam ři&dičů..."_s, {}, false, false);
-    row("vehicles", u"Seznam &vozidel..."_s, {}, false, false);
+    row("drivers", u"Seznam ři&dičů..."_s, {}, false, true);
+    row("vehicles", u"Seznam &vozidel..."_s, {}, false, true);
     row("frequentRoutes", u"Časté jízdy..."_s, {}, false, false);
     row("municipalities", u"Seznam obcí..."_s, {}, false, false);
-    row("fuelPrices", u"Ceny pohonných hmot..."_s, {}, false, false);
-    row("basicRates", u"Sazby &základních náhrad..."_s, {}, false, false);
-    row("mealRates", u"Sazby straveného..."_s, {}, false, false);
+    row("fuelPrices", u"Ceny pohonných hmot..."_s, {}, false, true);
+    row("basicRates", u"Sazby &základních náhrad..."_s, {}, false, true);
+    row("mealRates", u"Sazby straveného..."_s, {}, false, true);
     row("options", u"Nastavení ..."_s, {}, true, true);
     row("calculator", u"Kalkulačka..."_s, u"Alt+F12"_s, true, true);
     row("calendar", u"Kalendář..."_s, u"Alt+F11"_s, false, false);
@@ -139,9 +139,9 @@ void TestMainWindow::commands_data()
     row("BitBtn1", u"Přidat jízdu"_s, {}, false, false);
     row("BitBtn3", u"Smazat jízdu"_s, {}, true, true);
     row("BitBtn2", u"Opravit jízdu"_s, {}, true, true);
-    row("vehiclesButton", u"Seznam vozidel"_s, {}, false, false);
-    row("driversButton", u"Seznam řidičů"_s, {}, false, false);
-    row("mealRatesButton", u"Stravné"_s, {}, false, false);
+    row("vehiclesButton", u"Seznam vozidel"_s, {}, true, true);
+    row("driversButton", u"Seznam řidičů"_s, {}, true, true);
+    row("mealRatesButton", u"Stravné"_s, {}, true, true);
     row("printButton", u"Tisk"_s, {}, false, false);
 }
 

@@ -31,10 +31,10 @@ struct Editors : ReferenceEditors
 {
     QStringList opened;
 
-    void openVehicleEditor() override { opened << u"vehicle"_s; }
-    void openFuelPriceEditor() override { opened << u"fuel"_s; }
-    void openBasicRateEditor() override { opened << u"basic"_s; }
-    void openMealRateEditor() override { opened << u"meal"_s; }
+    void openVehicleEditor(const QString&) override { opened << u"vehicle"_s; }
+    void openFuelPriceEditor(const QString&) override { opened << u"fuel"_s; }
+    void openBasicRateEditor(const QString&) override { opened << u"basic"_s; }
+    void openMealRateEditor(const QString&) override { opened << u"meal"_s; }
 };
 
 struct Controls : AmountControls
