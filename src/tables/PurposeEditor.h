@@ -28,7 +28,7 @@ public:
     // "Upravit": the entry replaced by the typed text; false when nothing is selected (the
     // message was shown) or on Cancel.
     bool change(int row);
-    // "&Vymazat": removes the entry; nothing when none is selected.
+    // "Vy&mazat": removes the entry; nothing when none is selected.
     void remove(int row);
     // "&Vybrat": hands the list back, then the entry goes into the trip. False when nothing
     // is selected: the message was shown and the dialog stays open.

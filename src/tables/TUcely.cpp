@@ -18,7 +18,7 @@ TUcely::TUcely(Prompts& prompts, QWidget* parent)
       Button1(named<QPushButton>(u"Button1"_s, u"Zavřít"_s, this)),
       Button3(named<QPushButton>(u"Button3"_s, u"&Přidat"_s, this)),
       Button5(named<QPushButton>(u"Button5"_s, u"Upravit"_s, this)),
-      Button4(named<QPushButton>(u"Button4"_s, u"&Vymazat"_s, this))
+      Button4(named<QPushButton>(u"Button4"_s, u"Vy&mazat"_s, this))
 {
     setObjectName(u"TUcely"_s);
     setWindowTitle(u"Možnosti účelů"_s);

@@ -148,7 +148,7 @@ TVozidla::TVozidla(DataModule& data, Prompts& prompts, QWidget* parent)
     };
     addRow(u"&SPZ:"_s, DbLblEdit1);
     addRow(u"&Typ:"_s, DBEdit1, Button2);
-    addRow(u"Čí&slo motoru:"_s, DbLblEdit3);
+    addRow(u"Číslo m&otoru:"_s, DbLblEdit3);
     addRow(u"V&lastnictví:"_s, DbLblComboBox1);
     addRow(u"Řid&ič:"_s, RxDBLookupCombo2, Button1);
     addRow(u"&Palivo:"_s, Paliv, nullptr, true);

@@ -516,8 +516,9 @@ void TestMainWindow::showingTheTotalsKeepsTheFocus()
 
 void TestMainWindow::everyDialogsAltLettersDoOneThingEach()
 {
-    const QList<QDialog*> dialogs = m_f->form->findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
-    QVERIFY(dialogs.size() >= 5);
+    // Every dialog made at start-up, also those that other dialogs own (the car catalogue).
+    const QList<QDialog*> dialogs = m_f->form->findChildren<QDialog*>();
+    QVERIFY(dialogs.size() >= 10);
     for (const QDialog* dialog : dialogs) {
         const QStringList letters = testsupport::mnemonicsOf(*dialog);
         QVERIFY2(testsupport::clashes(letters).isEmpty(),
