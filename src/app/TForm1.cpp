@@ -3,6 +3,7 @@
 #include "app/GridHeader.h"
 #include "app/GridLayout.h"
 #include "app/TResults.h"
+#include "app/TextColumnsFit.h"
 #include "app/ToolWindowPlacement.h"
 #include "entry/TDefaultF.h"
 #include "entry/TOptions.h"
@@ -143,7 +144,6 @@ void TForm1::createCentral()
                        {m_gridModel->columnOf(u"Stravne"), m_gridModel->columnOf(u"CelkemKC")});
     m_header->setSectionsMovable(true);
     m_header->setSectionResizeMode(QHeaderView::Interactive);
-    m_header->setStretchLastSection(true);
     m_header->setHighlightSections(false);
     // Each column as wide as its usual content and its header; the route takes what is
     // left of the start width.
@@ -172,6 +172,11 @@ void TForm1::createCentral()
     setRowsHeight(DefaultRowsHeight);
     Grid->setFont(m_options.gridFont);
     Grid->installEventFilter(this);
+    // A wider window gives its width to the route first, then the purpose and the note.
+    new TextColumnsFit(
+        *Grid,
+        {{route, 2}, {m_gridModel->columnOf(u"Ucel"), 1}, {m_gridModel->columnOf(u"Poznamka"), 1}},
+        this);
     connect(m_gridModel, &DataSetModel::storeError, this, &TForm1::showError);
 
     FiltrLabel = new QLabel(u"< Filtr >"_s, central);

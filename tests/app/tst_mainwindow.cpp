@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -60,6 +61,7 @@ private slots:
     void toolBar();
     void contextMenus();
     void gridColumns();
+    void widerWindowWidensTheTextColumns();
     void windowSize();
     void statusBar();
     void barShowsTheCurrentTrip();
@@ -298,6 +300,53 @@ void TestMainWindow::gridColumns()
     header->moveSection(7, 0);
     QVERIFY(!header->grab().isNull());
     QVERIFY(header->sizeHint().height() > QHeaderView(Qt::Horizontal).sizeHint().height());
+}
+
+void TestMainWindow::widerWindowWidensTheTextColumns()
+{
+    TForm1& form = *m_f->form;
+    form.resize(800, 600);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QHeaderView* header = form.grid()->horizontalHeader();
+    const auto model = form.findChild<DataSetModel*>(u"gridModel"_s);
+    const int route = model->columnOf(u"Misto");
+    const int purpose = model->columnOf(u"Ucel");
+    const int note = model->columnOf(u"Poznamka");
+    const int odometer = model->columnOf(u"Tachometr");
+    const auto widths = [header] {
+        QList<int> result;
+        for (int column = 0; column < header->count(); ++column)
+            result << header->sectionSize(column);
+        return result;
+    };
+    const QList<int> before = widths();
+
+    form.resize(1100, 600);
+    QTRY_VERIFY(header->sectionSize(route) > before[route]);
+    const QList<int> wider = widths();
+    QVERIFY(wider[purpose] > before[purpose]);
+    QVERIFY(wider[note] > before[note]);
+    // The route takes the largest share; every other column keeps its width.
+    QVERIFY(wider[route] - before[route] >= wider[purpose] - before[purpose]);
+    for (int column = 0; column < header->count(); ++column) {
+        if (column != route && column != purpose && column != note)
+            QCOMPARE(wider[column], before[column]);
+    }
+    // The columns still fill the grid, without a scroll bar.
+    QCOMPARE(header->length(), form.grid()->viewport()->width());
+
+    // A width set by dragging stays when the window changes again.
+    header->resizeSection(odometer, before[odometer] + 40);
+    form.resize(1200, 600);
+    QTRY_VERIFY(header->sectionSize(route) > wider[route]);
+    QCOMPARE(header->sectionSize(odometer), before[odometer] + 40);
+    QCOMPARE(header->length(), form.grid()->viewport()->width());
+
+    // Narrower again: the text columns give the width back.
+    form.resize(800, 600);
+    QTRY_VERIFY(header->sectionSize(route) < wider[route]);
+    QCOMPARE(header->sectionSize(odometer), before[odometer] + 40);
 }
 
 void TestMainWindow::windowSize()
