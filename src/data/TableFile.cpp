@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #ifdef Q_OS_UNIX
@@ -71,8 +72,12 @@ QString reasonOf(int code)
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return u"soubor je poškozen"_s;
+    case SQLITE_NOMEM:
+        return u"nedostatek paměti"_s;
+    case SQLITE_TOOBIG:
+        return u"hodnota je příliš velká"_s;
     default:
-        return QString::fromUtf8(sqlite3_errstr(code));
+        return u"chyba databáze č. %1"_s.arg(code);
     }
 }
 
@@ -90,6 +95,11 @@ QString lockedText(const QString& path)
 QString damagedText(const QString& path)
 {
     return u"Soubor %1 není tabulkou programu Trasovník nebo je poškozen."_s.arg(native(path));
+}
+
+QString writeFailedText(const QString& path, int code)
+{
+    return u"Zápis do souboru %1 se nezdařil (%2)."_s.arg(native(path), reasonOf(code));
 }
 
 // Closes a connection on every way out of a scope unless released.
@@ -120,6 +130,15 @@ sqlite3* openConnection(const QString& path, int flags, int& code)
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 0);
+    // A double-quoted name that names no column is an error, never a text: otherwise a file
+    // whose column was renamed would read as a column holding its own name.
+    code = sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
     return db;
 }
 
@@ -181,9 +200,9 @@ class FileReader
 public:
     FileReader(sqlite3* db, const QString& path) : m_db(db), m_path(path) {}
 
-    void begin() const
+    void exec(const char* sql) const
     {
-        const int code = execSql(m_db, "BEGIN");
+        const int code = execSql(m_db, sql);
         if (code != SQLITE_OK)
             fail(code);
     }
@@ -228,17 +247,42 @@ public:
         return stored;
     }
 
-    // How many rows there can be at most, or 0 when that is not known.
+    // The data table must have a column for each stored field and no other, so that every
+    // name in a statement is a column of the file.
+    void checkColumns(const FieldDefs& stored) const
+    {
+        Statement info(m_db, u"PRAGMA table_info(data)"_s);
+        if (!info)
+            fail(info.prepareResult());
+        int columns = 0;
+        int code;
+        while ((code = sqlite3_step(info.get())) == SQLITE_ROW) {
+            const auto* name = sqlite3_column_text(info.get(), 1);
+            if (!name ||
+                findField(stored, QString::fromUtf8(reinterpret_cast<const char*>(name))) < 0)
+                throw StoreError(damagedText(m_path));
+            ++columns;
+        }
+        if (code != SQLITE_DONE)
+            fail(code);
+        if (columns != stored.size())
+            throw StoreError(damagedText(m_path));
+    }
+
+    // How many rows there can be at most, or 0 when that is not known. It sizes what open
+    // reserves, so no word of the file may make it larger than the file can hold.
     std::size_t rowCountBound() const
     {
-        // The largest row id bounds the number of rows and costs one look at the tree.
+        // The largest row id bounds the number of rows and costs one look at the tree, but
+        // row ids can be edited; every row takes at least a few bytes of the file.
+        constexpr std::int64_t leastRowBytes = 5;
+        const std::int64_t fileRows =
+            pragmaValue("PRAGMA page_count") * pragmaValue("PRAGMA page_size") / leastRowBytes;
         Statement last(m_db, u"SELECT max(rowid) FROM data"_s);
-        if (last && sqlite3_step(last.get()) == SQLITE_ROW) {
-            const std::int64_t rows = sqlite3_column_int64(last.get(), 0);
-            if (rows > 0 && rows < 50'000'000)
-                return std::size_t(rows);
-        }
-        return 0;
+        if (!last || sqlite3_step(last.get()) != SQLITE_ROW)
+            return 0;
+        const std::int64_t rows = std::min<std::int64_t>(sqlite3_column_int64(last.get(), 0), fileRows);
+        return rows > 0 ? std::size_t(rows) : 0;
     }
 
     void readRows(const FieldDefs& fields, std::vector<StringPool>& pools,
@@ -267,6 +311,17 @@ public:
     }
 
 private:
+    std::int64_t pragmaValue(const char* pragma) const
+    {
+        Statement statement(m_db, QString::fromLatin1(pragma));
+        if (!statement)
+            fail(statement.prepareResult());
+        const int code = sqlite3_step(statement.get());
+        if (code != SQLITE_ROW)
+            fail(code);
+        return sqlite3_column_int64(statement.get(), 0);
+    }
+
     // One value of a row; the value accessors are plain reads of what the statement holds.
     void readCell(sqlite3_value* value, const FieldDef& def, StringPool& pool, Cell& cell,
                   NullMask& nulls, int f) const
@@ -377,22 +432,30 @@ void TableFile::create(const QString& path, const FieldDefs& defs)
             columns << quoted(def.name) + u' ' + QLatin1StringView(columnType(def.type));
         sql += u"CREATE TABLE data("_s + columns.join(u", "_s) + u");"_s;
         code = execSql(guard.db, sql.toUtf8().constData());
+        Statement insert;
         if (code == SQLITE_OK) {
-            Statement insert(guard.db, u"INSERT INTO fields VALUES(?, ?, ?, ?)"_s);
-            for (int i = 0; i < defs.size() && code == SQLITE_OK; ++i) {
-                const QByteArray name = defs[i].name.toUtf8();
-                const QByteArray type = fieldTypeName(defs[i].type).toUtf8();
-                sqlite3_bind_int(insert.get(), 1, i);
-                sqlite3_bind_text(insert.get(), 2, name.constData(), int(name.size()),
-                                  SQLITE_TRANSIENT);
-                sqlite3_bind_text(insert.get(), 3, type.constData(), int(type.size()),
-                                  SQLITE_TRANSIENT);
-                sqlite3_bind_int(insert.get(), 4, defs[i].size);
-                code = sqlite3_step(insert.get());
-                code = code == SQLITE_DONE ? SQLITE_OK : code;
-                sqlite3_reset(insert.get());
-            }
+            insert = Statement(guard.db, u"INSERT INTO fields VALUES(?, ?, ?, ?)"_s);
+            code = insert.prepareResult();
         }
+        for (int i = 0; i < defs.size() && code == SQLITE_OK; ++i) {
+            const QByteArray name = defs[i].name.toUtf8();
+            const QByteArray type = fieldTypeName(defs[i].type).toUtf8();
+            sqlite3_stmt* stmt = insert.get();
+            code = sqlite3_bind_int(stmt, 1, i);
+            if (code == SQLITE_OK)
+                code = sqlite3_bind_text(stmt, 2, name.constData(), int(name.size()),
+                                         SQLITE_TRANSIENT);
+            if (code == SQLITE_OK)
+                code = sqlite3_bind_text(stmt, 3, type.constData(), int(type.size()),
+                                         SQLITE_TRANSIENT);
+            if (code == SQLITE_OK)
+                code = sqlite3_bind_int(stmt, 4, defs[i].size);
+            if (code == SQLITE_OK)
+                code = sqlite3_step(stmt);
+            code = code == SQLITE_DONE ? SQLITE_OK : code;
+            sqlite3_reset(stmt);
+        }
+        insert = Statement();
         if (code == SQLITE_OK)
             code = execSql(guard.db, "COMMIT");
         if (code != SQLITE_OK)
@@ -430,56 +493,61 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
     if (!guard.db)
         throw StoreError(u"Soubor %1 nelze otevřít (%2)."_s.arg(native(path), reasonOf(code)));
 
+    // Everything is read and checked before anything is written.
+    const FileReader reader{guard.db, path};
     // Exclusive locking: the first read takes a lock that is never given back until close,
     // and WAL then keeps its index in memory instead of a shared-memory file.
     if (!readOnly)
-        execSql(guard.db, "PRAGMA locking_mode = EXCLUSIVE");
-
-    // Everything is read and checked before anything is written.
-    const FileReader reader{guard.db, path};
-    reader.begin();
+        reader.exec("PRAGMA locking_mode = EXCLUSIVE");
+    reader.exec("BEGIN");
     reader.checkApplicationId();
-    matchFields(path, reader.storedFields(), fields);
+    const FieldDefs stored = reader.storedFields();
+    reader.checkColumns(stored);
+    matchFields(path, stored, fields);
     pools.assign(std::size_t(fields.size()), StringPool());
     if (hint) {
         if (const std::size_t rows = reader.rowCountBound())
             hint(rows);
     }
     reader.readRows(fields, pools, sink);
-    execSql(guard.db, "COMMIT");
+    reader.exec("COMMIT");
 
-    if (readOnly) {
-        // A read-only table is held in memory only; the file is not kept open.
-        m_path = path;
-        return;
+    if (!readOnly) {
+        holdForWriting(guard.db, path);
+        prepareWrites(guard.db, fields, path);
+        m_db = guard.release();
+        m_fields = fields;
     }
-    holdForWriting(guard.db, path);
-    prepareWrites(guard.db, fields, path);
-    m_db = guard.release();
+    // A read-only table is held in memory only; the file is not kept open.
     m_path = path;
-    m_fields = fields;
 }
 
 void TableFile::holdForWriting(sqlite3* db, const QString& path)
 {
-    // Whether an earlier run left the file in write-ahead-log mode (after a crash).
-    {
-        Statement mode(db, u"PRAGMA journal_mode"_s);
-        m_wal =
-            mode && sqlite3_step(mode.get()) == SQLITE_ROW &&
-            qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)), "wal") == 0;
-    }
-    execSql(db, "PRAGMA synchronous = FULL");
-    // Takes the write lock now and keeps it, so that a second instance is refused at its
-    // open; nothing is written by it.
-    const int code = execSql(db, "BEGIN EXCLUSIVE");
-    if (code != SQLITE_OK) {
+    const auto failed = [&](int code) {
         if (isBusy(code))
             throw StoreError(lockedText(path));
         throw StoreError(
             u"Soubor %1 nelze otevřít pro zápis (%2)."_s.arg(native(path), reasonOf(code)));
+    };
+    // Whether an earlier run left the file in write-ahead-log mode (after a crash).
+    {
+        Statement mode(db, u"PRAGMA journal_mode"_s);
+        const int code = mode ? sqlite3_step(mode.get()) : mode.prepareResult();
+        if (code != SQLITE_ROW)
+            failed(code);
+        m_wal =
+            qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)), "wal") == 0;
     }
-    execSql(db, "COMMIT");
+    int code = execSql(db, "PRAGMA synchronous = FULL");
+    // Takes the write lock now and keeps it, so that a second instance is refused at its
+    // open; nothing is written by it.
+    if (code == SQLITE_OK)
+        code = execSql(db, "BEGIN EXCLUSIVE");
+    if (code == SQLITE_OK)
+        code = execSql(db, "COMMIT");
+    if (code != SQLITE_OK)
+        failed(code);
 }
 
 void TableFile::prepareWrites(sqlite3* db, const FieldDefs& fields, const QString& path)
@@ -509,19 +577,33 @@ void TableFile::close()
         return;
     }
     sqlite3* db = std::exchange(m_db, nullptr);
+    const QString path = std::exchange(m_path, QString());
+    // The file is given back in any case; the first failure is reported afterwards.
+    QString failure;
     if (m_bulkDepth > 0) {
-        execSql(db, "COMMIT");
-        m_bulkDepth = 0;
+        // A bulk still open is committed, unless a failed write has ended it already.
+        int code = m_bulkFailure;
+        if (code == SQLITE_OK)
+            code = execSql(db, "COMMIT");
+        if (code != SQLITE_OK) {
+            if (!sqlite3_get_autocommit(db))
+                execSql(db, "ROLLBACK");
+            failure = writeFailedText(path, code);
+        }
     }
+    m_bulkDepth = 0;
+    m_bulkFailure = SQLITE_OK;
     // Back to a rollback journal: the log is copied into the file and removed. A file that
     // was only read is not touched.
-    const int code = m_wal ? execSql(db, "PRAGMA journal_mode = DELETE") : SQLITE_OK;
+    int code = m_wal ? execSql(db, "PRAGMA journal_mode = DELETE") : SQLITE_OK;
     m_wal = false;
-    sqlite3_close_v2(db);
-    const QString path = std::exchange(m_path, QString());
-    if (code != SQLITE_OK)
-        throw StoreError(
-            u"Soubor %1 se nepodařilo uzavřít (%2)."_s.arg(native(path), reasonOf(code)));
+    const int closed = sqlite3_close_v2(db);
+    if (code == SQLITE_OK)
+        code = closed;
+    if (failure.isEmpty() && code != SQLITE_OK)
+        failure = u"Soubor %1 se nepodařilo uzavřít (%2)."_s.arg(native(path), reasonOf(code));
+    if (!failure.isEmpty())
+        throw StoreError(failure);
 }
 
 void TableFile::exec(const char* sql, const QString& failure)
@@ -536,48 +618,63 @@ void TableFile::fail(int code, const QString& what) const
     throw StoreError(u"%1 %2 se nezdařil (%3)."_s.arg(what, native(m_path), reasonOf(code)));
 }
 
-void TableFile::bindRow(sqlite3_stmt* stmt, const Cell* cells, NullMask nulls,
-                        const std::vector<StringPool>& pools)
+void TableFile::failWrite(int code)
 {
-    for (int f = 0; f < m_fields.size(); ++f) {
+    // A failed write can end the bulk's transaction (SQLite rolls back on a full disk or an
+    // I/O error); the writes that follow must not go through one by one, and the end of the
+    // bulk must say that its writes are lost.
+    if (m_bulkDepth > 0 && m_bulkFailure == SQLITE_OK && sqlite3_get_autocommit(m_db))
+        m_bulkFailure = code;
+    fail(code, u"Zápis do souboru"_s);
+}
+
+int TableFile::bindRow(sqlite3_stmt* stmt, const Cell* cells, NullMask nulls,
+                       const std::vector<StringPool>& pools)
+{
+    int code = SQLITE_OK;
+    for (int f = 0; f < m_fields.size() && code == SQLITE_OK; ++f) {
         const int param = f + 1;
         const Cell& cell = cells[f];
         if (isNullIn(nulls, f)) {
-            sqlite3_bind_null(stmt, param);
+            code = sqlite3_bind_null(stmt, param);
             continue;
         }
         switch (m_fields[f].type) {
         case FieldType::Float:
-            sqlite3_bind_double(stmt, param, cell.f);
+            code = sqlite3_bind_double(stmt, param, cell.f);
             break;
         case FieldType::Integer:
         case FieldType::Boolean:
-            sqlite3_bind_int64(stmt, param, cell.i);
+            code = sqlite3_bind_int64(stmt, param, cell.i);
             break;
         case FieldType::Text:
         case FieldType::Memo: {
             const std::string& text = pools[std::size_t(f)].utf8(StringPool::Id(cell.i));
-            sqlite3_bind_text(stmt, param, text.data(), int(text.size()), SQLITE_STATIC);
+            code = sqlite3_bind_text64(stmt, param, text.data(), text.size(), SQLITE_STATIC,
+                                       SQLITE_UTF8);
             break;
         }
         case FieldType::Date: {
             const auto text = stored::dateText(cell.i);
-            sqlite3_bind_text(stmt, param, text.data(), int(text.size()), SQLITE_TRANSIENT);
+            code = sqlite3_bind_text(stmt, param, text.data(), int(text.size()), SQLITE_TRANSIENT);
             break;
         }
         case FieldType::Time: {
             const auto text = stored::timeText(cell.i);
-            sqlite3_bind_text(stmt, param, text.data(), int(text.size()), SQLITE_TRANSIENT);
+            code = sqlite3_bind_text(stmt, param, text.data(), int(text.size()), SQLITE_TRANSIENT);
             break;
         }
         }
     }
+    return code;
 }
 
 void TableFile::startWriting()
 {
     if (!m_db)
         throw StoreError(u"Tabulka není otevřena pro zápis."_s);
+    if (m_bulkFailure != SQLITE_OK)
+        fail(m_bulkFailure, u"Zápis do souboru"_s);
     if (m_wal)
         return;
     // The write-ahead log makes every post one append and one sync; it starts with the
@@ -590,21 +687,20 @@ void TableFile::startWriting()
     m_wal = true;
 }
 
-void TableFile::step(sqlite3_stmt* stmt)
+void TableFile::step(sqlite3_stmt* stmt, int bound)
 {
-    const int code = sqlite3_step(stmt);
+    const int code = bound == SQLITE_OK ? sqlite3_step(stmt) : bound;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (code != SQLITE_DONE)
-        fail(code, u"Zápis do souboru"_s);
+        failWrite(code);
 }
 
 std::int64_t TableFile::insert(const Cell* cells, NullMask nulls,
                                const std::vector<StringPool>& pools)
 {
     startWriting();
-    bindRow(m_insert.get(), cells, nulls, pools);
-    step(m_insert.get());
+    step(m_insert.get(), bindRow(m_insert.get(), cells, nulls, pools));
     return sqlite3_last_insert_rowid(m_db);
 }
 
@@ -612,16 +708,16 @@ void TableFile::update(std::int64_t id, const Cell* cells, NullMask nulls,
                        const std::vector<StringPool>& pools)
 {
     startWriting();
-    bindRow(m_update.get(), cells, nulls, pools);
-    sqlite3_bind_int64(m_update.get(), int(m_fields.size()) + 1, id);
-    step(m_update.get());
+    int code = bindRow(m_update.get(), cells, nulls, pools);
+    if (code == SQLITE_OK)
+        code = sqlite3_bind_int64(m_update.get(), int(m_fields.size()) + 1, id);
+    step(m_update.get(), code);
 }
 
 void TableFile::remove(std::int64_t id)
 {
     startWriting();
-    sqlite3_bind_int64(m_delete.get(), 1, id);
-    step(m_delete.get());
+    step(m_delete.get(), sqlite3_bind_int64(m_delete.get(), 1, id));
 }
 
 void TableFile::beginBulk()
@@ -637,10 +733,27 @@ void TableFile::beginBulk()
 
 void TableFile::endBulk()
 {
+    if (!m_db || m_bulkDepth == 0 || --m_bulkDepth > 0)
+        return;
+    int code = std::exchange(m_bulkFailure, SQLITE_OK);
+    if (code == SQLITE_OK)
+        code = execSql(m_db, "COMMIT");
+    if (code == SQLITE_OK)
+        return;
+    if (!sqlite3_get_autocommit(m_db))
+        execSql(m_db, "ROLLBACK");
+    fail(code, u"Zápis do souboru"_s);
+}
+
+void TableFile::rollbackBulk()
+{
     if (!m_db || m_bulkDepth == 0)
         return;
-    if (--m_bulkDepth == 0)
-        exec("COMMIT", u"Zápis do souboru"_s);
+    m_bulkDepth = 0;
+    m_bulkFailure = SQLITE_OK;
+    if (sqlite3_get_autocommit(m_db))
+        return; // a failed write has ended the transaction already
+    exec("ROLLBACK", u"Zápis do souboru"_s);
 }
 
 } // namespace trasovnik

@@ -1,9 +1,11 @@
 // Table files on disk: what reaches the file and when, and every kind of bad file, which must
 // get a clear Czech error and stay exactly as it was.
 
+#include "data/DataModule.h"
 #include "data/DataSet.h"
 #include "data/Schemas.h"
 #include "data/StoreError.h"
+#include "data/TableFile.h"
 #include "data/TripRecord.h"
 #include "support/TestSupport.h"
 
@@ -13,6 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +57,17 @@ template <typename Fn> QString errorOf(Fn fn)
 QStringList filesIn(const QString& dir)
 {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Changes a table file behind the store's back, as a user with an SQLite tool could.
+bool sqlOn(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE,
+                              nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = sqlite3_close(db) == SQLITE_OK && ok;
+    return ok;
 }
 
 } // namespace
@@ -412,6 +430,159 @@ private slots:
         tab.createEmpty();
         tab.close();
         QVERIFY(QFile::permissions(fresh) & QFile::ReadOther);
+    }
+    void editedRowIdReservesNoMore_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("writable") << false;
+        QTest::newRow("read-only") << true;
+    }
+
+    // A row id edited far beyond the number of rows must not size what open reserves.
+    void editedRowIdReservesNoMore()
+    {
+        QFETCH(bool, readOnly);
+        QTemporaryDir dir;
+        const QString path = makeLogbook(dir.path(), 3);
+        QVERIFY(sqlOn(path, "UPDATE data SET rowid = 49999999 WHERE rowid = 2"));
+
+        TableFile file;
+        FieldDefs fields = schema::trip();
+        std::vector<StringPool> pools;
+        int rows = 0;
+        std::size_t reserved = 0;
+        file.open(
+            path, fields, readOnly, pools, [&](std::int64_t, const Cell*, NullMask) { ++rows; },
+            [&](std::size_t hint) { reserved = hint; });
+        QCOMPARE(rows, 3);
+        // Never more rows than the file has bytes.
+        QVERIFY2(reserved <= std::size_t(QFileInfo(path).size()),
+                 qPrintable(QString::number(reserved)));
+        file.close();
+
+        DataSet tab(u"Tab"_s);
+        configureTrips(tab);
+        tab.setReadOnly(readOnly);
+        tab.setFileName(path);
+        tab.open();
+        QCOMPARE(tab.recordCount(), 3);
+    }
+
+    void renamedColumnIsDamage_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QByteArray>("rename");
+        QTest::newRow("logbook") << u"Tab"_s << u"Misto"_s
+                                 << QByteArray(R"(ALTER TABLE data RENAME "Misto" TO "Mist")");
+        QTest::newRow("read-only car catalogue")
+            << u"CarsTab"_s << u"MODEL"_s
+            << QByteArray(R"(ALTER TABLE data RENAME "MODEL" TO "TYP")");
+    }
+
+    // A column that the field list names but the data table lacks is a damaged file, never
+    // a column of constant texts.
+    void renamedColumnIsDamage()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(QByteArray, rename);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"tabulka.db"_s);
+        auto configure = [&](DataSet& ds) {
+            if (table == u"Tab")
+                configureTrips(ds);
+            else
+                configureReferenceTable(ds);
+            ds.setFileName(path);
+        };
+        {
+            DataSet ds(table);
+            configure(ds);
+            ds.setReadOnly(false);
+            ds.createEmpty();
+            ds.append();
+            ds.field(field).setAsString(u"Fabia"_s);
+            ds.post();
+            ds.close();
+        }
+        QVERIFY(sqlOn(path, rename.constData()));
+        const QByteArray before = fileHash(path);
+
+        DataSet ds(table);
+        configure(ds);
+        const QString error = errorOf([&] { ds.open(); });
+        QVERIFY2(error.contains(u"není tabulkou programu Trasovník nebo je poškozen"_s),
+                 qPrintable(error));
+        QVERIFY(!ds.isActive());
+        QCOMPARE(fileHash(path), before);
+    }
+
+    void failingCloseIsReported_data()
+    {
+        QTest::addColumn<bool>("bulk");
+        QTest::newRow("final post") << false;
+        QTest::newRow("pending bulk") << true;
+    }
+
+    // The last writes of a table happen on close: the record being edited is posted and a
+    // bulk still open is committed. When the disk refuses them, close says so, and still
+    // gives the file back whole with everything posted before.
+    void failingCloseIsReported()
+    {
+        QFETCH(bool, bulk);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"poznamky.db"_s);
+        const FieldDefs defs{FieldDef::text(u"Nazev"_s, 50), FieldDef::memo(u"Text"_s)};
+        {
+            DataSet ds(u"Poznamky"_s);
+            ds.setFieldDefs(defs);
+            ds.setFileName(path);
+            ds.createEmpty();
+            ds.append();
+            ds.field(u"Nazev").setAsString(u"stará"_s);
+            ds.post();
+            ds.close();
+        }
+        const qint64 size = QFileInfo(path).size();
+        const QString big(64 * 1024, u'x'); // more than the disk will take
+
+        const int code = testsupport::runInChild([&] {
+            DataSet ds(u"Poznamky"_s);
+            ds.setFieldDefs(defs);
+            ds.setFileName(path);
+            ds.open();
+            // The disk takes no file past the table's own size from here on.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(size), rlim_t(size)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 10;
+            if (bulk) {
+                ds.beginBulk();
+                ds.append();
+                ds.field(u"Nazev").setAsString(u"nová"_s);
+                ds.field(u"Text").setAsString(big);
+                ds.post();
+            } else {
+                ds.append();
+                ds.field(u"Nazev").setAsString(u"nová"_s);
+                ds.field(u"Text").setAsString(big);
+            }
+            const QString error = errorOf([&] { ds.close(); });
+            if (ds.isActive())
+                return 11;
+            if (!error.contains(u"se nezdařil"_s))
+                return 12;
+            return 0;
+        });
+        QCOMPARE(code, 0);
+
+        DataSet ds(u"Poznamky"_s);
+        ds.setFieldDefs(defs);
+        ds.setFileName(path);
+        ds.open();
+        QCOMPARE(ds.recordCount(), 1);
+        QCOMPARE(ds.field(u"Nazev").asString(), u"stará"_s);
     }
 };
 
