@@ -1,5 +1,6 @@
 #include "data/TableFile.h"
 
+#include "data/LeftoverFiles.h"
 #include "data/StoreError.h"
 #include "data/StoredDateTime.h"
 
@@ -407,6 +408,7 @@ void TableFile::create(const QString& path, const FieldDefs& defs)
     if (!QFileInfo(dir).isDir())
         throw StoreError(u"Složka %1 neexistuje."_s.arg(native(dir)));
     checkNotHeldElsewhere(path);
+    removeLeftovers(path);
 
     // The new file is built under a temporary name in the same directory and renamed over
     // the target only when complete.
@@ -520,6 +522,7 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
     }
     // A read-only table is held in memory only; the file is not kept open.
     m_path = path;
+    removeLeftovers(path);
 }
 
 void TableFile::holdForWriting(sqlite3* db, const QString& path)
