@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -157,6 +158,10 @@ void DataSet::open()
         abandonOpen();
         throw;
     } catch (const std::bad_alloc&) {
+        abandonOpen();
+        throw StoreError(u"Soubor %1 nelze otevřít (nedostatek paměti)."_s.arg(
+            QDir::toNativeSeparators(m_fileName)));
+    } catch (const std::length_error&) {
         abandonOpen();
         throw StoreError(u"Soubor %1 nelze otevřít (nedostatek paměti)."_s.arg(
             QDir::toNativeSeparators(m_fileName)));
