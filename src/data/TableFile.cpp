@@ -282,7 +282,8 @@ public:
         Statement last(m_db, u"SELECT max(rowid) FROM data"_s);
         if (!last || sqlite3_step(last.get()) != SQLITE_ROW)
             return 0;
-        const std::int64_t rows = std::min<std::int64_t>(sqlite3_column_int64(last.get(), 0), fileRows);
+        const std::int64_t rows =
+            std::min<std::int64_t>(sqlite3_column_int64(last.get(), 0), fileRows);
         return rows > 0 ? std::size_t(rows) : 0;
     }
 

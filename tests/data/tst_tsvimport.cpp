@@ -64,7 +64,8 @@ private slots:
                                             "\n"
                                             "2024-02-01\tB\t\tvyhláška\n"));
         importTsv(table, tsv);
-        const QStringList expected{u"01.01.2024|A|1,5"_s, u"01.02.2024|B|"_s, u"01.01.2020|stará|"_s};
+        const QStringList expected{u"01.01.2024|A|1,5"_s, u"01.02.2024|B|"_s,
+                                   u"01.01.2020|stará|"_s};
         QCOMPARE(rowsOf(table), expected);
         table.close();
         table.open();
