@@ -7,6 +7,7 @@
 #include "data/StoreError.h"
 #include "data/TableFile.h"
 #include "data/TripRecord.h"
+#include "support/TableRows.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
@@ -593,6 +594,52 @@ private slots:
         ds.open();
         QCOMPARE(ds.recordCount(), 1);
         QCOMPARE(ds.field(u"Nazev").asString(), u"stará"_s);
+    }
+
+    // A bulk whose commit the disk refuses leaves nothing of it in the file, says so, and the
+    // table shows again what the file holds.
+    void refusedBulkLeavesTheTableAsTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"poznamky.db"_s);
+        const FieldDefs defs{FieldDef::text(u"Nazev"_s, 50), FieldDef::memo(u"Text"_s)};
+        {
+            DataSet ds(u"Poznamky"_s);
+            ds.setFieldDefs(defs);
+            ds.setFileName(path);
+            ds.createEmpty();
+            testsupport::addRow(ds, {{u"Nazev", u"stará"_s}});
+            ds.close();
+        }
+        const qint64 size = QFileInfo(path).size();
+
+        const int code = testsupport::runInChild([&] {
+            DataSet ds(u"Poznamky"_s);
+            ds.setFieldDefs(defs);
+            ds.setFileName(path);
+            ds.open();
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(size), rlim_t(size)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 10;
+            ds.beginBulk();
+            for (int i = 0; i < 3; ++i)
+                testsupport::addRow(ds, {{u"Nazev", u"nová"_s}, {u"Text", QString(30000, u'x')}});
+            const QString error = errorOf([&] { ds.endBulk(); });
+            if (!error.contains(u"se nezdařil"_s))
+                return 11;
+            if (!ds.isActive() || ds.recordCount() != 1 ||
+                ds.field(u"Nazev").asString() != u"stará")
+                return 12;
+            ds.close();
+            return 0;
+        });
+        QCOMPARE(code, 0);
+        DataSet ds(u"Poznamky"_s);
+        ds.setFieldDefs(defs);
+        ds.setFileName(path);
+        ds.open();
+        QCOMPARE(ds.recordCount(), 1);
     }
 
     void leftoversOfACrashedCreate_data()
