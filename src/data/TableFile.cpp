@@ -3,6 +3,8 @@
 #include "data/LeftoverFiles.h"
 #include "data/StoreError.h"
 #include "data/StoredDateTime.h"
+#include "data/TableFileDetail.h"
+#include "data/TableReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,23 +24,9 @@ using namespace Qt::StringLiterals;
 
 namespace trasovnik {
 
+using namespace detail;
+
 namespace {
-
-// Marks the files that this program wrote ('TRSV').
-constexpr int applicationId = 0x54525356;
-constexpr int formatVersion = 1;
-
-QString native(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-QString quoted(const QString& identifier)
-{
-    QString q = identifier;
-    q.replace(u'"', u"\"\""_s);
-    return u'"' + q + u'"';
-}
 
 const char* columnType(FieldType type)
 {
@@ -51,56 +39,6 @@ const char* columnType(FieldType type)
     default:
         return "TEXT";
     }
-}
-
-QString reasonOf(int code)
-{
-    switch (code & 0xff) {
-    case SQLITE_FULL:
-        return u"disk je plný"_s;
-    case SQLITE_IOERR:
-        return u"chyba čtení nebo zápisu na disk"_s;
-    case SQLITE_READONLY:
-        return u"soubor je jen pro čtení"_s;
-    case SQLITE_CANTOPEN:
-        return u"soubor nelze otevřít"_s;
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return u"přístup odepřen"_s;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return u"soubor používá jiný program"_s;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return u"soubor je poškozen"_s;
-    case SQLITE_NOMEM:
-        return u"nedostatek paměti"_s;
-    case SQLITE_TOOBIG:
-        return u"hodnota je příliš velká"_s;
-    default:
-        return u"chyba databáze č. %1"_s.arg(code);
-    }
-}
-
-bool isBusy(int code)
-{
-    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
-}
-
-QString lockedText(const QString& path)
-{
-    return u"Soubor %1 je otevřen v jiném programu nebo v jiném okně Trasovníku."_s.arg(
-        native(path));
-}
-
-QString damagedText(const QString& path)
-{
-    return u"Soubor %1 není tabulkou programu Trasovník nebo je poškozen."_s.arg(native(path));
-}
-
-QString writeFailedText(const QString& path, int code)
-{
-    return u"Zápis do souboru %1 se nezdařil (%2)."_s.arg(native(path), reasonOf(code));
 }
 
 // Closes a connection on every way out of a scope unless released.
@@ -141,11 +79,6 @@ sqlite3* openConnection(const QString& path, int flags, int& code)
         return nullptr;
     }
     return db;
-}
-
-int execSql(sqlite3* db, const char* sql)
-{
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
 // Refuses to replace a table file that another connection holds open.
@@ -194,179 +127,6 @@ void checkOpenable(const QString& path, bool readOnly)
         throw StoreError(u"Soubor %1 nelze otevřít pro zápis: do složky %2 nelze zapisovat."_s.arg(
             native(path), native(info.absolutePath())));
 }
-
-// The reading steps of an open, inside one read transaction of the connection.
-class FileReader
-{
-public:
-    FileReader(sqlite3* db, const QString& path) : m_db(db), m_path(path) {}
-
-    void exec(const char* sql) const
-    {
-        const int code = execSql(m_db, sql);
-        if (code != SQLITE_OK)
-            fail(code);
-    }
-
-    void checkApplicationId() const
-    {
-        Statement id(m_db, u"PRAGMA application_id"_s);
-        if (!id)
-            fail(id.prepareResult());
-        const int code = sqlite3_step(id.get());
-        if (code != SQLITE_ROW)
-            fail(code);
-        if (sqlite3_column_int(id.get(), 0) != applicationId)
-            throw StoreError(damagedText(m_path));
-    }
-
-    // The fields as the file describes them.
-    FieldDefs storedFields() const
-    {
-        FieldDefs stored;
-        Statement list(m_db, u"SELECT name, type, size FROM fields ORDER BY position"_s);
-        if (!list)
-            fail(list.prepareResult());
-        int code;
-        while ((code = sqlite3_step(list.get())) == SQLITE_ROW) {
-            const auto* name = sqlite3_column_text(list.get(), 0);
-            const auto* type = sqlite3_column_text(list.get(), 1);
-            const auto fieldType =
-                fieldTypeFromName(QString::fromUtf8(reinterpret_cast<const char*>(type)));
-            if (!name || !fieldType)
-                throw StoreError(damagedText(m_path));
-            FieldDef def;
-            def.name = QString::fromUtf8(reinterpret_cast<const char*>(name));
-            def.type = *fieldType;
-            def.size = sqlite3_column_int(list.get(), 2);
-            stored.append(def);
-        }
-        if (code != SQLITE_DONE)
-            fail(code);
-        if (stored.isEmpty() || stored.size() > maxFields)
-            throw StoreError(damagedText(m_path));
-        return stored;
-    }
-
-    // The data table must have a column for each stored field and no other, so that every
-    // name in a statement is a column of the file.
-    void checkColumns(const FieldDefs& stored) const
-    {
-        Statement info(m_db, u"PRAGMA table_info(data)"_s);
-        if (!info)
-            fail(info.prepareResult());
-        int columns = 0;
-        int code;
-        while ((code = sqlite3_step(info.get())) == SQLITE_ROW) {
-            const auto* name = sqlite3_column_text(info.get(), 1);
-            if (!name ||
-                findField(stored, QString::fromUtf8(reinterpret_cast<const char*>(name))) < 0)
-                throw StoreError(damagedText(m_path));
-            ++columns;
-        }
-        if (code != SQLITE_DONE)
-            fail(code);
-        if (columns != stored.size())
-            throw StoreError(damagedText(m_path));
-    }
-
-    // How many rows there can be at most, or 0 when that is not known. It sizes what open
-    // reserves, so no word of the file may make it larger than the file can hold.
-    std::size_t rowCountBound() const
-    {
-        // The largest row id bounds the number of rows and costs one look at the tree, but
-        // row ids can be edited; every row takes at least a few bytes of the file.
-        constexpr std::int64_t leastRowBytes = 5;
-        const std::int64_t fileRows =
-            pragmaValue("PRAGMA page_count") * pragmaValue("PRAGMA page_size") / leastRowBytes;
-        Statement last(m_db, u"SELECT max(rowid) FROM data"_s);
-        if (!last || sqlite3_step(last.get()) != SQLITE_ROW)
-            return 0;
-        const std::int64_t rows =
-            std::min<std::int64_t>(sqlite3_column_int64(last.get(), 0), fileRows);
-        return rows > 0 ? std::size_t(rows) : 0;
-    }
-
-    void readRows(const FieldDefs& fields, std::vector<StringPool>& pools,
-                  const TableFile::RowSink& sink) const
-    {
-        QStringList columns;
-        for (const FieldDef& def : fields)
-            columns << quoted(def.name);
-        Statement rows(m_db, u"SELECT rowid, "_s + columns.join(u", "_s) +
-                                 u" FROM data ORDER BY rowid"_s);
-        if (!rows)
-            fail(rows.prepareResult());
-        const int count = int(fields.size());
-        std::vector<Cell> cells(std::size_t(count), Cell{0.0});
-        sqlite3_stmt* stmt = rows.get();
-        int code;
-        while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
-            NullMask nulls = 0;
-            for (int f = 0; f < count; ++f)
-                readCell(sqlite3_column_value(stmt, f + 1), fields[f], pools[std::size_t(f)],
-                         cells[std::size_t(f)], nulls, f);
-            sink(sqlite3_column_int64(stmt, 0), cells.data(), nulls);
-        }
-        if (code != SQLITE_DONE)
-            fail(code);
-    }
-
-private:
-    std::int64_t pragmaValue(const char* pragma) const
-    {
-        Statement statement(m_db, QString::fromLatin1(pragma));
-        if (!statement)
-            fail(statement.prepareResult());
-        const int code = sqlite3_step(statement.get());
-        if (code != SQLITE_ROW)
-            fail(code);
-        return sqlite3_column_int64(statement.get(), 0);
-    }
-
-    // One value of a row; the value accessors are plain reads of what the statement holds.
-    void readCell(sqlite3_value* value, const FieldDef& def, StringPool& pool, Cell& cell,
-                  NullMask& nulls, int f) const
-    {
-        cell.i = 0;
-        if (sqlite3_value_type(value) == SQLITE_NULL) {
-            setNullIn(nulls, f, true);
-            return;
-        }
-        if (def.type == FieldType::Float) {
-            cell.f = sqlite3_value_double(value);
-            return;
-        }
-        if (def.type == FieldType::Integer || def.type == FieldType::Boolean) {
-            cell.i = sqlite3_value_int64(value);
-            return;
-        }
-        const auto* text = sqlite3_value_text(value);
-        const int size = sqlite3_value_bytes(value);
-        if (!text)
-            throw StoreError(damagedText(m_path));
-        const std::string_view utf8(reinterpret_cast<const char*>(text), std::size_t(size));
-        if (def.type == FieldType::Text || def.type == FieldType::Memo) {
-            cell.i = pool.internUtf8(utf8);
-            return;
-        }
-        const bool ok = def.type == FieldType::Date ? stored::readDate(utf8, cell.i)
-                                                    : stored::readTime(utf8, cell.i);
-        if (!ok)
-            throw StoreError(u"Soubor %1 je poškozen (neplatná hodnota v poli %2)."_s.arg(
-                native(m_path), def.name));
-    }
-
-    [[noreturn]] void fail(int code) const
-    {
-        if (isBusy(code))
-            throw StoreError(lockedText(m_path));
-        throw StoreError(damagedText(m_path));
-    }
-
-    sqlite3* m_db;
-    const QString& m_path;
-};
 
 // With no expected fields the file's own are taken; otherwise the file must hold exactly
 // the expected ones (names without regard to case, and types).
@@ -497,7 +257,7 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
         throw StoreError(u"Soubor %1 nelze otevřít (%2)."_s.arg(native(path), reasonOf(code)));
 
     // Everything is read and checked before anything is written.
-    const FileReader reader{guard.db, path};
+    const TableReader reader{guard.db, path};
     // Exclusive locking: the first read takes a lock that is never given back until close,
     // and WAL then keeps its index in memory instead of a shared-memory file.
     if (!readOnly)
