@@ -1,7 +1,8 @@
 // Fuzz target: opening a table file made of arbitrary bytes. Whatever the bytes, open either
 // succeeds or throws StoreError (never anything else, never a crash); a file that is only
-// opened and closed stays byte for byte as it was; a file that opens as a logbook takes a
-// new trip and shows it after opening again.
+// refused stays byte for byte as it was, and one that is opened and closed changes at most
+// in the header's bookkeeping; a file that opens as a logbook takes a new trip and shows it
+// after opening again.
 
 #include "data/DataSet.h"
 #include "data/Schemas.h"
@@ -88,7 +89,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tab.setFieldDefs(schema::trip());
     tab.setFileName(path);
     const bool opened = openAndRead(tab);
-    if (contents(path) != bytes)
+    // A refused file stays as it was. One that opened for writing may have had the header's
+    // bookkeeping put right, as SQLite does when a write lock finds it out of date (a file
+    // of an old SQLite): the change counter, the page count and the version that set them.
+    const auto bookkeeping = [](QByteArray file) {
+        for (const auto& [at, size] : {std::pair{24, 8}, std::pair{92, 8}}) {
+            if (file.size() >= at + size)
+                file.replace(at, size, QByteArray(size, '\0'));
+        }
+        return file;
+    };
+    if (opened ? bookkeeping(contents(path)) != bookkeeping(bytes) : contents(path) != bytes)
         fail("an open without a write changed the file");
 
     if (opened) {

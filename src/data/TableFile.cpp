@@ -276,8 +276,11 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
     reader.exec("COMMIT");
 
     if (!readOnly) {
-        holdForWriting(guard.db, path);
+        // Preparing writes nothing, so a table that cannot take writes (a view named "data")
+        // is refused before the lock is taken: taking it can write the file's header, when
+        // SQLite finds the header's page count out of date.
         prepareWrites(guard.db, fields, path);
+        holdForWriting(guard.db, path);
         m_db = guard.release();
         m_fields = fields;
     }

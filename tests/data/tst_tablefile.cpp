@@ -230,6 +230,10 @@ private slots:
         QTest::newRow("garbled pages") << QByteArray() << u"garbled"_s << u"poškozen"_s;
         QTest::newRow("fuel purchases as logbook")
             << QByteArray() << u"fuel"_s << u"obsahuje jinou tabulku"_s;
+        // A view in place of the data table reads, but takes no writes; the header's page
+        // count is out of date, which SQLite puts right at the first write lock.
+        QTest::newRow("view as data, stale header")
+            << QByteArray() << u"view"_s << u"není tabulkou programu Trasovník"_s;
     }
 
     void badFiles()
@@ -268,6 +272,18 @@ private slots:
                 file.seek(size / 2);
                 file.write(QByteArray(3 * 4096, char(0x5a)));
             }
+        } else if (kind == u"view") {
+            path = makeLogbook(dir.path(), 3);
+            QVERIFY(sqlOn(path, "ALTER TABLE data RENAME TO rows;"
+                                "CREATE VIEW data AS SELECT * FROM rows;"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            // A page count in the header that does not match the file, and a "version valid
+            // for" that no longer matches the change counter, so SQLite trusts the file's size.
+            QVERIFY(file.seek(28));
+            QVERIFY(file.write(QByteArray("\x00\x08\x00\x04", 4)) == 4);
+            QVERIFY(file.seek(92));
+            QVERIFY(file.write(QByteArray("\x7f\x7f\x7f\x7f", 4)) == 4);
         } else if (kind == u"fuel") {
             DataSet fuel(u"Nakup"_s);
             fuel.setFieldDefs(schema::fuelPurchase());
