@@ -1,9 +1,9 @@
 #include "app/AppSetup.h"
 #include "app/Application.h"
+#include "app/QtPrompts.h"
 #include "app/StartUp.h"
 #include "app/TAboutForm.h"
 #include "app/TForm1.h"
-#include "app/WindowPrompts.h"
 #include "platform/Registry.h"
 
 #include <QDir>
@@ -26,8 +26,7 @@ int main(int argc, char* argv[])
 
     Registry registry;
     // Messages of the start-up come over the splash window, later ones over the main window.
-    WindowPrompts prompts;
-    prompts.setWindow(splash.get());
+    QtPrompts prompts(splash.get());
     app.setErrorPrompts(&prompts);
 
     int result = 1;
@@ -37,7 +36,7 @@ int main(int argc, char* argv[])
         const int screenWidth = screen ? screen->geometry().width() : TForm1::MinimumScreenWidth;
         if (StartUp::run(form, screenWidth,
                          [&splash](int percent) { splash->setProgress(percent); })) {
-            prompts.setWindow(&form);
+            prompts.setParentWindow(&form);
             splash.reset();
             form.show();
             result = app.exec();

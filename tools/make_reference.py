@@ -12,19 +12,30 @@ commit the regenerated tables together with any change to this script.
 Usage:
     python3 tools/make_reference.py [DATA_DIR] [OUTPUT_DIR]
 
-DATA_DIR defaults to /work/shared/data, OUTPUT_DIR to resources/reference
-in the repository this script lives in.  Standard library only; the output
-is deterministic (same input, byte-identical output).
+DATA_DIR defaults to the shared data folder beside the repository this
+script lives in (../shared/data from the repository's root), OUTPUT_DIR to
+resources/reference in that repository.  The script prints the folders it
+read and wrote.  Standard library only; the output is deterministic (same
+input, byte-identical output).
 """
 
+import re
 import sys
 from decimal import Decimal, InvalidOperation
 from pathlib import Path
 
-DEFAULT_DATA = Path("/work/shared/data")
-DEFAULT_OUT = Path(__file__).resolve().parent.parent / "resources" / "reference"
+# Both defaults follow from where this file lives, so the script works from
+# any checkout or worktree and from any current directory.
+REPO_ROOT = Path(__file__).resolve().parent.parent
+DEFAULT_DATA = REPO_ROOT.parent / "shared" / "data"
+DEFAULT_OUT = REPO_ROOT / "resources" / "reference"
 
 SOURCE_SEP = " | "
+
+# Every figure must be traceable to the decree or law that gives it, which
+# the collection of laws cites as number/year Sb. ("vyhl. 573/2025 Sb.",
+# "částka 52/1996 Sb." for the ministry's older measures).
+DECREE = re.compile(r"\b\d+/\d{4} Sb\.")
 
 # ---------------------------------------------------------------------------
 # Rate tables
@@ -37,16 +48,24 @@ MEAL_COLUMNS = ["5-12", "12-18", "18-"]
 
 # key -> list of (first year, last year or None, column).  The year is that
 # of the rates.tsv row the value comes from: the decrees reused some names
-# for different grades over the years.
+# for different grades over the years.  One key may fill several columns:
+# the application has a column for every grade a vehicle may name, and the
+# Labour Code takes the average price of the fuel concerned, so a grade the
+# decrees no longer list on its own takes the price of the grade it is.
 KEY_MAP = {
     "fuel": {
-        "natural95": [(1998, 2000, "Natural 95"), (2008, None, "Natural 95")],
+        "natural95": [(1998, 2000, "Natural 95"), (2008, None, "Natural 95"),
+                      # From 2008 the 95-octane grade the decrees of
+                      # 2001-2007 called Super.
+                      (2008, None, "Super")],
         "super": [(2001, 2007, "Natural 95"), (1998, 2007, "Super")],
         "super_plus": [(2001, 2007, "Natural 98"), (2001, 2007, "Super+")],
-        "natural98": [(2008, None, "Natural 98")],
+        # 98-octane petrol is what is sold as Super plus.
+        "natural98": [(2008, None, "Natural 98"), (2008, None, "Super+")],
         "special_petrol": [(1998, 2007, "Special")],
         "petrol91": [(2008, 2011, "Special")],
-        "diesel": [(None, None, "Nafta")],
+        # The decrees give one diesel price, premium grades included.
+        "diesel": [(None, None, "Nafta"), (None, None, "Nafta diesel+")],
         "electricity_kwh": [(2020, None, "Jine")],
         # 91 O Normal (2001-2007) has no column in the application.
         "normal91": [],
@@ -141,8 +160,8 @@ def read_rates(path):
         ranges = KEY_VALID_YEARS.get(key)
         if ranges and not any(in_range(year, a, b) for a, b in ranges):
             fail(f"{path}:{n}: key {key} not expected in {year}")
-        if not source:
-            fail(f"{path}:{n}: empty source")
+        if not DECREE.search(source):
+            fail(f"{path}:{n}: source names no decree or law: {source!r}")
         rows.append({"n": n, "date": date, "kind": kind, "key": key,
                      "value": value, "source": source})
     return rows
@@ -325,7 +344,12 @@ def main(argv):
         sys.exit(__doc__)
     data = Path(argv[1]) if len(argv) > 1 else DEFAULT_DATA
     out = Path(argv[2]) if len(argv) > 2 else DEFAULT_OUT
+    if not data.is_dir():
+        fail(f"data folder {data} not found; pass DATA_DIR as the first "
+             f"argument")
+    print(f"make_reference: reading facts from {data.resolve()}")
     out.mkdir(parents=True, exist_ok=True)
+    print(f"make_reference: writing tables to {out.resolve()}")
 
     rates = read_rates(data / "rates.tsv")
     for kind in ("basic", "fuel", "meal"):

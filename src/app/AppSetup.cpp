@@ -1,6 +1,7 @@
 #include "app/AppSetup.h"
 
 #include "platform/CzFormat.h"
+#include "widgets/EnterPressesButton.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -16,6 +17,7 @@ void setUpApplication(QApplication& app)
     QApplication::setApplicationDisplayName(u"Trasovník"_s);
     QApplication::setApplicationVersion(QStringLiteral(TRASOVNIK_VERSION));
     QLocale::setDefault(fmt::czechLocale());
+    EnterPressesButton::install(app);
 
     auto* translator = new QTranslator(&app);
     if (translator->load(fmt::czechLocale(), u"qtbase"_s, u"_"_s,

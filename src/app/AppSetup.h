@@ -5,7 +5,8 @@ class QApplication;
 namespace trasovnik {
 
 // Names the application, makes the Czech locale the default whatever the system's is, and
-// loads Qt's own Czech texts so that standard dialogs and buttons speak Czech too.
+// loads Qt's own Czech texts so that standard dialogs and buttons speak Czech too; Enter on a
+// focused push button presses it in every window.
 void setUpApplication(QApplication& app);
 
 } // namespace trasovnik

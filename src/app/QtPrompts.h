@@ -26,6 +26,9 @@ public:
     QtPrompts& operator=(const QtPrompts&) = delete;
 
     QPrinter& printer();
+    // The window the dialogs are shown over from now on: the splash window while the main
+    // window is being made, the main window after that.
+    void setParentWindow(QWidget* parent) { m_parent = parent; }
 
     void message(const QString& text) override;
     bool question(const QString& text) override;

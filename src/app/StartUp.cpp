@@ -5,8 +5,14 @@
 #include "entry/TDefaultF.h"
 #include "entry/TOptions.h"
 #include "entry/TPridat.h"
+#include "tables/TCenyPHmot.h"
 #include "tables/TDatum.h"
+#include "tables/TSeznamRidicu.h"
+#include "tables/TStravne.h"
+#include "tables/TUcely.h"
+#include "tables/TVozidla.h"
 #include "tables/TVzdalenost.h"
+#include "tables/TZakladniNahrady.h"
 
 namespace trasovnik {
 
@@ -20,11 +26,13 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
     if (!form.FormCreate(screenWidth))
         return false;
     DataModule& data = form.data();
-    // The groups keep the order in which every dialog of the application is made; the
-    // comments name those that later parts add. The question dialogs are made per question.
+    // The groups keep the order in which the application's dialogs are made, with the
+    // progress each group reports; the comments name the dialogs that belong to each group.
+    // The question dialogs are made per question.
 
     // The defaults; the meal-rate editor, the background picture, municipalities.
     form.setDefaultsDialog(new TDefaultF(form.registry(), data.Cars, data.Ridici, &form));
+    auto* mealRates = new TStravne(data.StravneTAB, form.prompts(), &form);
     progress(10);
     // Search, calendar.
     progress(15);
@@ -38,24 +46,38 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
     // The trip form's slot; it is made after the options, which it reads from the start.
     progress(40);
     // Vehicles, drivers.
+    auto* vehicles = new TVozidla(data, form.prompts(), &form);
+    auto* drivers = new TSeznamRidicu(data.Ridici, form.prompts(), &form);
+    vehicles->setDriversDialog(drivers);
     progress(50);
     // The compensation calculator (the trip form's own), frequent routes, distances.
     auto* distanceDialog = new TVzdalenost(&form);
     progress(60);
     // Purposes, the date dialog, fuel prices.
+    auto* purposes = new TUcely(form.prompts(), &form);
     auto* datePicker = new TDatum(&form);
+    auto* fuelPrices = new TCenyPHmot(data.Ceny, form.prompts(), &form);
     progress(68);
     // Basic rates; the fuel-purchase list and its entry.
+    auto* basicRates = new TZakladniNahrady(data.Zakladni, form.prompts(), &form);
+    form.setReferenceDialogs({vehicles, drivers, fuelPrices, basicRates, mealRates});
     progress(75);
     // The options; the municipality entry.
-    auto* options = new TOptions(form.registry(), form.prompts(), &form);
-    form.setOptionsDialog(options);
+    form.setOptionsDialog(new TOptions(form.options(), form.registry(), form.prompts(), &form));
     auto* tripForm =
-        new TPridat({data, form, form.prompts(), form.registry(), *options, *form.defaultsDialog(),
-                     form.referenceEditors(), *datePicker, *distanceDialog},
+        new TPridat({data, form, form.prompts(), form.registry(), form.options(),
+                     *form.defaultsDialog(), form.referenceEditors(), *datePicker, *distanceDialog},
                     &form);
-    form.setTripForm([tripForm](TForm1::TripFormMode mode) {
-        tripForm->showModal(static_cast<TPridat::Mode>(mode));
+    form.setTripForm([tripForm](TripFormMode mode) { tripForm->showModal(mode); });
+    tripForm->setDialogs({
+        [vehicles] { vehicles->open(); },
+        [drivers] { drivers->exec(); },
+        [fuelPrices] { fuelPrices->open(); },
+        [basicRates] { basicRates->open(); },
+        [purposes](const QStringList& list, TripFormDialogs::HandBack handBack,
+                   TripFormDialogs::Pick pick) {
+            purposes->showModal(list, std::move(handBack), std::move(pick));
+        },
     });
     progress(80);
     progress(90);

@@ -3,18 +3,21 @@
 #include "app/GridHeader.h"
 #include "app/GridLayout.h"
 #include "app/TResults.h"
+#include "app/ToolWindowPlacement.h"
 #include "entry/TDefaultF.h"
 #include "entry/TOptions.h"
 #include "platform/Clock.h"
 #include "platform/CzFormat.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
+#include "platform/Settings.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetModel.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -34,10 +37,6 @@ namespace trasovnik {
 
 namespace {
 
-constexpr auto mainSection = Registry::Section::Main;
-const QString geometryName = u"Geometry"_s;
-const QString showHideName = u"ShowHide.Checked"_s;
-const QString rowsHeightName = u"Grid.RowsHeight"_s;
 constexpr int minRowsHeight = 5;
 constexpr int maxRowsHeight = 40;
 constexpr int startWidth = 800;
@@ -73,7 +72,8 @@ const GridColumn gridColumns[] = {
 TForm1::TForm1(Prompts& prompts, Registry& registry, const QString& startUpDirectory,
                QWidget* parent)
     : QMainWindow(parent), m_prompts(prompts), m_registry(registry),
-      m_startUpDirectory(QDir(startUpDirectory).absolutePath()), m_questionCheck(prompts)
+      m_startUpDirectory(QDir(startUpDirectory).absolutePath()), m_questionCheck(prompts),
+      m_options(Options::load(registry))
 {
     setObjectName(u"TForm1"_s);
     setWindowTitle(u"Trasovník"_s);
@@ -111,7 +111,7 @@ TForm1::~TForm1()
          {&m_data.Tab, &m_data.Nakup, &m_data.OpravyTab, &m_data.Cars, &m_data.Ridici, &m_data.Ceny,
           &m_data.Zakladni, &m_data.StravneTAB, &m_data.Used, &m_data.Mesta, &m_data.CarsTab})
         QObject::disconnect(dataSet, nullptr, this, nullptr);
-    delete m_options;
+    delete m_optionsDialog;
     delete m_defaultF;
     delete m_results;
     delete takeCentralWidget();
@@ -170,6 +170,7 @@ void TForm1::createCentral()
     Grid->verticalHeader()->setMinimumSectionSize(minRowsHeight);
     Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setRowsHeight(DefaultRowsHeight);
+    Grid->setFont(m_options.gridFont);
     Grid->installEventFilter(this);
     connect(m_gridModel, &DataSetModel::storeError, this, &TForm1::showError);
 
@@ -279,10 +280,9 @@ void TForm1::setResultsWindow(TResults* window)
 
 void TForm1::setOptionsDialog(TOptions* dialog)
 {
-    m_options = dialog;
+    m_optionsDialog = dialog;
     if (dialog) {
         dialog->setParent(this, dialog->windowFlags());
-        Grid->setFont(dialog->gridFont());
         connect(dialog, &TOptions::rowHeightChanged, this, &TForm1::setRowsHeight);
         connect(dialog, &TOptions::gridFontChanged, Grid, &QWidget::setFont);
         connect(dialog, &TOptions::closed, Grid->viewport(), qOverload<>(&QWidget::update));
@@ -303,7 +303,7 @@ TResults* TForm1::resultsWindow() const
 
 TOptions* TForm1::optionsDialog() const
 {
-    return m_options;
+    return m_optionsDialog;
 }
 
 void TForm1::setTripForm(TripFormOpener opener)
@@ -326,10 +326,10 @@ QStringList TForm1::gridFieldNames() const
 
 QVariant TForm1::rowBackground(int row) const
 {
-    if (!m_options || !m_options->OznacSoukrome() || m_soukromeField < 0)
+    if (!m_options.OznacSoukrome || m_soukromeField < 0)
         return {};
     if (m_data.Tab.valueAt(row, m_soukromeField).toBool())
-        return m_options->SoukromeColor();
+        return m_options.SoukromeColor;
     return {};
 }
 
@@ -364,31 +364,29 @@ void TForm1::updateStatusBar()
 
 void TForm1::updateRecentCaptions()
 {
-    const QString none = u"(Není)"_s;
-    LastTR->setText(u"Trasovník : "_s + m_registry.readString(mainSection, u"LastTR"_s, none));
-    LastPHM->setText(u"Nákupy PHM : "_s + m_registry.readString(mainSection, u"LastPHM"_s, none));
+    LastTR->setText(u"Trasovník : "_s + settings::readString(m_registry, Setting::LastTR));
+    LastPHM->setText(u"Nákupy PHM : "_s + settings::readString(m_registry, Setting::LastPHM));
     LastOpravy->setText(u"Opravy vozidel : "_s +
-                        m_registry.readString(mainSection, u"LastOpravy"_s, none));
+                        settings::readString(m_registry, Setting::LastOpravy));
 }
 
 // ---- placement and stored properties ---------------------------------------------------
 
 void TForm1::restorePlacement()
 {
-    const QByteArray geometry = m_registry.readBytes(mainSection, geometryName);
+    const QByteArray geometry = settings::readBytes(m_registry, Setting::Geometry);
     // A damaged placement leaves the start size and position.
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
-    ShowHide->setChecked(m_registry.readBool(mainSection, showHideName, true));
-    setRowsHeight(m_registry.readInt(mainSection, rowsHeightName, DefaultRowsHeight, minRowsHeight,
-                                     maxRowsHeight));
+    ShowHide->setChecked(settings::readBool(m_registry, Setting::ShowHideChecked));
+    setRowsHeight(settings::readInt(m_registry, Setting::GridRowsHeight));
 }
 
 void TForm1::storePlacement()
 {
-    m_registry.writeBytes(mainSection, geometryName, saveGeometry());
-    m_registry.writeBool(mainSection, showHideName, ShowHide->isChecked());
-    m_registry.writeInt(mainSection, rowsHeightName, rowsHeight());
+    settings::write(m_registry, Setting::Geometry, saveGeometry());
+    settings::write(m_registry, Setting::ShowHideChecked, ShowHide->isChecked());
+    settings::write(m_registry, Setting::GridRowsHeight, rowsHeight());
 }
 
 bool TForm1::FormCreate(int screenWidth)
@@ -439,9 +437,29 @@ void TForm1::showEvent(QShowEvent* event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    if (m_results && !m_results->hasStoredPosition())
+        placeToolWindowBeside(*m_results);
     // The totals window comes up with the window when it was up at the last close.
     if (m_results && ShowHide->isChecked())
-        m_results->show();
+        showToolWindow(*m_results);
+}
+
+void TForm1::placeToolWindowBeside(QWidget& toolWindow)
+{
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    const QRect available = shownOn->availableGeometry();
+    toolWindow.adjustSize();
+    // A window not shown yet has no frame; it will get one like this window's.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize toolFrame =
+        toolWindow.isVisible() ? toolWindow.frameGeometry().size() : toolWindow.size() + frame;
+    // The trip form is made once and centred over this window when it opens.
+    QRect tripForm;
+    if (const auto* form = findChild<QDialog*>(u"TPridat"_s, Qt::FindDirectChildrenOnly))
+        tripForm = expectedTripFormFrame(frameGeometry(), available, form->size() + frame);
+    toolWindow.move(placeToolWindow(frameGeometry(), available, toolFrame, tripForm));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

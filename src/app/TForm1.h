@@ -1,9 +1,11 @@
 #pragma once
 
-#include "calc/NoReferenceEditors.h"
+#include "calc/ReferenceEditorOpeners.h"
 #include "data/DataModule.h"
 #include "entry/TripFormHost.h"
+#include "entry/TripSession.h"
 #include "platform/CalculatorLauncher.h"
+#include "platform/Options.h"
 #include "platform/QuestionCheck.h"
 
 #include <QDate>
@@ -31,7 +33,12 @@ class Prompts;
 class Registry;
 class TDefaultF;
 class TOptions;
+class TCenyPHmot;
 class TResults;
+class TSeznamRidicu;
+class TStravne;
+class TVozidla;
+class TZakladniNahrady;
 
 // The main window: the open logbook in the grid, the bar with the current trip's route,
 // purpose and note, the status bar, and every command of the application. It owns every
@@ -45,9 +52,6 @@ class TForm1 : public QMainWindow, public TripFormHost
     Q_OBJECT
 
 public:
-    // What the trip form is opened for: a new trip, the current trip, a new trip with a fuel
-    // purchase.
-    enum class TripFormMode { Add = 0, Correct = 1, AddWithPurchase = 2 };
     // Shows the trip form modally on the current record of Tab in the given mode.
     using TripFormOpener = std::function<void(TripFormMode mode)>;
     // Opens the defaults dialog so that the user can correct a default that failed.
@@ -66,6 +70,11 @@ public:
     // messages, the recent-file captions.
     bool FormCreate(int screenWidth);
 
+    // The options for the run, read from the settings when the window is made; the options
+    // dialog edits them.
+    Options& options() { return m_options; }
+    const Options& options() const { return m_options; }
+
     // The dialogs made once at start-up; the window takes them over as their parent.
     void setDefaultsDialog(TDefaultF* dialog);
     void setResultsWindow(TResults* window);
@@ -73,6 +82,18 @@ public:
     TDefaultF* defaultsDialog() const;
     TResults* resultsWindow() const;
     TOptions* optionsDialog() const;
+
+    // The reference-table editors made once at start-up: they enable their menu entries and
+    // tool buttons and are what the rules open for a missing value.
+    struct ReferenceDialogs
+    {
+        TVozidla* vehicles = nullptr;
+        TSeznamRidicu* drivers = nullptr;
+        TCenyPHmot* fuelPrices = nullptr;
+        TZakladniNahrady* basicRates = nullptr;
+        TStravne* mealRates = nullptr;
+    };
+    void setReferenceDialogs(const ReferenceDialogs& dialogs);
 
     // The trip form. Until there is one, adding and correcting a trip stay disabled.
     void setTripForm(TripFormOpener opener);
@@ -165,6 +186,9 @@ private:
     void updateRecentCaptions();
     void restorePlacement();
     void storePlacement();
+    // A tool window without a stored position opens beside this window, clear of the trip
+    // form.
+    void placeToolWindowBeside(QWidget& toolWindow);
     QStringList gridFieldNames() const;
     QVariant rowBackground(int row) const;
 
@@ -177,6 +201,7 @@ private:
     void openAbout();
     void startCalculator();
     void applyShowHide(bool shown);
+    void showToolWindow(QWidget& toolWindow);
     void showError(const QString& text);
 
     Prompts& m_prompts;
@@ -185,7 +210,8 @@ private:
     DataModule m_data;
     QuestionCheck m_questionCheck;
     CalculatorLauncher m_calculator;
-    NoReferenceEditors m_referenceEditors;
+    ReferenceEditorOpeners m_referenceEditors;
+    Options m_options;
     QDate m_lastSaved;
     int m_soukromeField = -1;
     bool m_closeAccepted = false;
@@ -193,7 +219,7 @@ private:
 
     QPointer<TDefaultF> m_defaultF;
     QPointer<TResults> m_results;
-    QPointer<TOptions> m_options;
+    QPointer<TOptions> m_optionsDialog;
     TripFormOpener m_tripForm;
     DefaultsOpener m_openDefaults;
 

@@ -13,10 +13,12 @@
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
+#include "platform/Settings.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetModel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
@@ -28,8 +30,6 @@ namespace trasovnik {
 
 namespace {
 
-constexpr auto mainSection = Registry::Section::Main;
-const QString lastTRName = u"LastTR"_s;
 const QString noLogbookText = u"Není otevřen žádný soubor !"_s;
 
 FileRequest logbookFile(const QString& title, const QString& directory)
@@ -64,7 +64,7 @@ bool TForm1::QuestCheck(const QString& text, int kind)
 
 QDate TForm1::PrictiDatum() const
 {
-    return trasovnik::PrictiDatum(m_lastSaved, m_options ? m_options->dny() : 0, Clock::today());
+    return trasovnik::PrictiDatum(m_lastSaved, m_options.dny, Clock::today());
 }
 
 void TForm1::showError(const QString& text)
@@ -87,7 +87,7 @@ bool TForm1::requireLogbook()
 void TForm1::logbookOpened(const QString& path)
 {
     LastTR->setText(u"Trasovník : "_s + path);
-    m_registry.writeString(mainSection, lastTRName, path);
+    settings::write(m_registry, Setting::LastTR, path);
     Grid->setFocus();
 }
 
@@ -101,8 +101,6 @@ void TForm1::Nov1Click()
         m_data.Tab, path, [this](const QString& question) { return Quest(question); });
     switch (outcome.kind) {
     case LogbookOutcome::Kind::Done:
-        if (outcome.afterOpenAgain)
-            TabAfterOpen();
         logbookOpened(path);
         return;
     case LogbookOutcome::Kind::Failed:
@@ -132,7 +130,7 @@ void TForm1::Otevt1Click()
 void TForm1::LastTRClick()
 {
     const LogbookOutcome outcome =
-        logbook::reopen(m_data.Tab, m_registry.readString(mainSection, lastTRName, u"(Není)"_s));
+        logbook::reopen(m_data.Tab, settings::readString(m_registry, Setting::LastTR));
     if (outcome.kind == LogbookOutcome::Kind::Failed)
         m_prompts.message(outcome.message);
     else if (outcome.kind == LogbookOutcome::Kind::Done)
@@ -145,11 +143,8 @@ void TForm1::BitBtn1Click()
 {
     if (!requireLogbook() || !m_tripForm)
         return;
-    DataSet& tab = m_data.Tab;
     try {
-        tab.append();
-        // The proposed date replaces a default date.
-        tab.field(u"Datum").setAsDate(PrictiDatum());
+        TripSession(m_data, *this).appendWithProposedDate();
     } catch (const StoreError& error) {
         showError(error.text());
         return;
@@ -206,6 +201,8 @@ void TForm1::TabAfterOpen()
 
 void TForm1::TabAfterClose()
 {
+    if (m_results)
+        m_results->Aktualizuj();
     updateCommands();
     updateStatusBar();
 }
@@ -258,8 +255,23 @@ void TForm1::ShowHideClick()
 
 void TForm1::applyShowHide(bool shown)
 {
-    if (m_results)
-        m_results->setVisible(shown);
+    if (!m_results)
+        return;
+    if (shown)
+        showToolWindow(*m_results);
+    else
+        m_results->hide();
+}
+
+void TForm1::showToolWindow(QWidget& toolWindow)
+{
+    // A glance at a tool window must not take the keyboard from where the user works; not
+    // every window system honours "show without activating", so the window that was active
+    // gets the activation back.
+    QWidget* active = QApplication::activeWindow();
+    toolWindow.show();
+    if (active && active != &toolWindow)
+        active->activateWindow();
 }
 
 // ---- filter indicator ------------------------------------------------------------------
@@ -298,13 +310,13 @@ void TForm1::Timer1Timer()
 
 void TForm1::openOptions(bool fontFirst)
 {
-    if (!m_options)
+    if (!m_optionsDialog)
         return;
-    m_options->setRowHeight(rowsHeight());
+    m_optionsDialog->setRowHeight(rowsHeight());
     if (fontFirst)
-        m_options->focusFontButton();
+        m_optionsDialog->focusFontButton();
     else
-        m_options->exec();
+        m_optionsDialog->exec();
 }
 
 void TForm1::openAbout()
@@ -336,8 +348,7 @@ void TForm1::FormClose()
     storePlacement();
     if (m_results)
         m_results->savePosition();
-    if (m_options)
-        m_options->save();
+    m_options.save(m_registry);
     if (m_defaultF)
         m_defaultF->save();
     m_registry.sync();

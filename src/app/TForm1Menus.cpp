@@ -87,7 +87,7 @@ void TForm1::createActions()
     m_odometer =
         command(u"odometer"_s, u"Tachometr..."_s, logbook, later, QKeySequence(Qt::Key_F7));
     m_print = command(u"print"_s, u"&Tisk..."_s, logbook, later, QKeySequence(u"Ctrl+T"_s));
-    m_printerSetup = command(u"printerSetup"_s, u"Nastavit &tiskárnu"_s, always, works);
+    m_printerSetup = command(u"printerSetup"_s, u"Nastav&it tiskárnu"_s, always, works);
     LastTR = command(u"LastTR"_s, {}, always, works);
     LastPHM = command(u"LastPHM"_s, {}, always, later);
     LastOpravy = command(u"LastOpravy"_s, {}, always, later);
@@ -141,7 +141,7 @@ void TForm1::createActions()
 
 void TForm1::createMenus()
 {
-    QMenu* logbook = menuBar()->addMenu(u"Trasovník "_s);
+    QMenu* logbook = menuBar()->addMenu(u"&Trasovník "_s);
     logbook->setObjectName(u"logbookMenu"_s);
     logbook->addActions({Nov1, Otevt1});
     logbook->addSeparator();
@@ -159,7 +159,7 @@ void TForm1::createMenus()
     logbook->addSeparator();
     logbook->addAction(m_quit);
 
-    QMenu* trips = menuBar()->addMenu(u"Jízdy"_s);
+    QMenu* trips = menuBar()->addMenu(u"&Jízdy"_s);
     trips->setObjectName(u"tripsMenu"_s);
     trips->addAction(ShowHide);
     trips->addSeparator();
@@ -169,7 +169,7 @@ void TForm1::createMenus()
     trips->addSeparator();
     trips->addAction(ReCalc);
 
-    QMenu* settings = menuBar()->addMenu(u"Nastavení"_s);
+    QMenu* settings = menuBar()->addMenu(u"&Nastavení"_s);
     settings->setObjectName(u"settingsMenu"_s);
     settings->addActions({m_drivers, m_vehicles, m_frequentRoutes, m_municipalities});
     settings->addSeparator();
@@ -177,11 +177,11 @@ void TForm1::createMenus()
     settings->addSeparator();
     settings->addAction(m_optionsAction);
 
-    QMenu* other = menuBar()->addMenu(u"Ostatní"_s);
+    QMenu* other = menuBar()->addMenu(u"&Ostatní"_s);
     other->setObjectName(u"otherMenu"_s);
     other->addActions({m_calculatorAction, m_calendar});
 
-    QMenu* help = menuBar()->addMenu(u"Nápověda"_s);
+    QMenu* help = menuBar()->addMenu(u"Nápo&věda"_s);
     help->setObjectName(u"helpMenu"_s);
     help->addAction(m_about);
 }

@@ -3,6 +3,8 @@
 #include "data/DataSet.h"
 #include "data/LogbookTotals.h"
 #include "platform/Registry.h"
+#include "platform/Settings.h"
+#include "widgets/Named.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -23,13 +25,9 @@ namespace trasovnik {
 
 namespace {
 
-const QString LeftKey = u"Left"_s;
-const QString TopKey = u"Top"_s;
-
 QLineEdit* sumBox(const QString& name, const QString& text, QWidget* parent)
 {
-    auto* box = new QLineEdit(text, parent);
-    box->setObjectName(name);
+    auto* box = named<QLineEdit>(name, text, parent);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Wide enough for a total in millions with its separators.
@@ -42,8 +40,10 @@ QLineEdit* sumBox(const QString& name, const QString& text, QWidget* parent)
 } // namespace
 
 TResults::TResults(DataSet& tab, Registry& registry, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_tab(tab), m_registry(registry)
+    : QDialog(parent, Qt::Tool), m_tab(tab), m_registry(registry)
 {
+    // A glance at the sums must not take the keyboard from the grid or the trip form.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(u"TResults"_s);
     setWindowTitle(u" Součty"_s);
 
@@ -86,7 +86,12 @@ TResults::TResults(DataSet& tab, Registry& registry, QWidget* parent)
 
 bool TResults::Aktualizuj()
 {
-    if (!isVisible() || !m_tab.isActive())
+    // Without a logbook there is nothing to add up; old sums would belong to no file.
+    if (!m_tab.isActive()) {
+        showTotals(LogbookTotals());
+        return true;
+    }
+    if (!isVisible())
         return true;
     std::optional<LogbookTotals> totals;
     try {
@@ -96,14 +101,18 @@ bool TResults::Aktualizuj()
         // exception; callers that care report the failure in their own words.
         return false;
     }
-    if (!totals)
-        return true;
-    m_km->setText(totals->ujetoKmText());
-    m_fare->setText(totals->jizdneText());
-    m_other->setText(totals->ostatniText());
-    m_meal->setText(totals->stravneText());
-    m_total->setText(totals->celkemText());
+    if (totals)
+        showTotals(*totals);
     return true;
+}
+
+void TResults::showTotals(const LogbookTotals& totals)
+{
+    m_km->setText(totals.ujetoKmText());
+    m_fare->setText(totals.jizdneText());
+    m_other->setText(totals.ostatniText());
+    m_meal->setText(totals.stravneText());
+    m_total->setText(totals.celkemText());
 }
 
 bool TResults::isAuto() const
@@ -113,8 +122,8 @@ bool TResults::isAuto() const
 
 void TResults::savePosition()
 {
-    m_registry.writeInt(Registry::Section::Okna, LeftKey, pos().x());
-    m_registry.writeInt(Registry::Section::Okna, TopKey, pos().y());
+    settings::write(m_registry, Setting::ResultsLeft, pos().x());
+    settings::write(m_registry, Setting::ResultsTop, pos().y());
 }
 
 std::optional<LogbookTotals> TResults::computeTotals(DataSet& tab)
@@ -130,18 +139,18 @@ void TResults::showEvent(QShowEvent* event)
 
 void TResults::restorePosition()
 {
-    // Missing or unreadable coordinates read as Unset; the window then opens where Qt puts it.
-    constexpr int Unset = INT_MIN;
-    constexpr int Limit = 1'000'000;
-    const int left = m_registry.readInt(Registry::Section::Okna, LeftKey, Unset, -Limit, Limit);
-    const int top = m_registry.readInt(Registry::Section::Okna, TopKey, Unset, -Limit, Limit);
-    if (left == Unset || top == Unset)
+    // Missing or unreadable coordinates read as INT_MIN; the window then opens where Qt puts
+    // it.
+    const int left = settings::readInt(m_registry, Setting::ResultsLeft);
+    const int top = settings::readInt(m_registry, Setting::ResultsTop);
+    if (left == INT_MIN || top == INT_MIN)
         return;
     const QPoint stored(left, top);
     // A position left from a screen that is gone would put the window where nobody sees it.
     if (!QGuiApplication::screenAt(QRect(stored, size()).center()))
         return;
     move(stored);
+    m_positionStored = true;
 }
 
 } // namespace trasovnik

@@ -13,9 +13,10 @@ class DataSet;
 class Registry;
 struct LogbookTotals;
 
-// The totals window (" Součty"): a small tool window that stays on top of the application and
-// shows the sums of the trips in the logbook's current view. Its position (not its size) is
-// kept in the registry section "Okna".
+// The totals window (" Součty"): a small tool window of the main window (above it, below the
+// application's dialogs and message boxes) that shows the sums of the trips in the logbook's
+// current view. Showing it leaves the keyboard focus where it was. Its position (not its size)
+// is kept in the registry section "Okna".
 class TResults : public QDialog
 {
     Q_OBJECT
@@ -23,7 +24,7 @@ class TResults : public QDialog
 public:
     TResults(DataSet& tab, Registry& registry, QWidget* parent = nullptr);
 
-    // Recomputes the five boxes; nothing when the window is hidden or no logbook is open.
+    // Recomputes the five boxes; zeros when no logbook is open, nothing while hidden.
     // Returns false when summing failed (the boxes keep their texts). While a trip is being
     // edited nothing is summed either (walking would post or drop it) and it returns true;
     // with Auto ticked the post that ends the edit recomputes.
@@ -33,6 +34,8 @@ public:
 
     // Stores the window's position.
     void savePosition();
+    // Whether a usable position was stored by an earlier run (and taken).
+    bool hasStoredPosition() const { return m_positionStored; }
 
 protected:
     // The sums of the logbook's view; nothing while it is closed or a trip is being edited.
@@ -43,6 +46,7 @@ protected:
 
 private:
     void restorePosition();
+    void showTotals(const LogbookTotals& totals);
 
     DataSet& m_tab;
     Registry& m_registry;
@@ -52,6 +56,7 @@ private:
     QLineEdit* m_meal;
     QLineEdit* m_total;
     QCheckBox* m_auto;
+    bool m_positionStored = false;
 };
 
 } // namespace trasovnik

@@ -7,7 +7,7 @@ namespace trasovnik {
 // EnableDisable(ruleHolds) disables them when the company-vehicle rule holds and enables them
 // otherwise: the rate field with its label "Ná&hrada na 1 km" and the "..." button beside it,
 // the button "Přepočít&ej náhrady", the fare field with "Náh&rada za PHM", the meal-allowance
-// field, the other-expenses field with "Os&tatní výdaje", the total with "&Celkem", and the
+// field, the other-expenses field with "Ost&atní výdaje", the total with "&Celkem", and the
 // four "Kč" labels of these fields. The meal-allowance check box and its label "Stravné" stay
 // enabled.
 class AmountControls
@@ -16,9 +16,6 @@ public:
     virtual ~AmountControls() = default;
 
     virtual void EnableDisable(bool ruleHolds) = 0;
-    // A disabled rate field means the rule held when the controls were last switched; the
-    // trip amounts are then cleared after every computation.
-    virtual bool rateFieldEnabled() const = 0;
 };
 
 } // namespace trasovnik

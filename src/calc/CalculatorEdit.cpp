@@ -1,6 +1,7 @@
 #include "calc/CalculatorEdit.h"
 
 #include "platform/CzFormat.h"
+#include "widgets/FocusLeave.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -63,8 +64,7 @@ void CalculatorEdit::keyPressEvent(QKeyEvent* event)
 void CalculatorEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    // A menu or another window taking the focus for a moment is not leaving the field.
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+    if (!leavesControl(*event))
         return;
     commit();
     emit left();

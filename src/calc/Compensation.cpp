@@ -1,11 +1,11 @@
 #include "calc/Compensation.h"
 
 #include "calc/AmountControls.h"
-#include "calc/CompensationOptions.h"
 #include "calc/ReferenceEditors.h"
 #include "data/DataSet.h"
 #include "data/StoreError.h"
 #include "platform/CzFormat.h"
+#include "platform/Options.h"
 #include "platform/Prompts.h"
 
 using namespace Qt::StringLiterals;
@@ -60,7 +60,7 @@ QString mealBand(QTime length)
 } // namespace
 
 Compensation::Compensation(const CompensationTables& tables, Prompts& prompts,
-                           const CompensationOptions& options, ReferenceEditors& editors)
+                           const Options& options, ReferenceEditors& editors)
     : m_tables(tables), m_prompts(prompts), m_options(options), m_editors(editors)
 {}
 
@@ -77,7 +77,7 @@ bool Compensation::locateVehicle(const QString& text)
 
 void Compensation::Ukaz(const QString& reason)
 {
-    if (!m_options.NahradaNoWarning())
+    if (!m_options.NahradaNoWarning)
         m_prompts.message(u"Nemohu spočítat náhradu na 1 km : "_s + reason);
 }
 
@@ -95,14 +95,14 @@ double Compensation::VypocitejNahraduNa1km()
     const double consumption = cars.field(u"Spotreba").asFloat();
     if (consumption == 0.0) {
         Ukaz(u"Chybí spotřeba vozidla."_s);
-        m_editors.openVehicleEditor();
+        m_editors.openVehicleEditor(u"Spotreba"_s);
         return 0.0;
     }
 
     const QString fuel = fuelColumn(cars.field(u"Palivo").asString());
     if (fuel.isEmpty()) {
         Ukaz(u"Neúplné nastavení vozidla (palivo)."_s);
-        m_editors.openVehicleEditor();
+        m_editors.openVehicleEditor(u"Palivo"_s);
         return 0.0;
     }
 
@@ -116,14 +116,14 @@ double Compensation::VypocitejNahraduNa1km()
     if (!moveToRowValidOn(prices, date)) {
         Ukaz(u"V tabulce cen PHM neexistuje období pro tuto jízdu (Možnosti / Ceny pohonných "
              u"hmot)."_s);
-        m_editors.openFuelPriceEditor();
+        m_editors.openFuelPriceEditor({});
         return 0.0;
     }
     // A fuel typed by hand that names no column fails here with the store's error.
     const Field priceField = prices.field(fuel);
     if (priceField.isNull()) {
         Ukaz(u"V tabulce cen PHM neexistuje průměrná cena pro "_s + fuel + u"."_s);
-        m_editors.openFuelPriceEditor();
+        m_editors.openFuelPriceEditor(fuel);
         return 0.0;
     }
     const double price = priceField.asFloat();
@@ -132,7 +132,7 @@ double Compensation::VypocitejNahraduNa1km()
     if (!moveToRowValidOn(rates, date)) {
         Ukaz(u"V tabulce základních náhrad neexistuje období pro tuto jízdu (Možnosti / Sazby "
              u"základních náhrad)."_s);
-        m_editors.openBasicRateEditor();
+        m_editors.openBasicRateEditor({});
         return 0.0;
     }
 
@@ -144,7 +144,7 @@ double Compensation::VypocitejNahraduNa1km()
     const Field basicField = rates.field(category);
     if (basicField.isNull()) {
         Ukaz(u"V tabulce základních náhrad neexistuje průměrná cena pro "_s + category + u"."_s);
-        m_editors.openBasicRateEditor();
+        m_editors.openBasicRateEditor(category);
         return 0.0;
     }
     double basic = basicField.asFloat();
@@ -171,10 +171,10 @@ double Compensation::VypocitejStravne(const QString& duration)
     // The period is checked before the band, so a short trip on a date without a period
     // is still reported.
     DataSet& rates = m_tables.StravneTAB;
-    const bool quiet = m_options.StravneCheck();
+    const bool quiet = m_options.StravneCheck;
     if (!moveToRowValidOn(rates, day.asDate()) && !quiet) {
         m_prompts.message(u"V tabulce stravného neexistuje období k tomuto datu !"_s);
-        m_editors.openMealRateEditor();
+        m_editors.openMealRateEditor({});
         return 0.0;
     }
     // Without a valid period the walk stopped on the first row, which the quiet option uses.
@@ -188,13 +188,13 @@ double Compensation::VypocitejStravne(const QString& duration)
             if (!quiet) {
                 m_prompts.message(
                     u"V tabulce stravného není doplněna hodnota pro toto časové rozmezí !!!"_s);
-                m_editors.openMealRateEditor();
+                m_editors.openMealRateEditor(band);
             }
             return 0.0;
         }
         return amount.asFloat();
     } catch (const StoreError& error) {
-        m_prompts.message(u"Chyba při výpočtu ("_s + error.text() + u")."_s);
+        m_prompts.message(u"Chyba při výpočtu ("_s + fmt::asDetail(error.text()) + u")."_s);
         return 0.0;
     }
 }
@@ -219,7 +219,7 @@ void Compensation::VypocitejNahrady(bool recomputeRate, bool recomputeFare)
     tab.field(u"Jizdne").setAsFloat(fare);
     tab.field(u"CelkemKC").setAsFloat(meal + fare + other);
 
-    if (m_controls && !m_controls->rateFieldEnabled())
+    if (m_companyRuleHeld)
         clearAmounts();
 }
 
@@ -227,12 +227,13 @@ bool Compensation::companyVehicleRuleHolds(const QString& vehicle)
 {
     DataSet& cars = m_tables.Cars;
     return cars.locate(u"SPZ"_s, vehicle) && cars.field(u"Vlastnictvi").asString() == u"Firemní" &&
-           !m_options.CanIfFiremni();
+           !m_options.CanIfFiremni;
 }
 
 bool Compensation::applyCompanyVehicleRule(const QString& vehicle)
 {
     const bool holds = companyVehicleRuleHolds(vehicle);
+    m_companyRuleHeld = holds;
     if (m_controls)
         m_controls->EnableDisable(holds);
     return holds;

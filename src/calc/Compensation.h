@@ -8,9 +8,9 @@
 namespace trasovnik {
 
 class AmountControls;
-class CompensationOptions;
 class Prompts;
 class ReferenceEditors;
+struct Options;
 
 // The rules that turn the current trip of the logbook into money: the rate per km, the meal
 // allowance, the trip's amounts and the company-vehicle rule. The trip form calls them from
@@ -22,11 +22,10 @@ class ReferenceEditors;
 class Compensation
 {
 public:
-    Compensation(const CompensationTables& tables, Prompts& prompts,
-                 const CompensationOptions& options, ReferenceEditors& editors);
+    Compensation(const CompensationTables& tables, Prompts& prompts, const Options& options,
+                 ReferenceEditors& editors);
 
-    // The form whose amount controls the company-vehicle rule switches; none: the controls
-    // count as enabled.
+    // The form whose amount controls the company-vehicle rule switches.
     void setAmountControls(AmountControls* controls) { m_controls = controls; }
 
     // The rate per km of the trip in Kč, not rounded; 0 after a warning. Moves Cars to the
@@ -41,16 +40,18 @@ public:
     double VypocitejStravne(const QString& duration);
 
     // Recomputes the trip's rate (when asked), fare (when asked) and total while the trip is
-    // being edited or inserted; does nothing otherwise. When the form's rate field is
-    // disabled, the five amounts are cleared instead.
+    // being edited or inserted; does nothing otherwise. When the company-vehicle rule held the
+    // last time it was applied, the five amounts are cleared instead.
     void VypocitejNahrady(bool recomputeRate, bool recomputeFare);
 
     // Whether a trip in this vehicle carries no compensation: the vehicle is found in Cars by
     // its exact SPZ (case-sensitive), is owned "Firemní", and CanIfFiremni is off.
     bool companyVehicleRuleHolds(const QString& vehicle);
-    // Evaluates the rule for the vehicle and switches the form's amount controls; returns
-    // whether it holds.
+    // Evaluates the rule for the vehicle, remembers the outcome and switches the form's
+    // amount controls; returns whether it holds.
     bool applyCompanyVehicleRule(const QString& vehicle);
+    // Whether the rule held the last time it was applied.
+    bool companyVehicleRuleHeld() const { return m_companyRuleHeld; }
     // Clears Sazba, Jizdne, Ostatni, Stravne and CelkemKC of the trip to null, putting the
     // trip into edit state first when it is only browsed.
     void clearAmounts();
@@ -72,9 +73,10 @@ private:
 
     CompensationTables m_tables;
     Prompts& m_prompts;
-    const CompensationOptions& m_options;
+    const Options& m_options;
     ReferenceEditors& m_editors;
     AmountControls* m_controls = nullptr;
+    bool m_companyRuleHeld = false;
     CalculatorInputs m_inputs;
 };
 

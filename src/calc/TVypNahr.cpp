@@ -3,6 +3,7 @@
 #include "calc/CalculatorEdit.h"
 #include "calc/Compensation.h"
 #include "calc/ReferenceEditors.h"
+#include "widgets/Named.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,17 +18,9 @@ namespace trasovnik {
 
 namespace {
 
-CalculatorEdit* numberEdit(const QString& name, const QString& pattern, QWidget* parent)
-{
-    auto* edit = new CalculatorEdit(pattern, parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
 QPushButton* editorButton(const QString& name, QWidget* parent)
 {
-    auto* button = new QPushButton(u"..."_s, parent);
-    button->setObjectName(name);
+    auto* button = named<QPushButton>(name, u"..."_s, parent);
     button->setAutoDefault(false);
     return button;
 }
@@ -36,10 +29,10 @@ QPushButton* editorButton(const QString& name, QWidget* parent)
 
 TVypNahr::TVypNahr(Compensation& rules, QWidget* parent)
     : QDialog(parent), m_rules(rules), DBText1(new QLabel(this)),
-      PrumSpot(numberEdit(u"PrumSpot"_s, u"0.0"_s, this)),
-      PrumCena(numberEdit(u"PrumCena"_s, u"0.00"_s, this)),
-      ZaklNahr(numberEdit(u"ZaklNahr"_s, u"0.00"_s, this)),
-      CurrencyEdit1(numberEdit(u"CurrencyEdit1"_s, u"0.000"_s, this))
+      PrumSpot(named<CalculatorEdit>(u"PrumSpot"_s, u"0.0"_s, this)),
+      PrumCena(named<CalculatorEdit>(u"PrumCena"_s, u"0.00"_s, this)),
+      ZaklNahr(named<CalculatorEdit>(u"ZaklNahr"_s, u"0.00"_s, this)),
+      CurrencyEdit1(named<CalculatorEdit>(u"CurrencyEdit1"_s, u"0.000"_s, this))
 {
     setObjectName(u"VypNahr"_s);
     setWindowTitle(u" Výpočet náhrady na 1 km"_s);
@@ -47,7 +40,7 @@ TVypNahr::TVypNahr(Compensation& rules, QWidget* parent)
 
     PrumSpot->setToolTip(u"Vychází se z průměrné spotřeby vypočtené z \n"
                          u"údajů uvedených v technickém průkazu vozidla."_s);
-    ZaklNahr->setToolTip(u"Při použití PŘÍVĚSNÉHO VOZÍKU se \nnáhrada zvyšuje až o 10 %."_s);
+    ZaklNahr->setToolTip(u"Při použití PŘÍVĚSNÉHO VOZÍKU se \nnáhrada zvyšuje o 15 %."_s);
 
     auto* fuelPrices = editorButton(u"fuelPriceEditorButton"_s, this);
     auto* basicRates = editorButton(u"basicRateEditorButton"_s, this);
@@ -97,9 +90,9 @@ TVypNahr::TVypNahr(Compensation& rules, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &TVypNahr::okClicked);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     connect(fuelPrices, &QPushButton::clicked, this,
-            [this] { m_rules.editors().openFuelPriceEditor(); });
+            [this] { m_rules.editors().openFuelPriceEditor({}); });
     connect(basicRates, &QPushButton::clicked, this,
-            [this] { m_rules.editors().openBasicRateEditor(); });
+            [this] { m_rules.editors().openBasicRateEditor({}); });
 }
 
 void TVypNahr::setRate(double rate)

@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 #include "data/StoreError.h"
+#include "platform/CzFormat.h"
 
 #include <QFileInfo>
 
@@ -10,11 +11,9 @@ using namespace Qt::StringLiterals;
 namespace trasovnik::logbook {
 
 namespace {
-const QString endOfTable = u"At end of table."_s;
-
 LogbookOutcome failed(QString message)
 {
-    return {LogbookOutcome::Kind::Failed, std::move(message), false};
+    return {LogbookOutcome::Kind::Failed, std::move(message)};
 }
 } // namespace
 
@@ -25,18 +24,16 @@ LogbookOutcome create(DataSet& tab, const QString& path,
         return {};
     const QFileInfo info(path);
     if (info.exists() && !askOverwrite(u"Chcete přepsat soubor "_s + info.fileName() + u"?"_s))
-        return {LogbookOutcome::Kind::Cancelled, {}, false};
+        return {LogbookOutcome::Kind::Cancelled, {}};
     try {
         tab.close();
         tab.setFileName(path);
         tab.createEmpty();
     } catch (const StoreError& error) {
-        if (error.text() == endOfTable)
-            return {LogbookOutcome::Kind::Done, {}, true};
-        return failed(u"Chyba ve vytváření souboru ("_s + error.text() + u")."_s);
+        return failed(u"Chyba ve vytváření souboru ("_s + fmt::asDetail(error.text()) + u")."_s);
     }
     tab.first();
-    return {LogbookOutcome::Kind::Done, {}, false};
+    return {LogbookOutcome::Kind::Done, {}};
 }
 
 LogbookOutcome open(DataSet& tab, const QString& path)
@@ -48,9 +45,9 @@ LogbookOutcome open(DataSet& tab, const QString& path)
         tab.setFileName(path);
         tab.open();
     } catch (const StoreError& error) {
-        return failed(u"Chyba : načítání souboru ("_s + error.text() + u")"_s);
+        return failed(u"Chyba : načítání souboru ("_s + fmt::asDetail(error.text()) + u")"_s);
     }
-    return {LogbookOutcome::Kind::Done, {}, false};
+    return {LogbookOutcome::Kind::Done, {}};
 }
 
 LogbookOutcome reopen(DataSet& tab, const QString& lastTR)
@@ -67,9 +64,9 @@ LogbookOutcome reopen(DataSet& tab, const QString& lastTR)
             tab.close();
         } catch (const StoreError&) {
         }
-        return failed(u"Chyba: načítání souboru ("_s + error.text() + u")"_s);
+        return failed(u"Chyba: načítání souboru ("_s + fmt::asDetail(error.text()) + u")"_s);
     }
-    return {LogbookOutcome::Kind::Done, {}, false};
+    return {LogbookOutcome::Kind::Done, {}};
 }
 
 } // namespace trasovnik::logbook

@@ -19,7 +19,6 @@ struct LogbookOutcome
     };
     Kind kind = Kind::Skipped;
     QString message;
-    bool afterOpenAgain = false; // the store reported the end of the table while creating
 };
 
 // Creating, opening and reopening a logbook in the dataset Tab, after the file dialog has

@@ -2,6 +2,8 @@
 
 #include "data/DataSet.h"
 #include "platform/Registry.h"
+#include "widgets/Named.h"
+#include "widgets/TextWidths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,38 +28,16 @@ const QString dateMask = u"99.99.99; "_s;
 const QString timeMask = u"99:99; "_s;
 constexpr int routeLength = 240;
 
-QCheckBox* checkBox(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QLineEdit* lineEdit(const QString& name, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
-QComboBox* list(const QString& name, QWidget* parent)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
 // The text as the user sees it: a masked edit keeps its blanks and separators.
 QString valueText(const QLineEdit* edit)
 {
     return edit->displayText();
 }
 
-// Wide enough for the mask and a little more, not stretched across the dialog.
+// As wide as the whole mask, not stretched across the dialog.
 void fitToMask(QLineEdit* edit)
 {
-    const int chars = int(edit->inputMask().indexOf(u';'));
-    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(u'0') * (chars + 4));
+    edit->setFixedWidth(widthToShow(*edit, fullMaskText(edit->inputMask())));
 }
 
 void fillList(QComboBox* list, const DataSet& table, QStringView field, const QString& chosen)
@@ -82,24 +62,24 @@ void fillList(QComboBox* list, const DataSet& table, QStringView field, const QS
 
 TDefaultF::TDefaultF(Registry& registry, DataSet& cars, DataSet& drivers, QWidget* parent)
     : QDialog(parent), m_registry(registry), m_cars(cars), m_drivers(drivers),
-      m_datumDefault(checkBox(u"DatumDefault"_s, u"Datum"_s, this)),
-      m_datumStr(lineEdit(u"DatumStr"_s, this)),
-      m_odjezdDefault(checkBox(u"OdjezdDefault"_s, u"Odjezd v"_s, this)),
-      m_odjezdStr(lineEdit(u"OdjezdStr"_s, this)),
-      m_prijezdDefault(checkBox(u"PrijezdDefault"_s, u"Příjezd v"_s, this)),
-      m_prijezdStr(lineEdit(u"PrijezdStr"_s, this)),
-      m_mistoDefault(checkBox(u"MistoDefault"_s, u"Místo/Trasa"_s, this)),
-      m_mistoStr(lineEdit(u"MistoStr"_s, this)),
-      m_ucelDefault(checkBox(u"UcelDefault"_s, u"Účel"_s, this)),
-      m_ucelStr(lineEdit(u"UcelStr"_s, this)),
-      m_vozidloDefault(checkBox(u"VozidloDefault"_s, u"Vozidlo"_s, this)),
-      m_vozidloStr(list(u"VozidloStr"_s, this)),
-      m_ridicDefault(checkBox(u"RidicDefault"_s, u"Řidič"_s, this)),
-      m_ridicStr(list(u"RidicStr"_s, this)),
-      m_poznamkaDefault(checkBox(u"PoznamkaDefault"_s, u"Poznámka"_s, this)),
-      m_poznStr(lineEdit(u"PoznStr"_s, this)),
-      m_stravneDefault(checkBox(u"StravneDefault"_s, u"Stravné"_s, this)),
-      m_vozStr(lineEdit(u"VozStr"_s, this)), m_ridStr(lineEdit(u"RidStr"_s, this))
+      m_datumDefault(named<QCheckBox>(u"DatumDefault"_s, u"Datum"_s, this)),
+      m_datumStr(named<QLineEdit>(u"DatumStr"_s, this)),
+      m_odjezdDefault(named<QCheckBox>(u"OdjezdDefault"_s, u"Odjezd v"_s, this)),
+      m_odjezdStr(named<QLineEdit>(u"OdjezdStr"_s, this)),
+      m_prijezdDefault(named<QCheckBox>(u"PrijezdDefault"_s, u"Příjezd v"_s, this)),
+      m_prijezdStr(named<QLineEdit>(u"PrijezdStr"_s, this)),
+      m_mistoDefault(named<QCheckBox>(u"MistoDefault"_s, u"Místo/Trasa"_s, this)),
+      m_mistoStr(named<QLineEdit>(u"MistoStr"_s, this)),
+      m_ucelDefault(named<QCheckBox>(u"UcelDefault"_s, u"Účel"_s, this)),
+      m_ucelStr(named<QLineEdit>(u"UcelStr"_s, this)),
+      m_vozidloDefault(named<QCheckBox>(u"VozidloDefault"_s, u"Vozidlo"_s, this)),
+      m_vozidloStr(named<QComboBox>(u"VozidloStr"_s, this)),
+      m_ridicDefault(named<QCheckBox>(u"RidicDefault"_s, u"Řidič"_s, this)),
+      m_ridicStr(named<QComboBox>(u"RidicStr"_s, this)),
+      m_poznamkaDefault(named<QCheckBox>(u"PoznamkaDefault"_s, u"Poznámka"_s, this)),
+      m_poznStr(named<QLineEdit>(u"PoznStr"_s, this)),
+      m_stravneDefault(named<QCheckBox>(u"StravneDefault"_s, u"Stravné"_s, this)),
+      m_vozStr(named<QLineEdit>(u"VozStr"_s, this)), m_ridStr(named<QLineEdit>(u"RidStr"_s, this))
 {
     setObjectName(u"DefaultF"_s);
     setWindowTitle(u" Nastavení implicitních hodnot"_s);

@@ -1,12 +1,12 @@
 #include "entry/TOptions.h"
 
 #include "entry/TripDefaults.h"
+#include "platform/Options.h"
 #include "platform/Prompts.h"
-#include "platform/Registry.h"
+#include "widgets/Named.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -15,89 +15,44 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace trasovnik {
 
 namespace {
 
-constexpr auto section = Registry::Section::Nastaveni;
-
-// Value names in the registry section "Nastavení".
-const QString dnyName = u"dny"_s;
-const QString nahradaNoWarningName = u"NahradaNoWarning"_s;
-const QString noAddToUsedName = u"NoAddToUsed"_s;
-const QString oznacSoukromeName = u"OznacSoukrome"_s;
-const QString soukromeColorName = u"SoukromeColor"_s;
-const QString spojitName = u"Spojit"_s;
-const QString canIfFiremniName = u"CanIfFiremni"_s;
-const QString stravneCheckName = u"StravneCheck"_s;
-const QString gridFontName = u"GridFont"_s;
-const QString mestaSepName = u"MestaSep"_s;
-
-const QColor defaultPrivateColor(255, 128, 0);
 constexpr int minRowHeight = 5;
 constexpr int maxRowHeight = 40;
-constexpr int minFontSize = 5;
-constexpr int maxFontSize = 50;
 
-// The route separators, in the order of their stored index.
-const QStringList& separators()
-{
-    static const QStringList list{u"-"_s,      u"/"_s, u";"_s,      u","_s,      u">"_s, u"+"_s,
-                                  u"\u2026"_s, u"*"_s, u"\u2022"_s, u"\u00BB"_s, u"|"_s};
-    return list;
-}
-
-// A font the grid can use: a size outside 5 to 50 is brought to the nearest end, so that a
-// choice keeps its family and style instead of being thrown away.
-QFont withUsableSize(QFont font)
-{
-    if (font.pointSizeF() > 0.0)
-        font.setPointSizeF(std::clamp(font.pointSizeF(), double(minFontSize), double(maxFontSize)));
-    else if (font.pixelSize() > 0)
-        font.setPixelSize(std::clamp(font.pixelSize(), minFontSize, maxFontSize));
-    return font;
-}
-
-QCheckBox* checkBox(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-// A button that does not take Enter: Enter always means "OK" in this dialog.
+// Not a default button: Enter in the boxes means "OK"; Enter on the button itself presses it,
+// as on every focused button of the application.
 QPushButton* sideButton(const QString& name, const QString& caption, QWidget* parent)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
+    auto* button = named<QPushButton>(name, caption, parent);
     button->setAutoDefault(false);
     return button;
 }
 
 } // namespace
 
-TOptions::TOptions(Registry& registry, Prompts& prompts, QWidget* parent)
-    : QDialog(parent), m_registry(registry), m_prompts(prompts), m_dny(new QSpinBox(this)),
-      m_dnyWord(new QLabel(this)),
-      m_nahradaNoWarning(checkBox(u"NahradaNoWarning"_s,
-                                  u"Při výpočtu náhrady na 1 km neupzorňovat na chyby"_s, this)),
-      m_noAddToUsed(checkBox(u"NoAddToUsed"_s,
-                             u"Po zápisu trasy nepřidávat do seznamu častých jízd"_s, this)),
-      m_oznacSoukrome(checkBox(u"OznacSoukrome"_s, u"Označovat soukromé jízdy"_s, this)),
+TOptions::TOptions(Options& options, Registry& registry, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), m_options(options), m_registry(registry), m_prompts(prompts),
+      m_dny(new QSpinBox(this)), m_dnyWord(new QLabel(this)),
+      m_nahradaNoWarning(named<QCheckBox>(
+          u"NahradaNoWarning"_s, u"Při výpočtu náhrady na 1 km neupzorňovat na chyby"_s, this)),
+      m_noAddToUsed(named<QCheckBox>(
+          u"NoAddToUsed"_s, u"Po zápisu trasy nepřidávat do seznamu častých jízd"_s, this)),
+      m_oznacSoukrome(named<QCheckBox>(u"OznacSoukrome"_s, u"Označovat soukromé jízdy"_s, this)),
       m_soukromeColor(sideButton(u"SoukromeColor"_s, {}, this)),
-      m_spojit(
-          checkBox(u"Spojit"_s, u"Po označení položky vyhledat v Trasovník stejné datum"_s, this)),
-      m_canIfFiremni(checkBox(u"CanIfFiremni"_s,
-                              u"Při použití firemního vozidla povolit editaci náhrad"_s, this)),
-      m_stravneCheck(
-          checkBox(u"StravneCheck"_s, u"Při výpočtu stravného neupozorňovat na chyby"_s, this)),
+      m_spojit(named<QCheckBox>(u"Spojit"_s,
+                                u"Po označení položky vyhledat v Trasovník stejné datum"_s, this)),
+      m_canIfFiremni(named<QCheckBox>(
+          u"CanIfFiremni"_s, u"Při použití firemního vozidla povolit editaci náhrad"_s, this)),
+      m_stravneCheck(named<QCheckBox>(u"StravneCheck"_s,
+                                      u"Při výpočtu stravného neupozorňovat na chyby"_s, this)),
       m_sepCombo(new QComboBox(this)), m_rowHeight(new QSpinBox(this)),
       m_fontButton(sideButton(u"SpeedButton1"_s, u"Písmo"_s, this)),
-      m_ok(new QPushButton(u"OK"_s, this)), m_gridFont(QGuiApplication::font())
+      m_ok(new QPushButton(u"OK"_s, this))
 {
     setObjectName(u"Options"_s);
     setWindowTitle(u" Editace položky "_s);
@@ -110,15 +65,12 @@ TOptions::TOptions(Registry& registry, Prompts& prompts, QWidget* parent)
     auto* dnyCaption = new QLabel(u"Při přidání položky posunout datum o "_s, this);
     dnyCaption->setBuddy(m_dny);
 
-    m_oznacSoukrome->setChecked(true);
     // The swatch is the button's face; the check box beside it says what it is for.
     m_soukromeColor->setIconSize(QSize(32, 12));
     m_soukromeColor->setAccessibleName(m_oznacSoukrome->text());
-    setColor(defaultPrivateColor);
 
     m_sepCombo->setObjectName(u"SepCombo"_s);
-    m_sepCombo->addItems(separators());
-    m_sepCombo->setCurrentIndex(0);
+    m_sepCombo->addItems(Options::separators());
     auto* sepCaption = new QLabel(u"Oddělovač měst :"_s, this);
     sepCaption->setBuddy(m_sepCombo);
 
@@ -171,10 +123,23 @@ TOptions::TOptions(Registry& registry, Prompts& prompts, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    load();
+    showOptions();
 
-    connect(m_dny, &QSpinBox::valueChanged, m_dnyWord,
-            [this](int days) { m_dnyWord->setText(dayCountWord(days)); });
+    // Every control writes its option at once: the dialog is the options' only editor.
+    connect(m_dny, &QSpinBox::valueChanged, this, [this](int days) {
+        m_options.dny = days;
+        m_dnyWord->setText(dayCountWord(days));
+    });
+    const std::pair<QCheckBox*, bool Options::*> boxes[] = {
+        {m_nahradaNoWarning, &Options::NahradaNoWarning}, {m_noAddToUsed, &Options::NoAddToUsed},
+        {m_oznacSoukrome, &Options::OznacSoukrome},       {m_spojit, &Options::Spojit},
+        {m_canIfFiremni, &Options::CanIfFiremni},         {m_stravneCheck, &Options::StravneCheck},
+    };
+    for (const auto& [box, option] : boxes)
+        connect(box, &QCheckBox::toggled, this,
+                [this, option = option](bool checked) { m_options.*option = checked; });
+    connect(m_sepCombo, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_options.separatorIndex = index; });
     // The spin box holds only usable heights, so every change goes to the grid at once.
     connect(m_rowHeight, &QSpinBox::valueChanged, this, &TOptions::rowHeightChanged);
     connect(m_soukromeColor, &QPushButton::clicked, this, &TOptions::colorClicked);
@@ -184,105 +149,18 @@ TOptions::TOptions(Registry& registry, Prompts& prompts, QWidget* parent)
     connect(this, &QDialog::finished, this, &TOptions::finishedClosing);
 }
 
-void TOptions::load()
+void TOptions::showOptions()
 {
-    m_dny->setValue(m_registry.readInt(section, dnyName, 0, 0, 10));
-    m_dnyWord->setText(dayCountWord(m_dny->value()));
-    const std::pair<QCheckBox*, const QString*> boxes[] = {
-        {m_nahradaNoWarning, &nahradaNoWarningName}, {m_noAddToUsed, &noAddToUsedName},
-        {m_oznacSoukrome, &oznacSoukromeName},       {m_spojit, &spojitName},
-        {m_canIfFiremni, &canIfFiremniName},         {m_stravneCheck, &stravneCheckName},
-    };
-    for (const auto& [box, name] : boxes)
-        box->setChecked(m_registry.readBool(section, *name, box->isChecked()));
-    setColor(m_registry.readColor(section, soukromeColorName, defaultPrivateColor));
-
-    // A stored index outside the list leaves no separator chosen; one that is not a number
-    // at all counts as absent.
-    const int index = m_registry.readInt(section, mestaSepName, 0);
-    m_sepCombo->setCurrentIndex(index >= 0 && index < separators().size() ? index : -1);
-
-    // An unreadable font reads as the application's, which is then not stored again.
-    const QFont stored = m_registry.readFont(section, gridFontName, m_gridFont);
-    m_fontStored = stored.toString() != m_gridFont.toString();
-    m_gridFont = withUsableSize(stored);
-}
-
-void TOptions::save()
-{
-    m_registry.writeInt(section, dnyName, m_dny->value());
-    m_registry.writeBool(section, nahradaNoWarningName, m_nahradaNoWarning->isChecked());
-    m_registry.writeBool(section, noAddToUsedName, m_noAddToUsed->isChecked());
-    m_registry.writeBool(section, oznacSoukromeName, m_oznacSoukrome->isChecked());
-    m_registry.writeColor(section, soukromeColorName, m_color);
-    m_registry.writeBool(section, spojitName, m_spojit->isChecked());
-    m_registry.writeBool(section, canIfFiremniName, m_canIfFiremni->isChecked());
-    m_registry.writeBool(section, stravneCheckName, m_stravneCheck->isChecked());
-    // The application's font is not pinned: the grid follows it until the user picks one.
-    if (m_fontStored)
-        m_registry.writeFont(section, gridFontName, m_gridFont);
-    else
-        m_registry.remove(section, gridFontName);
-    m_registry.writeInt(section, mestaSepName, m_sepCombo->currentIndex());
-    // Written out now rather than at exit, so that a crash keeps the options. A file that
-    // cannot be written keeps them for this run; there is nothing the user could do here.
-    m_registry.sync();
-}
-
-int TOptions::dny() const
-{
-    return m_dny->value();
-}
-
-bool TOptions::NahradaNoWarning() const
-{
-    return m_nahradaNoWarning->isChecked();
-}
-
-bool TOptions::NoAddToUsed() const
-{
-    return m_noAddToUsed->isChecked();
-}
-
-bool TOptions::OznacSoukrome() const
-{
-    return m_oznacSoukrome->isChecked();
-}
-
-QColor TOptions::SoukromeColor() const
-{
-    return m_color;
-}
-
-bool TOptions::Spojit() const
-{
-    return m_spojit->isChecked();
-}
-
-bool TOptions::CanIfFiremni() const
-{
-    return m_canIfFiremni->isChecked();
-}
-
-bool TOptions::StravneCheck() const
-{
-    return m_stravneCheck->isChecked();
-}
-
-QString TOptions::separator() const
-{
-    const int index = m_sepCombo->currentIndex();
-    return index >= 0 ? separators().at(index) : separators().first();
-}
-
-int TOptions::separatorIndex() const
-{
-    return m_sepCombo->currentIndex();
-}
-
-QFont TOptions::gridFont() const
-{
-    return m_gridFont;
+    m_dny->setValue(m_options.dny);
+    m_dnyWord->setText(dayCountWord(m_options.dny));
+    m_nahradaNoWarning->setChecked(m_options.NahradaNoWarning);
+    m_noAddToUsed->setChecked(m_options.NoAddToUsed);
+    m_oznacSoukrome->setChecked(m_options.OznacSoukrome);
+    m_spojit->setChecked(m_options.Spojit);
+    m_canIfFiremni->setChecked(m_options.CanIfFiremni);
+    m_stravneCheck->setChecked(m_options.StravneCheck);
+    m_sepCombo->setCurrentIndex(m_options.separatorIndex);
+    showColor();
 }
 
 void TOptions::setRowHeight(int height)
@@ -310,37 +188,33 @@ void TOptions::showEvent(QShowEvent* event)
     m_focusFontOnShow = false;
 }
 
-void TOptions::setColor(const QColor& color)
+void TOptions::showColor()
 {
-    m_color = color;
     QPixmap swatch(m_soukromeColor->iconSize());
-    swatch.fill(color);
+    swatch.fill(m_options.SoukromeColor);
     m_soukromeColor->setIcon(swatch);
-}
-
-void TOptions::setGridFont(const QFont& font)
-{
-    m_gridFont = withUsableSize(font);
-    m_fontStored = true;
-    emit gridFontChanged(m_gridFont);
 }
 
 void TOptions::colorClicked()
 {
-    if (const std::optional<QColor> color = m_prompts.chooseColor(m_color);
-        color && color->isValid())
-        setColor(*color);
+    if (const std::optional<QColor> color = m_prompts.chooseColor(m_options.SoukromeColor);
+        color && color->isValid()) {
+        m_options.SoukromeColor = *color;
+        showColor();
+    }
 }
 
 void TOptions::fontClicked()
 {
-    if (const std::optional<QFont> font = m_prompts.chooseFont(m_gridFont))
-        setGridFont(*font);
+    if (const std::optional<QFont> font = m_prompts.chooseFont(m_options.gridFont)) {
+        m_options.chooseGridFont(*font);
+        emit gridFontChanged(m_options.gridFont);
+    }
 }
 
 void TOptions::finishedClosing()
 {
-    save();
+    m_options.save(m_registry);
     emit closed();
 }
 

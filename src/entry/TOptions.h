@@ -1,7 +1,5 @@
 #pragma once
 
-#include "calc/CompensationOptions.h"
-
 #include <QColor>
 #include <QDialog>
 #include <QFont>
@@ -16,39 +14,22 @@ namespace trasovnik {
 
 class Prompts;
 class Registry;
+struct Options;
 
-// The options dialog (" Editace položky "). Created once at start-up; its controls are the
-// live options for the rest of the application, which asks them whenever it needs one. The
-// options are loaded from the registry section "Nastavení" on creation and saved when the
-// dialog closes (and by save()).
-class TOptions : public QDialog, public CompensationOptions
+// The options dialog (" Editace položky "). Created once at start-up over the application's
+// options, which it edits as the user changes a control; they are written to the registry
+// section "Nastavení" when the dialog closes.
+class TOptions : public QDialog
 {
     Q_OBJECT
 
 public:
-    TOptions(Registry& registry, Prompts& prompts, QWidget* parent = nullptr);
-
-    // The live options.
-    int dny() const;
-    bool NahradaNoWarning() const override;
-    bool NoAddToUsed() const;
-    bool OznacSoukrome() const;
-    QColor SoukromeColor() const;
-    bool Spojit() const;
-    bool CanIfFiremni() const override;
-    bool StravneCheck() const override;
-    // The chosen route separator; "-" when none is chosen (a stored index out of range).
-    QString separator() const;
-    int separatorIndex() const; // -1 when none
-    QFont gridFont() const;
+    TOptions(Options& options, Registry& registry, Prompts& prompts, QWidget* parent = nullptr);
 
     // Shown in RowHeight when the dialog opens: the grid's current row height.
     void setRowHeight(int height);
     // Opens the dialog with SpeedButton1 ("Písmo") focused (the grid's context menu does).
     void focusFontButton();
-
-    // Writes every option and "MestaSep" to the registry.
-    void save();
 
 signals:
     // RowHeight changed to a usable value (5 to 40): the grid takes it at once.
@@ -62,13 +43,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void load();
-    void setColor(const QColor& color);
-    void setGridFont(const QFont& font);
+    // Shows the options in the controls.
+    void showOptions();
+    void showColor();
     void colorClicked();
     void fontClicked();
     void finishedClosing();
 
+    Options& m_options;
     Registry& m_registry;
     Prompts& m_prompts;
 
@@ -86,9 +68,6 @@ private:
     QPushButton* m_fontButton;
     QPushButton* m_ok;
 
-    QColor m_color;
-    QFont m_gridFont;
-    bool m_fontStored = false; // chosen or read from the registry, not the application's
     bool m_focusFontOnShow = false;
 };
 

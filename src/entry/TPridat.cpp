@@ -2,17 +2,19 @@
 
 #include "calc/TVypNahr.h"
 #include "data/DataModule.h"
-#include "data/StringPool.h"
 #include "entry/PurposeList.h"
-#include "entry/TOptions.h"
+#include "entry/RouteBox.h"
 #include "platform/CzFormat.h"
+#include "platform/Options.h"
 #include "platform/Registry.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupCombo.h"
 #include "widgets/DBMemo.h"
+#include "widgets/Named.h"
 #include "widgets/SpinButtons.h"
+#include "widgets/TextWidths.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -24,23 +26,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace trasovnik {
 
 namespace {
 
-template <typename W> W* named(W* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 QPushButton* ellipsisButton(const QString& name, QWidget* parent)
 {
-    auto* button = named(new QPushButton(u"..."_s, parent), name);
+    auto* button = named<QPushButton>(name, u"..."_s, parent);
     button->setFixedWidth(button->fontMetrics().horizontalAdvance(u"...."_s) + 12);
     return button;
 }
@@ -48,7 +42,7 @@ QPushButton* ellipsisButton(const QString& name, QWidget* parent)
 QToolButton* navButton(const QString& name, Qt::ArrowType arrow, const QString& text,
                        const QString& hint, QWidget* parent)
 {
-    auto* button = named(new QToolButton(parent), name);
+    auto* button = named<QToolButton>(name, parent);
     if (arrow != Qt::NoArrow)
         button->setArrowType(arrow);
     else
@@ -63,10 +57,10 @@ QToolButton* navButton(const QString& name, Qt::ArrowType arrow, const QString& 
 TPridat::TPridat(const TripFormContext& context, QWidget* parent)
     : QDialog(parent), m_rules(CompensationTables::of(context.data), context.prompts,
                                context.options, context.editors),
-      m_route(context.data.Used, context.data.Mesta), m_data(context.data), m_host(context.host),
-      m_prompts(context.prompts), m_registry(context.registry), m_options(context.options),
-      m_defaults(context.defaults), m_datePicker(context.datePicker),
-      m_distanceDialog(context.distanceDialog)
+      m_data(context.data), m_host(context.host), m_prompts(context.prompts),
+      m_registry(context.registry), m_options(context.options), m_defaults(context.defaults),
+      m_datePicker(context.datePicker), m_distanceDialog(context.distanceDialog),
+      m_session(context.data, context.host)
 {
     setObjectName(u"TPridat"_s);
     setModal(true);
@@ -74,8 +68,10 @@ TPridat::TPridat(const TripFormContext& context, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_rules.setAmountControls(this);
     createControls();
+    m_routeBox = new RouteBox(*dbTrasa, m_data.Tab, m_data.Used, m_data.Mesta, m_options, this);
     createLayout();
     connectHandlers();
+    createEnterOrder();
     m_calculator = new TVypNahr(m_rules, this);
 
     // The route list: every frequent route, once.
@@ -87,7 +83,7 @@ TPridat::TPridat(const TripFormContext& context, QWidget* parent)
         setRouteItems(routes);
     }
     DBUcel->setItems(purposes::load(m_registry));
-    setMode(Mode::Add);
+    setMode(TripFormMode::Add);
 }
 
 TPridat::~TPridat() = default;
@@ -102,7 +98,7 @@ QLabel* TPridat::label(const QString& text, QWidget* buddy)
 
 template <typename W> W* TPridat::bound(const QString& name, const QString& field)
 {
-    auto* widget = named(new W(this), name);
+    auto* widget = named<W>(name, this);
     widget->bind(&m_data.Tab, field);
     return widget;
 }
@@ -114,17 +110,17 @@ void TPridat::createControls()
     DBEdit3->setCharFilters(DBEdit::DigitsOnly);
     DBEdit5 = bound<DBEdit>(u"DBEdit5"_s, u"Odjezd"_s);
     DBEdit6 = bound<DBEdit>(u"DBEdit6"_s, u"Prijezd"_s);
-    Delka = named(new QLineEdit(this), u"Delka"_s);
+    Delka = named<QLineEdit>(u"Delka"_s, this);
     Delka->setInputMask(u"99:09; "_s);
     dbTrasa = bound<DBComboBox>(u"dbTrasa"_s, u"Misto"_s);
     DBUcel = bound<DBComboBox>(u"DBUcel"_s, u"Ucel"_s);
-    Soukrome = named(new QCheckBox(u"&Soukromě"_s, this), u"Soukrome"_s);
+    Soukrome = named<QCheckBox>(u"Soukrome"_s, u"&Soukromě"_s, this);
     rxVozidla = bound<DBLookupCombo>(u"rxVozidla"_s, u"Vozidlo"_s);
     rxVozidla->setListSource(&m_data.Cars, u"SPZ"_s, u"Typ"_s);
-    prives = named(new QCheckBox(u"Jízda s &přívěsem"_s, this), u"prives"_s);
+    prives = named<QCheckBox>(u"prives"_s, u"Jízda s &přívěsem"_s, this);
     RxDBLookupCombo2 = bound<DBLookupCombo>(u"RxDBLookupCombo2"_s, u"Ridic"_s);
     RxDBLookupCombo2->setListSource(&m_data.Ridici, u"JmenoPrijmeni"_s, u"JmenoPrijmeni"_s);
-    TachBegin = named(new QLineEdit(fmt::formatNumber(0.0, u"0.0"), this), u"TachBegin"_s);
+    TachBegin = named<QLineEdit>(u"TachBegin"_s, fmt::formatNumber(0.0, u"0.0"), this);
     TachBegin->setAlignment(Qt::AlignRight);
     TachEnd = bound<DBEdit>(u"TachEnd"_s, u"Tachometr"_s);
     dbUjeto = bound<DBEdit>(u"dbUjeto"_s, u"UjetoKm"_s);
@@ -143,25 +139,25 @@ void TPridat::createControls()
     }
     DBEdit7->setAlignment(Qt::AlignRight);
 
-    SaveButton = named(new QPushButton(this), u"SaveButton"_s);
-    CloseButton = named(new QPushButton(u"Zavřít"_s, this), u"CloseButton"_s);
-    Auto = named(new QCheckBox(u"Auto&matický výpočet"_s, this), u"Auto"_s);
-    CheckBox5 = named(new QCheckBox(this), u"CheckBox5"_s);
+    SaveButton = named<QPushButton>(u"SaveButton"_s, this);
+    CloseButton = named<QPushButton>(u"CloseButton"_s, u"Zavřít"_s, this);
+    Auto = named<QCheckBox>(u"Auto"_s, u"Auto&matický výpočet"_s, this);
+    CheckBox5 = named<QCheckBox>(u"CheckBox5"_s, this);
     CheckBox5->setToolTip(u"Je-li aktivní, po stisknutí tlačítka zapsat (opravit) se\n"
                           "uloží aktuální jízda a vytvoří se nová bez uzavření okna."_s);
-    Prepocitej = named(new QPushButton(u"Přepočít&ej náhrady"_s, this), u"Prepocitej"_s);
+    Prepocitej = named<QPushButton>(u"Prepocitej"_s, u"Přepočít&ej náhrady"_s, this);
     Button6 = ellipsisButton(u"Button6"_s, this);
     Button4 = ellipsisButton(u"Button4"_s, this);
-    Button13 = named(new QPushButton(u"O"_s, this), u"Button13"_s);
+    Button13 = named<QPushButton>(u"Button13"_s, u"O"_s, this);
     Button13->setFixedWidth(Button6->width());
     Button7 = ellipsisButton(u"Button7"_s, this);
     Button1 = ellipsisButton(u"Button1"_s, this);
     Button2 = ellipsisButton(u"Button2"_s, this);
     Button5 = ellipsisButton(u"Button5"_s, this);
-    Button10 = named(new QPushButton(u"Ceny PHM..."_s, this), u"Button10"_s);
-    Button11 = named(new QPushButton(u"Sazby základních náhrad..."_s, this), u"Button11"_s);
-    Button18 = named(new QPushButton(u"Implicitní hodnoty..."_s, this), u"Button18"_s);
-    Button12 = named(new QPushButton(u"Přidat nákup PHM..."_s, this), u"Button12"_s);
+    Button10 = named<QPushButton>(u"Button10"_s, u"Ceny PHM..."_s, this);
+    Button11 = named<QPushButton>(u"Button11"_s, u"Sazby základních náhrad..."_s, this);
+    Button18 = named<QPushButton>(u"Button18"_s, u"Implicitní hodnoty..."_s, this);
+    Button12 = named<QPushButton>(u"Button12"_s, u"Přidat nákup PHM..."_s, this);
 
     // The dialogs of these buttons come with the reference-table editors and the fuel log.
     for (QPushButton* later :
@@ -172,18 +168,18 @@ void TPridat::createControls()
         button->setDefault(false);
     }
 
-    DatumSpin = named(new SpinButtons(this), u"DatumSpin"_s);
-    OdjezdSpin = named(new SpinButtons(this), u"OdjezdSpin"_s);
-    PrijezdSpin = named(new SpinButtons(this), u"PrijezdSpin"_s);
-    DelkaSpin = named(new SpinButtons(this), u"DelkaSpin"_s);
-    UjetoSpin = named(new SpinButtons(this), u"UjetoSpin"_s);
+    DatumSpin = named<SpinButtons>(u"DatumSpin"_s, this);
+    OdjezdSpin = named<SpinButtons>(u"OdjezdSpin"_s, this);
+    PrijezdSpin = named<SpinButtons>(u"PrijezdSpin"_s, this);
+    DelkaSpin = named<SpinButtons>(u"DelkaSpin"_s, this);
+    UjetoSpin = named<SpinButtons>(u"UjetoSpin"_s, this);
 
     FirstButton = navButton(u"FirstButton"_s, Qt::NoArrow, u"|◀"_s, u"První jízda"_s, this);
     PriorButton = navButton(u"PriorButton"_s, Qt::LeftArrow, {}, u"Předchozí jízda"_s, this);
     NextButton = navButton(u"NextButton"_s, Qt::RightArrow, {}, u"Další jízda"_s, this);
     LastButton = navButton(u"LastButton"_s, Qt::NoArrow, u"▶|"_s, u"Poslední jízda"_s, this);
-    Dat = named(new QLabel(this), u"Dat"_s);
-    RecNoLabel = named(new QLabel(this), u"RecNoLabel"_s);
+    Dat = named<QLabel>(u"Dat"_s, this);
+    RecNoLabel = named<QLabel>(u"RecNoLabel"_s, this);
 }
 
 void TPridat::createLayout()
@@ -202,12 +198,11 @@ void TPridat::createLayout()
         }
         return row;
     };
-    const int editWidth = DBEdit3->fontMetrics().horizontalAdvance(u"00.00.0000"_s) + 16;
-    const int timeWidth = DBEdit3->fontMetrics().horizontalAdvance(u"00:000"_s) + 16;
-    DBEdit3->setFixedWidth(editWidth);
+    // Each box as wide as its whole text: a date, or the time mask.
+    DBEdit3->setFixedWidth(widthToShow(*DBEdit3, u"00.00.0000"_s));
     for (QLineEdit* edit :
          {static_cast<QLineEdit*>(DBEdit5), static_cast<QLineEdit*>(DBEdit6), Delka})
-        edit->setFixedWidth(timeWidth);
+        edit->setFixedWidth(widthToShow(*edit, fullMaskText(edit->inputMask())));
 
     auto* timesRow = new QHBoxLayout;
     timesRow->setSpacing(6);
@@ -267,7 +262,7 @@ void TPridat::createLayout()
     top->setColumnStretch(1, 1);
 
     // The amounts, hidden when the form is collapsed.
-    AmountsPanel = named(new QFrame(this), u"AmountsPanel"_s);
+    AmountsPanel = named<QFrame>(u"AmountsPanel"_s, this);
     AmountsPanel->setFrameShape(QFrame::StyledPanel);
     auto* amounts = new QGridLayout(AmountsPanel);
     const auto kc = [this] {
@@ -280,7 +275,7 @@ void TPridat::createLayout()
         m_amountControls.append(result);
         return result;
     };
-    StravneLabel = named(new QLabel(u"Stravné"_s, this), u"StravneLabel"_s);
+    StravneLabel = named<QLabel>(u"StravneLabel"_s, u"Stravné"_s, this);
     StravneLabel->setCursor(Qt::PointingHandCursor);
     auto* meal = new QHBoxLayout;
     meal->setSpacing(4);
@@ -298,7 +293,7 @@ void TPridat::createLayout()
     amounts->addLayout(meal, 1, 0);
     amounts->addWidget(DBEdit7, 1, 1);
     amounts->addWidget(kc(), 1, 2);
-    amounts->addWidget(amountLabel(u"Os&tatní výdaje"_s, DBEdit2), 1, 4);
+    amounts->addWidget(amountLabel(u"Ost&atní výdaje"_s, DBEdit2), 1, 4);
     amounts->addWidget(DBEdit2, 1, 5);
     amounts->addWidget(kc(), 1, 6);
     amounts->addWidget(amountLabel(u"&Celkem"_s, DBEdit4), 2, 0);
@@ -323,8 +318,8 @@ void TPridat::createLayout()
 
     // The note beside the command column.
     auto* note = new QVBoxLayout;
-    // Alt+M belongs to "Automatický výpočet"; the note's label only shows its letter.
-    note->addWidget(label(u"Pozná<u>m</u>ka"_s));
+    // Alt+M belongs to "Automatický výpočet", so the note takes the K of its name.
+    note->addWidget(label(u"Poznám&ka"_s, DBMemo1));
     note->addWidget(DBMemo1, 1);
     auto* commands = new QVBoxLayout;
     commands->setSpacing(4);
@@ -365,12 +360,7 @@ void TPridat::createLayout()
 
 void TPridat::setRouteItems(QStringList routes)
 {
-    std::stable_sort(routes.begin(), routes.end(),
-                     [](const QString& a, const QString& b) { return compareCzech(a, b) < 0; });
-    // The route being typed is no change of the user's: no completion, no lookup.
-    m_routeChanging = true;
-    dbTrasa->setItems(routes);
-    m_routeChanging = false;
+    m_routeBox->setItems(std::move(routes));
 }
 
 QStringList TPridat::purposes() const
@@ -380,7 +370,7 @@ QStringList TPridat::purposes() const
 
 QStringList TPridat::routeList() const
 {
-    return dbTrasa->items();
+    return m_routeBox->items();
 }
 
 void TPridat::setPurposes(const QStringList& list)
@@ -394,41 +384,33 @@ void TPridat::storePurposes()
     purposes::save(m_registry, DBUcel->items());
 }
 
-void TPridat::setMode(Mode mode)
+void TPridat::setMode(TripFormMode mode)
 {
     m_mode = mode;
     switch (mode) {
-    case Mode::Add:
+    case TripFormMode::Add:
         setWindowTitle(u" Přidat položku"_s);
-        SaveButton->setText(u"Zap&sat"_s);
+        SaveButton->setText(u"&Zapsat"_s);
         CheckBox5->setText(u"Po zapsání vytvoř další"_s);
         break;
-    case Mode::Correct:
+    case TripFormMode::Correct:
         setWindowTitle(u" Oprava položky"_s);
         SaveButton->setText(u"&Opravit"_s);
         CheckBox5->setText(u"Po zapsání oprav další"_s);
         break;
-    case Mode::AddWithPurchase:
+    case TripFormMode::AddWithPurchase:
         setWindowTitle(u" Přidat jízdu s nákupem PHM"_s);
-        SaveButton->setText(u"Zap&sat"_s);
+        SaveButton->setText(u"&Zapsat"_s);
         CheckBox5->setText(u"Po zapsání vytvoř další"_s);
         break;
     }
-    // Alt+S toggles "Soukromě"; the save button keeps its caption without the shortcut.
-    if (mode != Mode::Correct)
-        SaveButton->setShortcut(QKeySequence());
-    CheckBox5->setEnabled(mode != Mode::AddWithPurchase);
+    CheckBox5->setEnabled(mode != TripFormMode::AddWithPurchase);
 }
 
 void TPridat::EnableDisable(bool ruleHolds)
 {
     for (QWidget* widget : m_amountControls)
         widget->setEnabled(!ruleHolds);
-}
-
-bool TPridat::rateFieldEnabled() const
-{
-    return Nahr1km->isEnabledTo(const_cast<TPridat*>(this));
 }
 
 } // namespace trasovnik

@@ -2,11 +2,14 @@
 
 #include "calc/AmountControls.h"
 #include "calc/Compensation.h"
-#include "entry/RouteEntry.h"
+#include "entry/TripSession.h"
 #include "entry/TripTimes.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
+
+#include <functional>
 
 class QCheckBox;
 class QFrame;
@@ -26,13 +29,14 @@ class DataModule;
 class DataSet;
 class Prompts;
 class Registry;
+class RouteBox;
 class SpinButtons;
 class TDatum;
 class TDefaultF;
-class TOptions;
 class TVypNahr;
 class TVzdalenost;
 class TripFormHost;
+struct Options;
 
 // What the trip form works with; all of it lives as long as the form.
 struct TripFormContext
@@ -41,34 +45,53 @@ struct TripFormContext
     TripFormHost& host;
     Prompts& prompts;
     Registry& registry;
-    TOptions& options;
+    const Options& options;
     TDefaultF& defaults;
     ReferenceEditors& editors;
     TDatum& datePicker;
     TVzdalenost& distanceDialog;
 };
 
+// The reference-table dialogs that the form's buttons open. A button whose dialog is not given
+// stays disabled.
+struct TripFormDialogs
+{
+    using HandBack = std::function<void(const QStringList& list)>;
+    using Pick = std::function<void(const QString& purpose)>;
+
+    std::function<void()> vehicles;
+    std::function<void()> drivers;
+    std::function<void()> fuelPrices;
+    std::function<void()> basicRates;
+    // Shows the purposes dialog on a copy of the list; it hands the list back and the
+    // chosen purpose through the two functions.
+    std::function<void(const QStringList& list, HandBack handBack, Pick pick)> purposes;
+};
+
 // The trip form: the modal dialog in which a trip is entered or corrected. It edits the
 // current record of the logbook in place; every bound control writes its field, and the
 // handlers fill in what follows from it (duration, distance, route, amounts). Made once at
 // start-up and shown for each command; the mode, the add-next box, the collapse state and
-// the start odometer reading persist between showings.
+// the start odometer reading persist between showings. Its controls are found by their
+// object names (the names the rest of the application knows them by).
 class TPridat : public QDialog, public AmountControls
 {
     Q_OBJECT
 
 public:
-    enum class Mode { Add = 0, Correct = 1, AddWithPurchase = 2 };
-
     TPridat(const TripFormContext& context, QWidget* parent = nullptr);
     ~TPridat() override;
 
     // Sets the captions of the mode; a new trip with a fuel purchase disables the add-next
     // box and the fuel-purchase button.
-    void setMode(Mode mode);
-    Mode mode() const { return m_mode; }
+    void setMode(TripFormMode mode);
+    TripFormMode mode() const { return m_mode; }
     // setMode, then shows the form modally on the current trip.
-    void showModal(Mode mode);
+    void showModal(TripFormMode mode);
+
+    // The dialogs behind "..." (vehicles, drivers, purposes), "Ceny PHM..." and "Sazby
+    // základních náhrad...".
+    void setDialogs(TripFormDialogs dialogs);
 
     Compensation& rules() { return m_rules; }
     QStringList purposes() const;
@@ -80,7 +103,6 @@ public:
 
     // AmountControls.
     void EnableDisable(bool ruleHolds) override;
-    bool rateFieldEnabled() const override;
 
     // The reaction to a data change of the logbook while the form is the active window:
     // the two check boxes follow the record and the company-vehicle rule switches the
@@ -93,6 +115,9 @@ public:
     void PrepocitejClick();
     void Button5Click();
     void Button6Click();
+    void Button1Click();
+    void Button2Click();
+    void Button7Click();
 
     void reject() override;
 
@@ -105,6 +130,7 @@ private:
     void createControls();
     void createLayout();
     void connectHandlers();
+    void createEnterOrder();
     QLabel* label(const QString& text, QWidget* buddy = nullptr);
     // A control bound to a field of the logbook.
     template <typename W> W* bound(const QString& name, const QString& field);
@@ -121,11 +147,8 @@ private:
 
     void enterPressed(QWidget* from);
     void focusNext(QWidget* from);
-    void dbTrasaKeyPress(QKeyEvent* event);
-    bool routeHasFocus() const;
     void setDelka(const QString& text);
     void writeField(const QString& name, const QVariant& value);
-    void dbTrasaChange();
     void routeEnter();
     void purposeEnter();
     void vehicleEnter();
@@ -149,30 +172,30 @@ private:
     void applyCollapse();
     void navigate(void (DataSet::*move)());
     void updateRecordLabel();
-    void addRoute(const QString& route);
     void backFromDialog();
     void storePurposes();
 
     Compensation m_rules;
-    RouteEntry m_route;
     DataModule& m_data;
     TripFormHost& m_host;
     Prompts& m_prompts;
     Registry& m_registry;
-    TOptions& m_options;
+    const Options& m_options;
     TDefaultF& m_defaults;
     TDatum& m_datePicker;
     TVzdalenost& m_distanceDialog;
     TVypNahr* m_calculator = nullptr;
+    TripSession m_session;
+    TripFormDialogs m_dialogs;
+    RouteBox* m_routeBox = nullptr;
+    // What Enter does in each control that does not simply move on.
+    QHash<QWidget*, std::function<void()>> m_enterOrder;
 
-    Mode m_mode = Mode::Add;
+    TripFormMode m_mode = TripFormMode::Add;
     QString m_lastPurpose;
-    QChar m_routeKey;
-    bool m_routeChanging = false;
     bool m_arrivalSuspended = false;
     bool m_settingDelka = false;
 
-public:
     // Controls, named as the rest of the application refers to them.
     DBEdit* DBEdit3 = nullptr; // Datum
     DBEdit* DBEdit5 = nullptr; // Odjezd
@@ -224,7 +247,6 @@ public:
     QToolButton* LastButton = nullptr;
     QFrame* AmountsPanel = nullptr;
 
-private:
     // Disabled with the amount controls when the company-vehicle rule holds.
     QList<QWidget*> m_amountControls;
 };

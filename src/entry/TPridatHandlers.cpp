@@ -5,8 +5,8 @@
 #include "data/DataModule.h"
 #include "data/StoreError.h"
 #include "entry/PurposeList.h"
+#include "entry/RouteBox.h"
 #include "entry/TDefaultF.h"
-#include "entry/TOptions.h"
 #include "entry/TripChecks.h"
 #include "entry/TripFormHost.h"
 #include "platform/Clock.h"
@@ -20,6 +20,7 @@
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupCombo.h"
 #include "widgets/DBMemo.h"
+#include "widgets/FocusLeave.h"
 #include "widgets/SpinButtons.h"
 
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QToolButton>
 
@@ -45,13 +47,6 @@ constexpr int expandedHeight = 474;
 bool isEnter(const QKeyEvent* event)
 {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
-// Leaving the window for a dialog or a popup is not leaving the control.
-bool leavesControl(const QFocusEvent* event)
-{
-    return event->reason() != Qt::ActiveWindowFocusReason &&
-           event->reason() != Qt::PopupFocusReason;
 }
 
 // The text of a date edit without the mask's blanks and dots.
@@ -167,7 +162,6 @@ void TPridat::connectHandlers()
     connect(Delka, &QLineEdit::textChanged, this, [this] { durationTyped(); });
     connect(TachBegin, &QLineEdit::textChanged, this, [this] { odometerChanged(); });
     connect(TachEnd, &QLineEdit::textChanged, this, [this] { odometerChanged(); });
-    connect(dbTrasa, &QComboBox::editTextChanged, this, [this] { dbTrasaChange(); });
 
     connect(DatumSpin, &SpinButtons::up, this, [this] { spinDate(SpinDirection::Up); });
     connect(DatumSpin, &SpinButtons::down, this, [this] { spinDate(SpinDirection::Down); });
@@ -208,7 +202,7 @@ void TPridat::connectHandlers()
 
 // ---- showing and closing ----------------------------------------------------------------
 
-void TPridat::showModal(Mode mode)
+void TPridat::showModal(TripFormMode mode)
 {
     setMode(mode);
     exec();
@@ -258,7 +252,7 @@ void TPridat::TabDataChanged()
         DataSet& t = tab();
         Soukrome->setChecked(t.field(u"Soukrome").asBoolean());
         prives->setChecked(t.field(u"Prives").asBoolean());
-        EnableDisable(m_rules.companyVehicleRuleHolds(t.field(u"Vozidlo").editText()));
+        m_rules.applyCompanyVehicleRule(t.field(u"Vozidlo").editText());
     } catch (const StoreError&) {
         // A record that cannot be read leaves the controls as they are.
     }
@@ -329,23 +323,11 @@ void TPridat::saveClick()
         return;
     }
 
-    if (!CheckBox5->isChecked() || m_mode == Mode::AddWithPurchase) {
-        accept();
-        return;
-    }
     try {
-        if (m_mode == Mode::Add) {
-            t.append();
-            if (!m_defaults.DatumDefault())
-                t.field(u"Datum").setAsDate(m_host.PrictiDatum());
-        } else {
-            // An earlier move found no further trip: this was the last one.
-            if (t.eof()) {
-                accept();
-                return;
-            }
-            t.next();
-            t.edit();
+        if (!m_session.continueAfterSave(m_mode, CheckBox5->isChecked(),
+                                         m_defaults.DatumDefault())) {
+            accept();
+            return;
         }
     } catch (const StoreError& error) {
         showError(error.text());
@@ -384,11 +366,11 @@ bool TPridat::eventFilter(QObject* watched, QEvent* event)
             }
         }
         if (widget == dbTrasa)
-            dbTrasaKeyPress(key);
+            m_routeBox->keyPressed(*key);
         break;
     }
     case QEvent::FocusOut:
-        if (leavesControl(static_cast<QFocusEvent*>(event)) && watched == widget)
+        if (leavesControl(*static_cast<QFocusEvent*>(event)) && watched == widget)
             leaving(widget);
         break;
     case QEvent::MouseButtonRelease:
@@ -409,34 +391,50 @@ void TPridat::focusNext(QWidget* from)
     focusNextChild();
 }
 
+void TPridat::createEnterOrder()
+{
+    // Enter moves on as Tab does, except from these controls.
+    const auto focus = [](QWidget* target) {
+        return [target] {
+            target->setFocus();
+        };
+    };
+    m_enterOrder = {
+        {DBEdit3,
+         [this] {
+             dateEnter();
+         }},
+        {DBEdit5, focus(DBEdit6)},
+        {DBEdit6, focus(Delka)},
+        {Delka, focus(dbTrasa)},
+        {dbTrasa,
+         [this] {
+             routeEnter();
+         }},
+        {DBUcel,
+         [this] {
+             purposeEnter();
+         }},
+        {Soukrome, focus(rxVozidla)},
+        {rxVozidla,
+         [this] {
+             vehicleEnter();
+         }},
+        {prives, focus(RxDBLookupCombo2)},
+        {RxDBLookupCombo2,
+         [this] {
+             driverEnter();
+         }},
+        {TachBegin, focus(TachEnd)},
+        {Nahr1km, focus(DBEdit1)},
+        {DBEdit7, focus(DBEdit2)},
+    };
+}
+
 void TPridat::enterPressed(QWidget* from)
 {
-    if (from == DBEdit3)
-        dateEnter();
-    else if (from == DBEdit5)
-        DBEdit6->setFocus();
-    else if (from == DBEdit6)
-        Delka->setFocus();
-    else if (from == Delka)
-        dbTrasa->setFocus();
-    else if (from == dbTrasa)
-        routeEnter();
-    else if (from == DBUcel)
-        purposeEnter();
-    else if (from == Soukrome)
-        rxVozidla->setFocus();
-    else if (from == rxVozidla)
-        vehicleEnter();
-    else if (from == prives)
-        RxDBLookupCombo2->setFocus();
-    else if (from == RxDBLookupCombo2)
-        driverEnter();
-    else if (from == TachBegin)
-        TachEnd->setFocus();
-    else if (from == Nahr1km)
-        DBEdit1->setFocus();
-    else if (from == DBEdit7)
-        DBEdit2->setFocus();
+    if (const auto step = m_enterOrder.constFind(from); step != m_enterOrder.cend())
+        (*step)();
     else
         focusNext(from);
 }
@@ -459,82 +457,21 @@ void TPridat::purposeEnter()
 
 void TPridat::vehicleEnter()
 {
-    DataSet& cars = m_data.Cars;
-    guarded([&] {
-        if (tab().isActive() && tab().field(u"Vozidlo").asString().isEmpty() && cars.isActive() &&
-            cars.recordCount() == 1)
-            writeField(u"Vozidlo"_s, cars.textAt(0, cars.fieldIndex(u"SPZ")));
-    });
+    guarded([this] { m_session.fillSingleVehicle(); });
     prives->setFocus();
 }
 
 void TPridat::driverEnter()
 {
-    DataSet& drivers = m_data.Ridici;
-    guarded([&] {
-        if (tab().isActive() && tab().field(u"Ridic").asString().isEmpty() && drivers.isActive() &&
-            drivers.recordCount() == 1)
-            writeField(u"Ridic"_s, drivers.textAt(0, drivers.fieldIndex(u"JmenoPrijmeni")));
-    });
+    guarded([this] { m_session.fillSingleDriver(); });
     TachBegin->setFocus();
 }
 
 // ---- the route box ----------------------------------------------------------------------
 
-bool TPridat::routeHasFocus() const
-{
-    return dbTrasa->hasFocus() || dbTrasa->lineEdit()->hasFocus();
-}
-
-void TPridat::dbTrasaKeyPress(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Backspace)
-        m_routeKey = u'\b';
-    else if (event->text().size() == 1)
-        m_routeKey = event->text().at(0);
-    else
-        return;
-    m_route.setSeparator(m_options.separator());
-    QLineEdit* edit = dbTrasa->lineEdit();
-    if (const auto caret = m_route.caretBeforeSeparator(m_routeKey, edit->text())) {
-        edit->deselect();
-        edit->setCursorPosition(*caret);
-    }
-}
-
-void TPridat::dbTrasaChange()
-{
-    if (m_routeChanging || !routeHasFocus() || !tab().isActive() || tab().controlsDisabled())
-        return;
-    m_route.setSeparator(m_options.separator());
-    QLineEdit* edit = dbTrasa->lineEdit();
-    const RouteChangeResult result =
-        m_route.change({edit->text(), edit->cursorPosition(), m_routeKey});
-    if (result.distance) {
-        // The distance of a known route is a help; a failure to write it is not an error.
-        try {
-            if (!tab().isEditing())
-                tab().edit();
-            tab().field(u"UjetoKm").setAsInteger(*result.distance);
-        } catch (const StoreError&) {
-        }
-    }
-    if (result.rewrite) {
-        m_routeChanging = true;
-        edit->setText(result.text);
-        edit->setSelection(result.selectionStart, result.selectionLength);
-        m_routeChanging = false;
-    }
-}
-
 void TPridat::routeEnter()
 {
-    const RouteEnterResult result = m_route.enter(dbTrasa->currentText(), m_options.NoAddToUsed());
-    if (result.action == RouteEnterAction::OpenRouteBuilder)
-        return; // the route builder comes with the municipality editor
-    m_routeChanging = true;
-    dbTrasa->setTypedText(result.text);
-    m_routeChanging = false;
+    const RouteEnterResult result = m_routeBox->enter();
     switch (result.action) {
     case RouteEnterAction::OpenRouteBuilder:
     case RouteEnterAction::StayInRoute:
@@ -557,23 +494,13 @@ void TPridat::routeEnter()
                 writeField(u"UjetoKm"_s, distance);
             });
             dbTrasa->flush();
-            guarded([&] {
-                m_route.rememberRoute(result.text, distance);
-                addRoute(result.text);
-            });
+            guarded([&] { m_routeBox->rememberRoute(result.text, distance); });
         } else {
             dbTrasa->flush();
         }
         break;
     }
     DBUcel->setFocus();
-}
-
-void TPridat::addRoute(const QString& route)
-{
-    QStringList routes = routeList();
-    routes.append(route);
-    setRouteItems(routes);
 }
 
 // ---- leaving fields ---------------------------------------------------------------------
@@ -608,9 +535,8 @@ void TPridat::leaving(QWidget* widget)
 
 void TPridat::setDelka(const QString& text)
 {
-    m_settingDelka = true;
+    const QScopedValueRollback setting(m_settingDelka, true);
     Delka->setText(text);
-    m_settingDelka = false;
 }
 
 void TPridat::timesLeft(QWidget* edit)
@@ -650,18 +576,21 @@ void TPridat::durationTyped()
 {
     if (m_settingDelka || !Delka->hasFocus() || !tab().isActive() || !ensureEditing())
         return;
-    m_arrivalSuspended = true;
-    try {
-        const auto arrival =
-            arrivalFromDuration(timeOf(tab().field(u"Odjezd")), Delka->displayText());
-        if (arrival)
-            tab().field(u"Prijezd").setAsTime(*arrival);
-    } catch (const StoreError& error) {
-        m_arrivalSuspended = false;
-        showError(error.text());
-        return;
+    std::optional<QString> failure;
+    {
+        // The arrival written here must not compute the duration back from the times.
+        const QScopedValueRollback suspended(m_arrivalSuspended, true);
+        try {
+            const auto arrival =
+                arrivalFromDuration(timeOf(tab().field(u"Odjezd")), Delka->displayText());
+            if (arrival)
+                tab().field(u"Prijezd").setAsTime(*arrival);
+        } catch (const StoreError& error) {
+            failure = error.text();
+        }
     }
-    m_arrivalSuspended = false;
+    if (failure)
+        showError(*failure);
 }
 
 void TPridat::spinTime(DBEdit* edit, const QString& field, SpinDirection direction)
@@ -839,9 +768,11 @@ void TPridat::applyCollapse()
     const int height =
         std::max(collapsed ? collapsedHeight : expandedHeight, minimumSizeHint().height());
     resize(width(), height);
+    // Centred in the height of the screen the form is on, inside what panels leave free.
     if (const QScreen* shown = screen()) {
-        const int top = shown->geometry().height() / 2 - frameGeometry().height() / 2;
-        move(x(), top);
+        const QRect free = shown->availableGeometry();
+        const int top = free.top() + (free.height() - frameGeometry().height()) / 2;
+        move(x(), std::max(free.top(), top));
     }
 }
 

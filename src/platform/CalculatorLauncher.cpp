@@ -1,6 +1,7 @@
 #include "platform/CalculatorLauncher.h"
 
 #include "platform/Registry.h"
+#include "platform/Settings.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -29,10 +30,8 @@ void CalculatorLauncher::setCustomCommand(const QString& program, const QStringL
 
 void CalculatorLauncher::readCustomCommand(const Registry& registry)
 {
-    const QString program =
-        registry.readString(Registry::Section::Nastaveni, u"Kalkulacka"_s, QString());
-    const QString arguments =
-        registry.readString(Registry::Section::Nastaveni, u"KalkulackaArgumenty"_s, QString());
+    const QString program = settings::readString(registry, Setting::Kalkulacka);
+    const QString arguments = settings::readString(registry, Setting::KalkulackaArgumenty);
     setCustomCommand(program, QProcess::splitCommand(arguments));
 }
 

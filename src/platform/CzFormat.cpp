@@ -22,11 +22,44 @@ QString formatNumber(double value, QStringView pattern)
 
     QLocale locale = czechLocale();
     locale.setNumberOptions(grouped ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
+    value = roundDecimal(value, decimals);
     // A value that rounds to zero shows without a minus sign.
-    const double scale = std::pow(10.0, decimals);
-    if (std::abs(value) * scale < 0.5)
+    if (value == 0.0)
         value = 0.0;
     return locale.toString(value, 'f', decimals);
+}
+
+QString asDetail(const QString& message)
+{
+    QString detail = message.trimmed();
+    if (detail.endsWith(u'.') && !detail.endsWith(u"..."))
+        detail.chop(1);
+    return detail;
+}
+
+double roundDecimal(double value, int decimals)
+{
+    if (!std::isfinite(value) || decimals < 0)
+        return value;
+    // The shortest text that reads back as the value is the decimal number the user sees
+    // and means; rounding its digits avoids the binary error of value * 10^decimals.
+    const QString text = QString::number(std::abs(value), 'f', QLocale::FloatingPointShortest);
+    const qsizetype dot = text.indexOf(u'.');
+    if (dot < 0 || text.size() - dot - 1 <= decimals)
+        return value;
+    QString digits = text.left(dot) + text.mid(dot + 1, decimals);
+    if (text.at(dot + 1 + decimals) >= u'5') {
+        qsizetype i = digits.size() - 1;
+        while (i >= 0 && digits.at(i) == u'9')
+            digits[i--] = u'0';
+        if (i < 0)
+            digits.prepend(u'1');
+        else
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+    }
+    if (decimals > 0)
+        digits.insert(digits.size() - decimals, u'.');
+    return std::copysign(digits.toDouble(), value);
 }
 
 QString floatToText(double value)

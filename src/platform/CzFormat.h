@@ -16,8 +16,17 @@ QLocale czechLocale();
 
 // Formats with one of the number patterns in use: "0", "0.0", "0.00", "0.000" and the same
 // with a leading "," (",0.00"), which asks for thousands separators. An empty pattern gives
-// the general form of floatToText.
+// the general form of floatToText. The value is rounded as roundDecimal does.
 QString formatNumber(double value, QStringView pattern);
+
+// A message as the detail in parentheses of another message: without its own final full stop,
+// so that "Chyba (… souboru.)." never ends in doubled punctuation.
+QString asDetail(const QString& message);
+
+// The value rounded half away from zero to the given decimals, as the decimal number it stands
+// for (its shortest text) reads: 1.005 gives 1.01 and 9.3875 gives 9.388, although the
+// nearest doubles lie just below them. Infinite and NaN values come back as they are.
+double roundDecimal(double value, int decimals);
 
 // The general float-to-text form: at most 15 significant digits, no trailing zeros, decimal
 // comma, no grouping (2 -> "2", 2.5 -> "2,5").

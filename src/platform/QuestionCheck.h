@@ -14,11 +14,11 @@ class Prompts;
 class QuestionCheck
 {
 public:
-    // The kinds in use: the odometer recalculation and the trip form's check of departure
-    // against arrival. Kind 3 has a flag but no user.
+    // The kinds: the odometer recalculation and the trip form's check of departure against
+    // arrival.
     static constexpr int OdometerKind = 1;
     static constexpr int TripTimesKind = 2;
-    static constexpr int KindCount = 3;
+    static constexpr int KindCount = 2;
 
     explicit QuestionCheck(Prompts& prompts);
 
@@ -26,10 +26,10 @@ public:
     // anything. Otherwise the question is shown with the box as the flag says, the box's
     // state when the user answers becomes the flag, and the answer is returned. So once the
     // box is ticked, later questions of that kind are answered "Ano" silently, even when the
-    // user chose "Ne" while ticking it. A kind outside 1..3 is asked every time.
+    // user chose "Ne" while ticking it. A kind outside 1..2 is asked every time.
     bool QuestCheck(const QString& text, int kind);
 
-    // The kind's flag; false for a kind outside 1..3.
+    // The kind's flag; false for a kind outside 1..2.
     bool notAgain(int kind) const;
 
 private:

@@ -1,6 +1,9 @@
 #include "tables/TVzdalenost.h"
 
 #include "tables/DistanceInput.h"
+#include "widgets/FocusLeave.h"
+#include "widgets/Named.h"
+#include "widgets/TextWidths.h"
 
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -19,8 +22,7 @@ namespace {
 
 QLineEdit* numberBox(const QString& name, QWidget* parent)
 {
-    auto* box = new QLineEdit(wholeNumberText(0.0), parent);
-    box->setObjectName(name);
+    auto* box = named<QLineEdit>(name, wholeNumberText(0.0), parent);
     box->setAlignment(Qt::AlignRight);
     box->setValidator(new WholeNumberValidator(box));
     return box;
@@ -63,6 +65,8 @@ TVzdalenost::TVzdalenost(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    // The boxes alone make a window too narrow for its title beside the title bar's buttons.
+    setMinimumWidth(titleBarWidth(*this));
 
     setTabOrder(TBegin, TEnd);
     setTabOrder(TEnd, Celk);
@@ -105,9 +109,8 @@ void TVzdalenost::showEvent(QShowEvent* event)
 
 bool TVzdalenost::eventFilter(QObject* watched, QEvent* event)
 {
-    // Only a move to another control counts as leaving, not a switch to another window.
     if (watched == TEnd && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
+        leavesControl(*static_cast<QFocusEvent*>(event)))
         TEndExit();
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -1,5 +1,7 @@
 #include "widgets/DBComboBox.h"
 
+#include "widgets/FocusLeave.h"
+
 #include <QFocusEvent>
 #include <QLineEdit>
 
@@ -97,8 +99,7 @@ bool DBComboBox::flush()
 void DBComboBox::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    // Leaving the window for a dialog or the drop-down list is not leaving the control.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    if (!leavesControl(*event))
         return;
     if (flush())
         refresh();

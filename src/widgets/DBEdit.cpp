@@ -1,23 +1,13 @@
 #include "widgets/DBEdit.h"
 
 #include "platform/CzFormat.h"
+#include "widgets/FocusLeave.h"
+#include "widgets/TextWidths.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace trasovnik {
-
-namespace {
-
-// Leaving the window for a dialog or a popup menu is not leaving the control: the user comes
-// back to it, and an error box would otherwise make the edit write (and fail) again.
-bool leavesControl(const QFocusEvent* event)
-{
-    return event->reason() != Qt::ActiveWindowFocusReason &&
-           event->reason() != Qt::PopupFocusReason;
-}
-
-} // namespace
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -50,6 +40,7 @@ void DBEdit::applyFieldDef(const FieldDef* def)
         m_appliedMask = mask;
         m_mask = EditMask(mask);
         setInputMask(m_mask.inputMask());
+        fitToMask(*this);
     }
     if (m_mask.isEmpty()) {
         const bool sized = def && def->type == FieldType::Text && def->size > 0;
@@ -107,7 +98,7 @@ void DBEdit::focusInEvent(QFocusEvent* event)
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!leavesControl(event))
+    if (!leavesControl(*event))
         return;
     flush();
     if (!isModified())

@@ -1,5 +1,7 @@
 #include "widgets/DBMemo.h"
 
+#include "widgets/FocusLeave.h"
+
 #include <QFocusEvent>
 #include <QTextCursor>
 
@@ -94,7 +96,7 @@ bool DBMemo::flush()
 void DBMemo::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    if (!leavesControl(*event))
         return;
     flush();
 }

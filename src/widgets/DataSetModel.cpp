@@ -51,6 +51,30 @@ int DataSetModel::currentRow() const
     return m_dataSet && m_dataSet->isActive() ? m_dataSet->recNo() - 1 : -1;
 }
 
+int DataSetModel::storeRow(int row) const
+{
+    const int at = m_change.at;
+    switch (m_change.kind) {
+    case Change::Kind::None:
+        return row;
+    case Change::Kind::Insert:
+        return row < at ? row : row + 1;
+    case Change::Kind::Remove:
+        return row < at ? row : row == at ? -1 : row - 1;
+    case Change::Kind::Move: {
+        const int to = m_change.to;
+        if (row == at)
+            return to;
+        if (at < to && row > at && row <= to)
+            return row - 1;
+        if (to < at && row >= to && row < at)
+            return row + 1;
+        return row;
+    }
+    }
+    return row;
+}
+
 bool DataSetModel::isEditedRow(int row) const
 {
     return m_dataSet->state() == DataSet::State::Edit && row == m_dataSet->recNo() - 1;
@@ -78,10 +102,11 @@ int DataSetModel::columnCount(const QModelIndex& parent) const
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
     // Rows the views still count while the model waits may be gone from the DataSet.
-    if (!m_dataSet || !index.isValid() || index.row() >= m_rowCount ||
-        index.row() >= m_dataSet->recordCount())
+    if (!m_dataSet || !index.isValid() || index.row() >= m_rowCount)
         return {};
-    const int row = index.row();
+    const int row = storeRow(index.row());
+    if (row < 0 || row >= m_dataSet->recordCount())
+        return {};
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole: {
@@ -246,12 +271,12 @@ void DataSetModel::onAfterPost()
     const int now = m_dataSet->recNo() - 1;
     if (m_postInserts) {
         if (count == m_rowCount + 1 && now >= 0) {
-            // Told as a row added at the end and the rows from the new one on changed, which
-            // is what a view shows.
-            beginInsertRows({}, m_rowCount, m_rowCount);
+            // The new record takes its place in the order; the rows after it move down.
+            m_change = {Change::Kind::Insert, now};
+            beginInsertRows({}, now, now);
+            m_change = {};
             m_rowCount = count;
             endInsertRows();
-            rowsChanged(now, count - 1);
             remapMoveTarget(-1, now);
             return;
         }
@@ -259,13 +284,25 @@ void DataSetModel::onAfterPost()
             return; // the new record is outside the filter
     } else if (m_postFrom >= 0 && m_postFrom < m_rowCount) {
         if (count == m_rowCount && now >= 0) {
-            rowsChanged(std::min(m_postFrom, now), std::max(m_postFrom, now));
+            // A record whose key changed moves in the order, so that selections and
+            // persistent indexes go with it and stay on the rows they were on.
+            if (now != m_postFrom) {
+                // The destination counts the rows as they were before the move.
+                const int before = now > m_postFrom ? now + 1 : now;
+                m_change = {Change::Kind::Move, m_postFrom, now};
+                const bool moves = beginMoveRows({}, m_postFrom, m_postFrom, {}, before);
+                m_change = {};
+                if (moves)
+                    endMoveRows();
+            }
+            rowsChanged(now, now);
             remapMoveTarget(m_postFrom, now);
             return;
         }
         if (count == m_rowCount - 1) { // the record left the filter
-            rowsChanged(m_postFrom, count - 1);
-            beginRemoveRows({}, count, count);
+            m_change = {Change::Kind::Remove, m_postFrom};
+            beginRemoveRows({}, m_postFrom, m_postFrom);
+            m_change = {};
             m_rowCount = count;
             endRemoveRows();
             remapMoveTarget(m_postFrom, -1);
@@ -280,10 +317,15 @@ void DataSetModel::onAfterDelete()
     if (waiting())
         return;
     const int count = m_dataSet->recordCount();
+    // The deleted record is the one that was current; the cursor stays at its place, or
+    // goes to the new last row when it was the last. Anything else is not a single delete
+    // the views can follow row by row.
     const int deleted = m_currentRow;
-    if (count == m_rowCount - 1 && deleted >= 0 && deleted < m_rowCount) {
-        rowsChanged(deleted, count - 1);
-        beginRemoveRows({}, count, count);
+    if (count == m_rowCount - 1 && deleted >= 0 && deleted < m_rowCount &&
+        currentRow() == std::min(deleted, count - 1)) {
+        m_change = {Change::Kind::Remove, deleted};
+        beginRemoveRows({}, deleted, deleted);
+        m_change = {};
         m_rowCount = count;
         endRemoveRows();
         remapMoveTarget(deleted, -1);

@@ -24,9 +24,10 @@ struct DataSetColumn
 //
 // Rows are read with DataSet::displayTextAt, so the cursor never moves and painting a screen
 // of rows reads only those rows. The record being edited shows what is being typed into it.
-// The model follows the DataSet: open, close, a new filter or index reset it; a post or
-// delete changes only the rows that moved, and the row count by one at the end. While the
-// DataSet's controls are disabled the model waits, and catches up at the next data change.
+// The model follows the DataSet: open, close, a new filter or index reset it; a post inserts,
+// moves or removes the one row it touched, and a delete removes the deleted row, so that
+// selections and persistent indexes stay on their records. While the DataSet's controls are
+// disabled the model waits, and catches up at the next data change.
 //
 // The current row is the DataSet's current record: currentRowChanged tells a view where it
 // is, setCurrentRow moves the DataSet there (posting or cancelling the record being edited,
@@ -37,7 +38,7 @@ class DataSetModel : public QAbstractTableModel
 
 public:
     // The background of a row (a QColor or QBrush), or an invalid QVariant for the view's
-    // own. Called while painting, with the row of the view.
+    // own. Called while painting, with the record's row in the DataSet's view.
     using RowBackground = std::function<QVariant(int row)>;
 
     DataSetModel(DataSet* dataSet, QList<DataSetColumn> columns, QObject* parent = nullptr);
@@ -85,6 +86,18 @@ private:
         bool operator==(const ViewKey&) const = default;
     };
 
+    // A change of one row, while the views are being told that it is about to happen: they
+    // still count the rows as before it, the DataSet already has them as after it.
+    struct Change
+    {
+        enum class Kind { None, Insert, Remove, Move };
+        Kind kind = Kind::None;
+        int at = -1; // the row inserted, removed or moved (as the views count it)
+        int to = -1; // where a moved row goes (as the DataSet counts it)
+    };
+
+    // The DataSet's row that a row of the views shows; -1 for the row that went.
+    int storeRow(int row) const;
     bool isEditedRow(int row) const;
     ViewKey viewKey() const;
     bool waiting();
@@ -112,6 +125,7 @@ private:
     int m_postFrom = -1;   // the row of the record being posted, -1 for a new one
     bool m_postInserts = false;
     int m_moveTarget = -1; // the row setCurrentRow goes to, kept up through a post
+    Change m_change;       // set only while a begin... call tells the views
 };
 
 } // namespace trasovnik

@@ -20,8 +20,6 @@ using namespace trasovnik;
 
 namespace {
 
-using testsupport::onModal;
-
 // Counts the paints a widget receives.
 class PaintCounter : public QObject
 {
@@ -167,7 +165,7 @@ private slots:
         QFETCH(int, result);
         TAboutBoxIn about;
         bool wasModal = false;
-        onModal([&](QWidget* modal) {
+        testsupport::ModalDrive drive([&](QWidget* modal) {
             wasModal = modal == &about;
             if (escape)
                 QTest::keyClick(modal, Qt::Key_Escape);
@@ -175,6 +173,7 @@ private slots:
                 QTest::mouseClick(modal->findChild<QPushButton*>(u"OKButton"_s), Qt::LeftButton);
         });
         QCOMPARE(about.exec(), result);
+        VERIFY_MODAL_DRIVEN(drive);
         QVERIFY(wasModal);
         QVERIFY(!about.isVisible());
     }

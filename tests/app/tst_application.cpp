@@ -4,6 +4,8 @@
 #include "app/Application.h"
 #include "data/StoreError.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/LeakCheck.h"
+#include "support/OnModal.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -12,17 +14,9 @@
 
 #include <stdexcept>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-using NoLeakCheck = __lsan::ScopedDisabler;
-#else
-struct NoLeakCheck
-{
-};
-#endif
-
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+using testsupport::NoLeakCheck;
 
 namespace {
 
@@ -194,11 +188,13 @@ void TestApplication::errorInsideModalDialog()
     QDialog dialog;
     bool stillOpen = false;
     QTimer::singleShot(0, &dialog, [] { throw StoreError(u"Chyba v dialogu"_s); });
-    QTimer::singleShot(0, &dialog, [&dialog, &stillOpen] {
+    testsupport::ModalDrive drive([&dialog, &stillOpen](QWidget* modal) {
+        QCOMPARE(modal, static_cast<QWidget*>(&dialog));
         stillOpen = dialog.isVisible();
         dialog.reject();
     });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    VERIFY_MODAL_DRIVEN(drive);
     QVERIFY(stillOpen);
     QCOMPARE(m_prompts.texts(ScriptedPrompts::Kind::Message), QStringList{u"Chyba v dialogu"_s});
 }

@@ -38,8 +38,6 @@ using namespace trasovnik;
 
 namespace {
 
-using testsupport::onModal;
-
 QPushButton* button(QWidget* dialog, const QString& name)
 {
     return dialog->findChild<QPushButton*>(name);
@@ -171,7 +169,7 @@ void TestDialogs::showMsgKeepsMarkupAsText()
 void TestDialogs::showMsgClosesWithOk()
 {
     QString seen;
-    onModal([&seen](QWidget* modal) {
+    testsupport::ModalDrive drive([&seen](QWidget* modal) {
         auto* dialog = qobject_cast<TShowMSG*>(modal);
         if (!dialog)
             return modal->close();
@@ -180,6 +178,7 @@ void TestDialogs::showMsgClosesWithOk()
         return true;
     });
     TShowMSG::showMessage(m_window.get(), u"Hotovo."_s);
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(seen, u"Hotovo."_s);
     QVERIFY(!QApplication::activeModalWidget());
 }
@@ -224,7 +223,7 @@ void TestDialogs::questionAnswers()
 {
     QFETCH(QString, action);
     QFETCH(bool, expected);
-    onModal([action](QWidget* modal) {
+    testsupport::ModalDrive drive([action](QWidget* modal) {
         if (action == u"Ano"_s)
             QTest::mouseClick(button(modal, u"AnoButton"_s), Qt::LeftButton);
         else if (action == u"Ne"_s)
@@ -237,6 +236,7 @@ void TestDialogs::questionAnswers()
             modal->close();
     });
     QCOMPARE(TQuestion::ask(m_window.get(), u"Chcete přepsat soubor a.trs?"_s), expected);
+    VERIFY_MODAL_DRIVEN(drive);
 }
 
 // ---- TQuestionCheck ------------------------------------------------------------------------
@@ -300,7 +300,7 @@ void TestDialogs::questionCheckAnswers()
     QFETCH(bool, yes);
     QFETCH(bool, checked);
     bool seenChecked = !shownChecked;
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         auto* check = modal->findChild<QCheckBox*>(u"Check"_s);
         seenChecked = check->isChecked();
         if (toggle)
@@ -309,6 +309,7 @@ void TestDialogs::questionCheckAnswers()
     });
     const CheckedAnswer answer =
         TQuestionCheck::ask(m_window.get(), u"Přepočítat?"_s, shownChecked);
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(seenChecked, shownChecked);
     QCOMPARE(answer.yes, yes);
     QCOMPARE(answer.dontAskAgain, checked);
@@ -321,13 +322,14 @@ void TestDialogs::promptsMessage()
     QtPrompts prompts(m_window.get());
     QString seen;
     QWidget* parent = nullptr;
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         if (auto* dialog = qobject_cast<TShowMSG*>(modal))
             seen = dialog->text();
         parent = modal->parentWidget();
         button(modal, u"OKButton"_s)->click();
     });
     prompts.message(u"Chyba ve vytváření souboru (disk je plný)."_s);
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(seen, u"Chyba ve vytváření souboru (disk je plný)."_s);
     QCOMPARE(parent, m_window.get());
 }
@@ -344,12 +346,13 @@ void TestDialogs::promptsQuestion()
     QFETCH(bool, clickAno);
     QtPrompts prompts(m_window.get());
     QString seen;
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         if (auto* dialog = qobject_cast<TQuestion*>(modal))
             seen = dialog->text();
         button(modal, clickAno ? u"AnoButton"_s : u"NeButton"_s)->click();
     });
     QCOMPARE(prompts.question(u"Opravdu?"_s), clickAno);
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(seen, u"Opravdu?"_s);
 }
 
@@ -358,7 +361,7 @@ void TestDialogs::promptsQuestionWithCheck()
     QtPrompts prompts(m_window.get());
     bool wasCheckDialog = false;
     bool seenChecked = false;
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         auto* dialog = qobject_cast<TQuestionCheck*>(modal);
         wasCheckDialog = dialog != nullptr;
         seenChecked = modal->findChild<QCheckBox*>(u"Check"_s)->isChecked();
@@ -366,6 +369,7 @@ void TestDialogs::promptsQuestionWithCheck()
         button(modal, u"NeButton"_s)->click();
     });
     const CheckedAnswer answer = prompts.questionWithCheck(u"Pokračovat?"_s, false);
+    VERIFY_MODAL_DRIVEN(drive);
     QVERIFY(wasCheckDialog);
     QVERIFY(!seenChecked);
     QVERIFY(!answer.yes);
@@ -376,11 +380,12 @@ void TestDialogs::promptsPlainMessage()
 {
     QtPrompts prompts(m_window.get());
     SeenBox seen;
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         seen = look(modal);
         messageBoxButton(modal, QMessageBox::Ok)->click();
     });
     prompts.plainMessage(u"Tachometr byl přepočítán."_s);
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(seen.title, u"Trasovník"_s);
     QCOMPARE(seen.text, u"Tachometr byl přepočítán."_s);
     QCOMPARE(seen.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
@@ -410,7 +415,7 @@ void TestDialogs::promptsConfirm()
     const QMessageBox::StandardButton no = okCancel ? QMessageBox::Cancel : QMessageBox::No;
     QtPrompts prompts(m_window.get());
     SeenBox seen;
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         seen = look(modal);
         if (action == u"accept"_s)
             messageBoxButton(modal, yes)->click();
@@ -423,6 +428,7 @@ void TestDialogs::promptsConfirm()
     });
     const QString text = u"Opravdu chcete vymazat označenou položku ?"_s;
     const bool answer = okCancel ? prompts.confirmOkCancel(text) : prompts.confirm(text);
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(answer, expected);
     QCOMPARE(seen.title, u"Trasovník"_s);
     QCOMPARE(seen.text, text);
@@ -447,7 +453,7 @@ void TestDialogs::promptsInput()
     QString title;
     QString label;
     QString shownText;
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         auto* dialog = qobject_cast<QInputDialog*>(modal);
         if (!dialog)
             return modal->close();
@@ -463,6 +469,7 @@ void TestDialogs::promptsInput()
     });
     const std::optional<QString> answer =
         prompts.input(u"Přejít na jízdu"_s, u"Číslo jízdy :"_s, u"1"_s);
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(title, u"Přejít na jízdu"_s);
     QCOMPARE(label, u"Číslo jízdy :"_s);
     QCOMPARE(shownText, u"1"_s);
@@ -486,7 +493,7 @@ void TestDialogs::promptsOpenFile()
     QFileDialog::AcceptMode mode = QFileDialog::AcceptSave;
     QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
     QWidget* parent = nullptr;
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog)
             return modal->close();
@@ -504,6 +511,7 @@ void TestDialogs::promptsOpenFile()
     });
     const QString chosen = prompts.openFileName(
         {u"Trasovník / Název souboru"_s, u"Trasovník (*.trs)"_s, u"trs"_s, dir.path()});
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(title, u"Trasovník / Název souboru"_s);
     QCOMPARE(filters, QStringList{u"Trasovník (*.trs)"_s});
     QCOMPARE(suffix, u"trs"_s);
@@ -524,7 +532,7 @@ void TestDialogs::promptsSaveFile()
     QtPrompts prompts(m_window.get());
     QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
     bool confirmsOverwrite = true;
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog)
             return modal->close();
@@ -537,6 +545,7 @@ void TestDialogs::promptsSaveFile()
     });
     const QString chosen = prompts.saveFileName(
         {u"Nákupy PHM / Uložení - Nová"_s, u"Nákupy PHM (*.phm)"_s, u"phm"_s, dir.path()});
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(mode, QFileDialog::AcceptSave);
     QVERIFY(!confirmsOverwrite);
     QCOMPARE(QDir::fromNativeSeparators(chosen), dir.filePath(u"nakupy.phm"_s));
@@ -554,12 +563,13 @@ void TestDialogs::promptsFileCancelled()
 {
     QFETCH(bool, save);
     QtPrompts prompts(m_window.get());
-    onModal([](QWidget* modal) {
+    testsupport::ModalDrive drive([](QWidget* modal) {
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
     });
     const FileRequest request{u"Soubor"_s, u"Opravy (*.opr)"_s, u"opr"_s, QDir::tempPath()};
     const QString chosen = save ? prompts.saveFileName(request) : prompts.openFileName(request);
+    VERIFY_MODAL_DRIVEN(drive);
     QVERIFY(chosen.isEmpty());
 }
 
@@ -576,7 +586,7 @@ void TestDialogs::promptsFont()
     QtPrompts prompts(m_window.get());
     const QFont current(u"DejaVu Sans"_s, 12);
     QFont shown;
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFontDialog*>(modal);
         if (!dialog)
             return modal->close();
@@ -588,6 +598,7 @@ void TestDialogs::promptsFont()
         return true;
     });
     const std::optional<QFont> font = prompts.chooseFont(current);
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(shown.pointSize(), 12);
     QCOMPARE(font.has_value(), accept);
     if (accept)
@@ -606,7 +617,7 @@ void TestDialogs::promptsColor()
     QFETCH(bool, accept);
     QtPrompts prompts(m_window.get());
     QColor shown;
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         auto* dialog = qobject_cast<QColorDialog*>(modal);
         if (!dialog)
             return modal->close();
@@ -619,6 +630,7 @@ void TestDialogs::promptsColor()
         return true;
     });
     const std::optional<QColor> color = prompts.chooseColor(QColor(255, 128, 0));
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(shown, QColor(255, 128, 0));
     QCOMPARE(color.has_value(), accept);
     if (accept)
@@ -630,7 +642,7 @@ void TestDialogs::promptsPrinterSetupCancelled()
     QtPrompts prompts(m_window.get());
     QString title;
     QString okText;
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         title = modal->windowTitle();
         if (auto* buttons = modal->findChild<QDialogButtonBox*>()) {
             if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
@@ -640,6 +652,7 @@ void TestDialogs::promptsPrinterSetupCancelled()
             dialog->reject();
     });
     QVERIFY(!prompts.printerSetup());
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(title, u"Nastavení tiskárny"_s);
     QCOMPARE(okText, u"OK"_s);
 }

@@ -11,6 +11,7 @@
 #include "entry/TDefaultF.h"
 #include "entry/TOptions.h"
 #include "platform/Clock.h"
+#include "support/LeakCheck.h"
 #include "support/TestSupport.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetModel.h"
@@ -22,20 +23,12 @@
 #include <QTimer>
 #include <QToolBar>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-using NoLeakCheck = __lsan::ScopedDisabler;
-#else
-struct NoLeakCheck
-{
-};
-#endif
-
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
 using testsupport::addTrip;
 using testsupport::createLogbook;
 using testsupport::MainWindowFixture;
+using testsupport::NoLeakCheck;
 using testsupport::StartedMainWindow;
 using Kind = ScriptedPrompts::Kind;
 
@@ -245,8 +238,8 @@ void TestLogbookCommands::defaultsFillANewTrip()
     int opened = 0;
     QString seenDate;
     DataSet& tab = m_f->form->data().Tab;
-    m_f->form->setTripForm([&](TForm1::TripFormMode mode) {
-        QCOMPARE(mode, TForm1::TripFormMode::Add);
+    m_f->form->setTripForm([&](TripFormMode mode) {
+        QCOMPARE(mode, TripFormMode::Add);
         QCOMPARE(tab.state(), DataSet::State::Insert);
         seenDate = tab.field(u"Datum").asString();
         ++opened;
@@ -283,7 +276,7 @@ void TestLogbookCommands::badDefaultDateGivesTheDefaultsError()
     int defaultsOpened = 0;
     m_f->form->setDefaultsOpener([&] { ++defaultsOpened; });
     bool formOpened = false;
-    m_f->form->setTripForm([&](TForm1::TripFormMode) { formOpened = true; });
+    m_f->form->setTripForm([&](TripFormMode) { formOpened = true; });
     createLogbook(*m_f, u"kniha.trs"_s);
     m_f->prompts.clear();
 
@@ -306,7 +299,7 @@ void TestLogbookCommands::badDefaultDateGivesTheDefaultsError()
 void TestLogbookCommands::addTripNeedsALogbook()
 {
     int opened = 0;
-    m_f->form->setTripForm([&](TForm1::TripFormMode) { ++opened; });
+    m_f->form->setTripForm([&](TripFormMode) { ++opened; });
     m_f->form->BitBtn1Click();
     m_f->form->BitBtn2Click();
     m_f->action(u"BitBtn3"_s)->trigger();
@@ -342,7 +335,7 @@ void TestLogbookCommands::prictiDatum()
     // The new trip gets it, also over a default date.
     m_f->form->defaultsDialog()->findChild<QCheckBox*>(u"DatumDefault"_s)->setChecked(true);
     m_f->form->defaultsDialog()->findChild<QLineEdit*>(u"DatumStr"_s)->setText(u"24.12.98"_s);
-    m_f->form->setTripForm([](TForm1::TripFormMode) {});
+    m_f->form->setTripForm([](TripFormMode) {});
     createLogbook(*m_f, u"kniha.trs"_s);
     m_f->form->BitBtn1Click();
     QCOMPARE(m_f->form->data().Tab.field(u"Datum").asDate(), proposed);
@@ -499,7 +492,7 @@ void TestLogbookCommands::ctrlDeleteInGrid()
 void TestLogbookCommands::uncaughtErrorReachesTheHandler()
 {
     int opened = 0;
-    m_f->form->setTripForm([&opened](TForm1::TripFormMode) {
+    m_f->form->setTripForm([&opened](TripFormMode) {
         if (++opened == 1)
             throw StoreError(u"Pole Datum: chybné datum."_s);
     });

@@ -5,16 +5,24 @@
 
 #include "app/Application.h"
 #include "app/GridHeader.h"
+#include "app/TResults.h"
+#include "app/ToolWindowPlacement.h"
 #include "entry/TOptions.h"
 #include "platform/Clock.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetModel.h"
+#include "widgets/TextWidths.h"
+
+#include "support/Mnemonics.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -61,6 +69,10 @@ private slots:
     void calculator();
     void aboutAndPrinterSetup();
     void gridTakesFocusOnActivation();
+    void totalsWindowFirstPlacedClearOfTheTripForm();
+    void showingTheTotalsKeepsTheFocus();
+    void everyDialogsAltLettersDoOneThingEach();
+    void everyMaskedBoxShowsItsWholeMask();
 
 private:
     std::unique_ptr<StartedMainWindow> m_f;
@@ -98,7 +110,7 @@ void TestMainWindow::commands_data()
     row("information", u"Informace..."_s, u"F10"_s, false, false);
     row("odometer", u"Tachometr..."_s, u"F7"_s, false, false);
     row("print", u"&Tisk..."_s, u"Ctrl+T"_s, false, false);
-    row("printerSetup", u"Nastavit &tiskárnu"_s, {}, true, true);
+    row("printerSetup", u"Nastav&it tiskárnu"_s, {}, true, true);
     row("LastTR", u"Trasovník : (Není)"_s, {}, true, true);
     row("LastPHM", u"Nákupy PHM : (Není)"_s, {}, false, false);
     row("LastOpravy", u"Opravy vozidel : (Není)"_s, {}, false, false);
@@ -112,13 +124,13 @@ void TestMainWindow::commands_data()
     row("applyFilter", u"Použít filtr..."_s, {}, false, true);
     row("goTo", u"Přejít na jízdu č. ..."_s, {}, false, false);
     row("ReCalc", u"Přepočítat celkové hodnoty"_s, u"F12"_s, false, true);
-    row("drivers", u"Seznam ři&dičů..."_s, {}, false, false);
-    row("vehicles", u"Seznam &vozidel..."_s, {}, false, false);
+    row("drivers", u"Seznam ři&dičů..."_s, {}, false, true);
+    row("vehicles", u"Seznam &vozidel..."_s, {}, false, true);
     row("frequentRoutes", u"Časté jízdy..."_s, {}, false, false);
     row("municipalities", u"Seznam obcí..."_s, {}, false, false);
-    row("fuelPrices", u"Ceny pohonných hmot..."_s, {}, false, false);
-    row("basicRates", u"Sazby &základních náhrad..."_s, {}, false, false);
-    row("mealRates", u"Sazby straveného..."_s, {}, false, false);
+    row("fuelPrices", u"Ceny pohonných hmot..."_s, {}, false, true);
+    row("basicRates", u"Sazby &základních náhrad..."_s, {}, false, true);
+    row("mealRates", u"Sazby straveného..."_s, {}, false, true);
     row("options", u"Nastavení ..."_s, {}, true, true);
     row("calculator", u"Kalkulačka..."_s, u"Alt+F12"_s, true, true);
     row("calendar", u"Kalendář..."_s, u"Alt+F11"_s, false, false);
@@ -127,9 +139,9 @@ void TestMainWindow::commands_data()
     row("BitBtn1", u"Přidat jízdu"_s, {}, false, false);
     row("BitBtn3", u"Smazat jízdu"_s, {}, true, true);
     row("BitBtn2", u"Opravit jízdu"_s, {}, true, true);
-    row("vehiclesButton", u"Seznam vozidel"_s, {}, false, false);
-    row("driversButton", u"Seznam řidičů"_s, {}, false, false);
-    row("mealRatesButton", u"Stravné"_s, {}, false, false);
+    row("vehiclesButton", u"Seznam vozidel"_s, {}, true, true);
+    row("driversButton", u"Seznam řidičů"_s, {}, true, true);
+    row("mealRatesButton", u"Stravné"_s, {}, true, true);
     row("printButton", u"Tisk"_s, {}, false, false);
 }
 
@@ -157,8 +169,18 @@ void TestMainWindow::menus()
     QStringList titles;
     for (QAction* menu : m_f->form->menuBar()->actions())
         titles << menu->text();
-    QCOMPARE(titles, (QStringList{u"Trasovník "_s, u"Jízdy"_s, u"Nastavení"_s, u"Ostatní"_s,
-                                  u"Nápověda"_s}));
+    QCOMPARE(titles, (QStringList{u"&Trasovník "_s, u"&Jízdy"_s, u"&Nastavení"_s, u"&Ostatní"_s,
+                                  u"Nápo&věda"_s}));
+    // Each Alt letter opens one menu, and inside each menu each letter picks one entry.
+    QStringList menuLetters;
+    for (const QAction* menu : m_f->form->menuBar()->actions())
+        menuLetters << testsupport::mnemonicOf(menu->text()) + QStringLiteral(": ") + menu->text();
+    QVERIFY2(testsupport::clashes(menuLetters).isEmpty(), qPrintable(menuLetters.join(u", ")));
+    for (const QMenu* menu : m_f->form->findChildren<QMenu*>()) {
+        const QStringList entries = testsupport::mnemonicsOf(*menu);
+        QVERIFY2(testsupport::clashes(entries).isEmpty(),
+                 qPrintable(menu->objectName() + QStringLiteral(": ") + entries.join(u", ")));
+    }
     auto* recent = m_f->form->findChild<QMenu*>(u"recentMenu"_s);
     QVERIFY(recent);
     QCOMPARE(recent->title(), u"Naposledy otevřené"_s);
@@ -186,7 +208,7 @@ void TestMainWindow::toolBar()
                                  u"Seznam řidičů"_s, u"Stravné"_s, u"Tisk"_s}));
 
     // "Přidat jízdu" needs the trip form, a logbook and a fuel-purchase log.
-    m_f->form->setTripForm([](TForm1::TripFormMode) {});
+    m_f->form->setTripForm([](TripFormMode) {});
     QAction* add = m_f->action(u"BitBtn1"_s);
     createLogbook(*m_f, u"kniha.trs"_s);
     QVERIFY(!add->isEnabled());
@@ -239,11 +261,12 @@ void TestMainWindow::contextMenus()
 
     // "Nastavení..." opens the options with the font button focused.
     QWidget* focused = nullptr;
-    testsupport::onModal([&](QWidget* dialog) {
+    testsupport::ModalDrive drive([&](QWidget* dialog) {
         focused = dialog->focusWidget();
         dialog->close();
     });
     m_f->action(u"gridOptions"_s)->trigger();
+    VERIFY_MODAL_DRIVEN(drive);
     QVERIFY(focused);
     QCOMPARE(focused->objectName(), u"SpeedButton1"_s);
 }
@@ -424,11 +447,12 @@ void TestMainWindow::calculator()
 void TestMainWindow::aboutAndPrinterSetup()
 {
     QString shownName;
-    testsupport::onModal([&](QWidget* dialog) {
+    testsupport::ModalDrive drive([&](QWidget* dialog) {
         shownName = dialog->objectName();
         dialog->close();
     });
     m_f->action(u"about"_s)->trigger();
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(shownName, u"TAboutBoxIn"_s);
     m_f->prompts.answer(false);
     m_f->action(u"printerSetup"_s)->trigger();
@@ -449,6 +473,83 @@ void TestMainWindow::gridTakesFocusOnActivation()
     m_f->form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_f->form.get()));
     QCOMPARE(QApplication::focusWidget(), m_f->form->grid());
+}
+
+void TestMainWindow::totalsWindowFirstPlacedClearOfTheTripForm()
+{
+    // No position stored: the window opens where the placement rule puts it beside this
+    // window, on the screen, and clear of the trip form whenever the screen leaves room.
+    TForm1& form = *m_f->form;
+    form.resize(420, 400);
+    form.move(0, 0);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TResults* totals = form.resultsWindow();
+    QVERIFY(totals->isVisible());
+    auto* tripForm = form.findChild<QDialog*>(u"TPridat"_s);
+    QVERIFY(tripForm);
+    const QRect available = form.screen()->availableGeometry();
+    const QSize frame = form.frameGeometry().size() - form.geometry().size();
+    const QRect expectedForm =
+        expectedTripFormFrame(form.frameGeometry(), available, tripForm->size() + frame);
+    QCOMPARE(totals->frameGeometry().topLeft(),
+             placeToolWindow(form.frameGeometry(), available, totals->frameGeometry().size(),
+                             expectedForm));
+    QVERIFY(available.contains(totals->frameGeometry()));
+}
+
+void TestMainWindow::showingTheTotalsKeepsTheFocus()
+{
+    TForm1& form = *m_f->form;
+    QAction* showHide = m_f->action(u"ShowHide"_s);
+    showHide->setChecked(false);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* edit = form.findChild<QWidget*>(u"UcelEdit"_s);
+    edit->setFocus();
+    QVERIFY(edit->hasFocus());
+    showHide->trigger();
+    QVERIFY(form.resultsWindow()->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), &form);
+    QCOMPARE(QApplication::focusWidget(), edit);
+}
+
+void TestMainWindow::everyDialogsAltLettersDoOneThingEach()
+{
+    const QList<QDialog*> dialogs = m_f->form->findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+    QVERIFY(dialogs.size() >= 5);
+    for (const QDialog* dialog : dialogs) {
+        const QStringList letters = testsupport::mnemonicsOf(*dialog);
+        QVERIFY2(testsupport::clashes(letters).isEmpty(),
+                 qPrintable(dialog->objectName() + QStringLiteral(": ") + letters.join(u", ")));
+    }
+}
+
+void TestMainWindow::everyMaskedBoxShowsItsWholeMask()
+{
+    // Each window of the application as it is laid out when shown: no masked date or time box
+    // is narrower than its whole mask in the application's font, and no title is cut.
+    QList<QWidget*> windows{m_f->form.get()};
+    for (QDialog* dialog : m_f->form->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        windows << dialog;
+    int masked = 0;
+    for (QWidget* window : windows) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (const QLineEdit* box : window->findChildren<QLineEdit*>()) {
+            if (box->inputMask().isEmpty() || !box->isVisibleTo(window))
+                continue;
+            ++masked;
+            const QString whole = fullMaskText(box->inputMask());
+            QVERIFY2(box->width() >= widthToShow(*box, whole),
+                     qPrintable(window->objectName() + u'/' + box->objectName() + u": "_s +
+                                QString::number(box->width())));
+        }
+        if (window->objectName() == u"TVzdalenost")
+            QVERIFY(window->width() >= titleBarWidth(*window));
+        window->hide();
+    }
+    QVERIFY(masked >= 5); // the trip form's times and duration, the defaults' date and times
 }
 
 int main(int argc, char* argv[])

@@ -2,11 +2,13 @@
 // position in the settings.
 
 #include "app/TResults.h"
+#include "app/ToolWindowPlacement.h"
 #include "data/DataSet.h"
 #include "data/LogbookTotals.h"
 #include "data/StoreError.h"
 #include "data/TripRecord.h"
 #include "platform/Registry.h"
+#include "support/TableRows.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -74,6 +76,7 @@ struct Setup
     // Three trips, the second without a distance and without other expenses.
     void addThreeTrips()
     {
+        const testsupport::BulkPosts bulk(tab);
         addTrip(QDate(2026, 1, 5), 1200.5, 5000.0, 30.5, 155.0);
         addTrip(QDate(2026, 2, 5), QVariant(), 1000.0, QVariant(), 0.0);
         addTrip(QDate(2026, 3, 5), 2500.3, 1234.56, 12.0, 236.0);
@@ -115,9 +118,14 @@ private slots:
         QCOMPARE(results.windowTitle(), u" Součty"_s);
         QCOMPARE(results.parentWidget(), &setup.mainWindow);
         QCOMPARE(results.windowType(), Qt::Tool);
-        QVERIFY(results.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // Above the main window only: the application's dialogs and message boxes come above
+        // it, so it never stays on top of the whole desktop.
+        QVERIFY(!results.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(results.testAttribute(Qt::WA_ShowWithoutActivating));
+        setup.mainWindow.show();
         results.show();
         QVERIFY(QTest::qWaitForWindowExposed(&results));
+        QCOMPARE(results.windowHandle()->transientParent(), setup.mainWindow.windowHandle());
         QVERIFY(results.minimumSize() == results.maximumSize()); // fixed size
         QCOMPARE(results.size(), results.minimumSize());
 
@@ -241,8 +249,9 @@ private slots:
         QCOMPARE(boxTexts(results)[4], u"7\u00A0668,06"_s);
     }
 
-    void closedLogbookLeavesTheBoxes()
+    void closedLogbookShowsZeros()
     {
+        // The sums of a logbook that is no longer open belong to no file.
         Setup setup;
         setup.addThreeTrips();
         TResults results(setup.tab, *setup.registry, &setup.mainWindow);
@@ -250,10 +259,46 @@ private slots:
         setup.tab.close();
         markBoxes(results);
         QVERIFY(results.Aktualizuj());
-        QCOMPARE(boxTexts(results), Marked);
+        QCOMPARE(boxTexts(results), Zeros);
+        markBoxes(results);
         results.hide();
-        results.show(); // showing with no logbook open changes nothing either
-        QCOMPARE(boxTexts(results), Marked);
+        results.show();
+        QCOMPARE(boxTexts(results), Zeros);
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<QRect>("mainWindow");
+        QTest::addColumn<QPoint>("expected");
+        // A 200x180 window on a 1280x900 screen with a 640x474 trip form centred on the main
+        // window.
+        QTest::newRow("room on the right") << QRect(100, 100, 800, 600) << QPoint(900, 100);
+        QTest::newRow("room on the left only") << QRect(400, 100, 800, 600) << QPoint(200, 100);
+        QTest::newRow("maximised: inside, clear of the form")
+            << QRect(0, 0, 1280, 900) << QPoint(1080, 0);
+    }
+
+    void placement()
+    {
+        QFETCH(QRect, mainWindow);
+        QFETCH(QPoint, expected);
+        const QRect available(0, 0, 1280, 900);
+        const QSize tool(200, 180);
+        const QRect form = expectedTripFormFrame(mainWindow, available, QSize(640, 474));
+        const QPoint placed = placeToolWindow(mainWindow, available, tool, form);
+        QCOMPARE(placed, expected);
+        QVERIFY(available.contains(QRect(placed, tool)));
+        QVERIFY(!QRect(placed, tool).intersects(form));
+    }
+
+    void placementWhenEveryPlaceCoversTheForm()
+    {
+        // A form as large as the screen: the window still opens on the screen.
+        const QRect available(0, 0, 1024, 768);
+        const QRect mainWindow(0, 0, 1024, 768);
+        const QPoint placed =
+            placeToolWindow(mainWindow, available, QSize(200, 180), QRect(0, 0, 1024, 768));
+        QVERIFY(available.contains(QRect(placed, QSize(200, 180))));
     }
 
     void tripBeingEditedStaysEdited_data()

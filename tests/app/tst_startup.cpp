@@ -80,7 +80,10 @@ void TestStartUp::startWithoutReferenceFiles()
         QVERIFY2(shown[i].startsWith(prefix), qPrintable(shown[i]));
         QVERIFY(shown[i].endsWith(u")"_s));
     }
-    QCOMPARE(f.progress, StartUp::dialogSteps());
+    // The splash's progress while the dialogs are made, step by step.
+    const QList<int> steps{10, 15, 20, 25, 30, 40, 40, 50, 60, 68, 75, 80, 90, 95, 100};
+    QCOMPARE(f.progress, steps);
+    QCOMPARE(StartUp::dialogSteps(), steps);
     QVERIFY(f.form->defaultsDialog());
     QVERIFY(f.form->resultsWindow());
     QVERIFY(f.form->optionsDialog());
@@ -89,11 +92,12 @@ void TestStartUp::startWithoutReferenceFiles()
     f.prompts.clear();
     QVERIFY(f.action(u"options"_s)->isEnabled());
     bool optionsShown = false;
-    testsupport::onModal([&](QWidget* dialog) {
+    testsupport::ModalDrive drive([&](QWidget* dialog) {
         optionsShown = dialog == f.form->optionsDialog();
         dialog->close();
     });
     f.action(u"options"_s)->trigger();
+    VERIFY_MODAL_DRIVEN(drive);
     QVERIFY(optionsShown);
 
     createLogbook(f, u"kniha.trs"_s);

@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "entry/TPridat.h"
+#include "support/FindChild.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetModel.h"
@@ -13,7 +14,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
-using testsupport::onModal;
 using testsupport::StartedMainWindow;
 
 class TestTripCommands : public QObject
@@ -32,6 +32,11 @@ private slots:
 
 private:
     TPridat* tripForm() const { return m_f->form->findChild<TPridat*>(); }
+    // A control of the trip form by its object name.
+    template <typename T> T* control(const QString& name) const
+    {
+        return testsupport::child<T>(*tripForm(), name);
+    }
 
     std::unique_ptr<StartedMainWindow> m_f;
 };
@@ -56,16 +61,17 @@ void TestTripCommands::addOpensNewTrip()
     QVERIFY(m_f->action(u"addTrip"_s)->isEnabled());
     DataSet& tab = m_f->form->data().Tab;
     bool shown = false;
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         shown = true;
         QCOMPARE(modal, tripForm());
         QCOMPARE(modal->windowTitle(), u" Přidat položku"_s);
-        QCOMPARE(tripForm()->SaveButton->text(), u"Zap&sat"_s);
+        QCOMPARE(control<QPushButton>(u"SaveButton"_s)->text(), u"&Zapsat"_s);
         QCOMPARE(tab.state(), DataSet::State::Insert);
         QCOMPARE(tab.field(u"Datum").asDate(), QDate(1999, 5, 3));
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     m_f->action(u"addTrip"_s)->trigger();
+    VERIFY_MODAL_DRIVEN(drive);
     QVERIFY(shown);
     // Closed without saving: nothing was added, and the grid has the focus.
     QCOMPARE(tab.state(), DataSet::State::Browse);
@@ -79,22 +85,24 @@ void TestTripCommands::addAndSave()
     DataSet& tab = m_f->form->data().Tab;
     const QString vehicle =
         m_f->form->data().Cars.textAt(0, m_f->form->data().Cars.fieldIndex(u"SPZ"));
-    onModal([&](QWidget*) {
+    testsupport::ModalDrive drive([&](QWidget*) {
         tab.field(u"Misto").setAsString(u"Praha - Brno"_s);
         tab.field(u"Ucel").setAsString(u"Porada"_s);
         tab.field(u"Vozidlo").setAsString(vehicle);
-        tripForm()->SaveButton->click();
+        control<QPushButton>(u"SaveButton"_s)->click();
     });
     m_f->form->BitBtn1Click();
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(tab.recordCount(), 1);
     QCOMPARE(tab.state(), DataSet::State::Browse);
     QCOMPARE(m_f->form->lastSavedDate(), QDate(1999, 5, 3));
     // The next new trip is proposed for the day after.
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive nextDrive([&](QWidget* modal) {
         QCOMPARE(tab.field(u"Datum").asDate(), m_f->form->PrictiDatum());
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     m_f->form->BitBtn1Click();
+    VERIFY_MODAL_DRIVEN(nextDrive);
     QCOMPARE(tab.recordCount(), 1);
 }
 
@@ -104,18 +112,19 @@ void TestTripCommands::correctEditsCurrentTrip()
     DataSet& tab = m_f->form->data().Tab;
     testsupport::addTrip(tab, QDate(1999, 5, 1), u"Praha"_s,
                          {{u"Ucel"_s, u"Porada"_s}, {u"Vozidlo"_s, u"X"_s}});
-    onModal([&](QWidget* modal) {
+    testsupport::ModalDrive drive([&](QWidget* modal) {
         QCOMPARE(modal->windowTitle(), u" Oprava položky"_s);
-        QCOMPARE(tripForm()->SaveButton->text(), u"&Opravit"_s);
-        QCOMPARE(tripForm()->CheckBox5->text(), u"Po zapsání oprav další"_s);
+        QCOMPARE(control<QPushButton>(u"SaveButton"_s)->text(), u"&Opravit"_s);
+        QCOMPARE(control<QCheckBox>(u"CheckBox5"_s)->text(), u"Po zapsání oprav další"_s);
         QCOMPARE(tab.state(), DataSet::State::Edit);
-        QCOMPARE(tripForm()->dbTrasa->currentText(), u"Praha"_s);
-        tripForm()->dbTrasa->setFocus();
-        tripForm()->dbTrasa->lineEdit()->selectAll();
-        QTest::keyClicks(tripForm()->dbTrasa, u"Kolin"_s);
-        tripForm()->SaveButton->click();
+        QCOMPARE(control<DBComboBox>(u"dbTrasa"_s)->currentText(), u"Praha"_s);
+        control<DBComboBox>(u"dbTrasa"_s)->setFocus();
+        control<DBComboBox>(u"dbTrasa"_s)->lineEdit()->selectAll();
+        QTest::keyClicks(control<DBComboBox>(u"dbTrasa"_s), u"Kolin"_s);
+        control<QPushButton>(u"SaveButton"_s)->click();
     });
     m_f->action(u"correctTrip"_s)->trigger();
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(tab.state(), DataSet::State::Browse);
     QCOMPARE(tab.recordCount(), 1);
     QCOMPARE(tab.field(u"Misto").asString(), u"Kolin"_s);
@@ -137,15 +146,16 @@ void TestTripCommands::dataChangeWhileFormUp()
     testsupport::createLogbook(*m_f, u"kniha.trs"_s);
     DataSet& tab = m_f->form->data().Tab;
     testsupport::addTrip(tab, QDate(1999, 5, 1), u"Praha"_s, {{u"Prives"_s, true}});
-    onModal([&](QWidget* modal) {
-        QVERIFY(tripForm()->prives->isChecked());
-        QVERIFY(!tripForm()->Soukrome->isChecked());
+    testsupport::ModalDrive drive([&](QWidget* modal) {
+        QVERIFY(control<QCheckBox>(u"prives"_s)->isChecked());
+        QVERIFY(!control<QCheckBox>(u"Soukrome"_s)->isChecked());
         // The status bar shows the trip being corrected; the boxes follow the record.
         tab.field(u"Soukrome").setAsBoolean(true);
-        QVERIFY(tripForm()->Soukrome->isChecked());
+        QVERIFY(control<QCheckBox>(u"Soukrome"_s)->isChecked());
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     m_f->form->BitBtn2Click();
+    VERIFY_MODAL_DRIVEN(drive);
     QVERIFY(!tab.field(u"Soukrome").asBoolean());
 }
 

@@ -5,11 +5,11 @@
 
 #include "calc/AmountControls.h"
 #include "calc/Compensation.h"
-#include "calc/CompensationOptions.h"
 #include "calc/ReferenceEditors.h"
 #include "data/DataModule.h"
 #include "data/DataSet.h"
 #include "data/TripRecord.h"
+#include "platform/Options.h"
 #include "platform/ScriptedPrompts.h"
 #include "support/TableRows.h"
 
@@ -26,26 +26,15 @@ namespace calctest {
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
 
-struct Options : CompensationOptions
-{
-    bool noWarning = false;
-    bool mealQuiet = false;
-    bool canIfFiremni = false;
-
-    bool NahradaNoWarning() const override { return noWarning; }
-    bool StravneCheck() const override { return mealQuiet; }
-    bool CanIfFiremni() const override { return canIfFiremni; }
-};
-
 // Records which editors were asked for, in order: "vehicle", "fuel", "basic", "meal".
 struct Editors : ReferenceEditors
 {
     QStringList opened;
 
-    void openVehicleEditor() override { opened << u"vehicle"_s; }
-    void openFuelPriceEditor() override { opened << u"fuel"_s; }
-    void openBasicRateEditor() override { opened << u"basic"_s; }
-    void openMealRateEditor() override { opened << u"meal"_s; }
+    void openVehicleEditor(const QString&) override { opened << u"vehicle"_s; }
+    void openFuelPriceEditor(const QString&) override { opened << u"fuel"_s; }
+    void openBasicRateEditor(const QString&) override { opened << u"basic"_s; }
+    void openMealRateEditor(const QString&) override { opened << u"meal"_s; }
 };
 
 struct Controls : AmountControls
@@ -58,7 +47,6 @@ struct Controls : AmountControls
         enabled = !ruleHolds;
         ++switched;
     }
-    bool rateFieldEnabled() const override { return enabled; }
 };
 
 using testsupport::addRow;
@@ -94,18 +82,22 @@ public:
         create(Zakladni, u"zakladni.db"_s);
         create(StravneTAB, u"stravne.db"_s);
 
-        addRow(Ceny, {{u"Od", QDate(2000, 1, 1)}, {u"Natural 95", 20.00}, {u"Nafta", 19.00}});
-        addRow(Ceny, {{u"Od", QDate(2000, 6, 1)}, {u"Natural 95", 24.90}, {u"Jine", 22.00}});
-        addRow(Ceny, {{u"Od", QDate(2000, 6, 2)}, {u"Natural 95", 30.00}, {u"Jine", 26.00}});
-        addRow(Zakladni, {{u"Od", QDate(2000, 2, 1)}, {u"Osobní", 4.00}});
-        addRow(Zakladni, {{u"Od", QDate(2000, 6, 1)},
-                          {u"Motocykl", 1.10},
-                          {u"Osobní", 4.20},
-                          {u"Nakladni", 5.00},
-                          {u"Zvlastni", 6.00}});
-        addRow(StravneTAB,
-               {{u"Od", QDate(2000, 1, 1)}, {u"5-12", 60.0}, {u"12-18", 90.0}, {u"18-", 140.0}});
-        addRow(StravneTAB, {{u"Od", QDate(2000, 6, 1)}, {u"5-12", 70.0}, {u"12-18", 105.0}});
+        {
+            const testsupport::BulkPosts bulk{&Ceny, &Zakladni, &StravneTAB};
+            addRow(Ceny, {{u"Od", QDate(2000, 1, 1)}, {u"Natural 95", 20.00}, {u"Nafta", 19.00}});
+            addRow(Ceny, {{u"Od", QDate(2000, 6, 1)}, {u"Natural 95", 24.90}, {u"Jine", 22.00}});
+            addRow(Ceny, {{u"Od", QDate(2000, 6, 2)}, {u"Natural 95", 30.00}, {u"Jine", 26.00}});
+            addRow(Zakladni, {{u"Od", QDate(2000, 2, 1)}, {u"Osobní", 4.00}});
+            addRow(Zakladni, {{u"Od", QDate(2000, 6, 1)},
+                              {u"Motocykl", 1.10},
+                              {u"Osobní", 4.20},
+                              {u"Nakladni", 5.00},
+                              {u"Zvlastni", 6.00}});
+            addRow(
+                StravneTAB,
+                {{u"Od", QDate(2000, 1, 1)}, {u"5-12", 60.0}, {u"12-18", 90.0}, {u"18-", 140.0}});
+            addRow(StravneTAB, {{u"Od", QDate(2000, 6, 1)}, {u"5-12", 70.0}, {u"12-18", 105.0}});
+        }
 
         rules.setAmountControls(&controls);
     }

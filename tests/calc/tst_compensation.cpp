@@ -310,7 +310,7 @@ private slots:
         QFETCH(double, amount);
         QFETCH(QString, message);
         Fixture f;
-        f.options.mealQuiet = quiet;
+        f.options.StravneCheck = quiet;
         f.newTrip(u"1A2 3456"_s, date);
 
         COMPARE_EXACTLY(f.rules.VypocitejStravne(duration), amount);
@@ -499,7 +499,7 @@ private slots:
         QFETCH(QString, vehicle);
         QFETCH(bool, holds);
         Fixture f;
-        f.options.canIfFiremni = allowed;
+        f.options.CanIfFiremni = allowed;
         f.addCar(u"5B6 7890"_s, 9.0, u"Nafta"_s, u"Osobní"_s, u"Firemní"_s);
         f.addCar(u"1A2 3456"_s, 7.5, u"Natural 95"_s, u"Osobní"_s, ownership);
 
@@ -521,7 +521,7 @@ private slots:
     {
         QFETCH(bool, allowed);
         Fixture f;
-        f.options.canIfFiremni = allowed;
+        f.options.CanIfFiremni = allowed;
         f.addCar(u"1A2 3456"_s, 7.5, u"Natural 95"_s, u"Osobní"_s, u"Firemní"_s);
         f.newTrip(u"1A2 3456"_s, QDate(2000, 6, 1));
         f.setTrip({{u"UjetoKm", 120.0}, {u"Stravne", 60.0}, {u"Ostatni", 15.0}});
@@ -537,6 +537,31 @@ private slots:
             QCOMPARE(f.Tab.field(u"Jizdne").asFloat(), 728.1);
             QCOMPARE(f.Tab.field(u"CelkemKC").asFloat(), 803.1);
         }
+    }
+
+    void companyVehicleRuleIsRememberedByTheRules()
+    {
+        // Without any form attached the rules still know whether the rule held last time.
+        Fixture f;
+        f.rules.setAmountControls(nullptr);
+        f.addCar(u"1A2 3456"_s, 7.5, u"Natural 95"_s, u"Osobní"_s, u"Firemní"_s);
+        f.addCar(u"5B6 7890"_s, 9.0, u"Natural 95"_s, u"Osobní"_s);
+        f.newTrip(u"1A2 3456"_s, QDate(2000, 6, 1));
+        f.setTrip({{u"UjetoKm", 120.0}, {u"Ostatni", 15.0}});
+
+        QVERIFY(!f.rules.companyVehicleRuleHeld());
+        QVERIFY(f.rules.applyCompanyVehicleRule(u"1A2 3456"_s));
+        QVERIFY(f.rules.companyVehicleRuleHeld());
+        f.rules.VypocitejNahrady(true, true);
+        QVERIFY(f.Tab.field(u"CelkemKC").isNull());
+        QVERIFY(f.Tab.field(u"Ostatni").isNull());
+
+        f.Tab.field(u"Vozidlo").setAsString(u"5B6 7890"_s);
+        QVERIFY(!f.rules.applyCompanyVehicleRule(u"5B6 7890"_s));
+        QVERIFY(!f.rules.companyVehicleRuleHeld());
+        f.rules.VypocitejNahrady(true, true);
+        QVERIFY(f.Tab.field(u"Jizdne").asFloat() > 0.0);
+        QCOMPARE(f.Tab.field(u"CelkemKC").asFloat(), f.Tab.field(u"Jizdne").asFloat());
     }
 
     void clearAmountsEditsABrowsedTrip()
@@ -644,7 +669,7 @@ private:
         QFETCH(QStringList, editors);
 
         Fixture f;
-        f.options.noWarning = silenced;
+        f.options.NahradaNoWarning = silenced;
         f.addCar(u"1A2 3456"_s, consumption, fuel, category);
         f.newTrip(vehicle, date);
         f.rules.calculatorInputs() = {1.0, 2.0, 3.0};

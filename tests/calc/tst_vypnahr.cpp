@@ -67,7 +67,7 @@ private slots:
                  u"Vychází se z průměrné spotřeby vypočtené z \núdajů uvedených v technickém "
                  u"průkazu vozidla."_s);
         QCOMPARE(c.edit(u"ZaklNahr"_s)->toolTip(),
-                 u"Při použití PŘÍVĚSNÉHO VOZÍKU se \nnáhrada zvyšuje až o 10 %."_s);
+                 u"Při použití PŘÍVĚSNÉHO VOZÍKU se \nnáhrada zvyšuje o 15 %."_s);
 
         QStringList labels;
         for (const QLabel* label : c.dialog.findChildren<QLabel*>())

@@ -8,6 +8,7 @@
 #include "data/TripRecord.h"
 #include "support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -288,6 +289,35 @@ private slots:
         QVERIFY2(outcome.message.startsWith(u"Chyba: načítání souboru ("_s),
                  qPrintable(outcome.message));
         QVERIFY(!tab.isActive());
+    }
+
+    void failureMessagesEndCleanly()
+    {
+        // The store's own sentence inside the command's parentheses keeps no full stop of its
+        // own, so no message ends in doubled punctuation such as "…Trasovníku.).".
+        DataSet tab(u"Tab"_s);
+        trip::configureLogbook(tab);
+        const QString held = newLogbook(tab, u"drzena.trs"_s);
+        DataSet other(u"Tab"_s);
+        trip::configureLogbook(other);
+        const QString junk = m_dir.filePath(u"smeti.trs"_s);
+        QVERIFY(testsupport::writeFile(junk, "not a logbook"));
+        const auto yes = [](const QString&) {
+            return true;
+        };
+
+        QStringList messages;
+        messages << logbook::create(other, held, yes).message;
+        messages << logbook::open(other, held).message;
+        messages << logbook::create(other, m_dir.filePath(u"neni/x.trs"_s), yes).message;
+        messages << logbook::open(other, junk).message;
+        messages << logbook::reopen(other, junk).message;
+        const QRegularExpression doubled(u"[.!?,:;]\\)?[.!?,:;]$"_s);
+        for (const QString& message : messages) {
+            QVERIFY2(!message.isEmpty(), "every path here fails with a message");
+            QVERIFY2(!doubled.match(message).hasMatch(), qPrintable(message));
+        }
+        QVERIFY2(messages.first().endsWith(u"Trasovníku)."_s), qPrintable(messages.first()));
     }
 };
 

@@ -197,6 +197,69 @@ private slots:
         QCOMPARE(field.isNull() ? u"null"_s : field.asString(), expected);
     }
 
+    // Grades the decrees stopped naming take the price of the grade they are: Super the
+    // 95-octane price from 2008, Super+ the 98-octane price, Nafta diesel+ the diesel price.
+    // A price the decrees do not give stays empty, so a trip reports it missing.
+    void shippedFuelGrades_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("sameAs");   // the column of the same row with this price
+        QTest::addColumn<QString>("expected"); // "" = no valid row; "null" = row without value
+
+        const QString natural95 = u"Natural 95"_s;
+        const QString natural98 = u"Natural 98"_s;
+        const QString diesel = u"Nafta"_s;
+        const struct
+        {
+            QDate date;
+            const char* name;
+            QString super, superPlus, dieselPlus;
+        } rows[] = {
+            {QDate(2008, 1, 1), "2008", u"30,9"_s, u"33,1"_s, u"31,2"_s},
+            {QDate(2022, 5, 14), "2022 amendment", u"44,5"_s, u"40,5"_s, u"47,1"_s},
+            {QDate(2026, 1, 1), "2026", u"34,7"_s, u"39"_s, u"34,1"_s},
+        };
+        for (const auto& row : rows) {
+            QTest::addRow("%s Super", row.name) << row.date << u"Super"_s << natural95 << row.super;
+            QTest::addRow("%s Super+", row.name)
+                << row.date << u"Super+"_s << natural98 << row.superPlus;
+            QTest::addRow("%s Nafta diesel+", row.name)
+                << row.date << u"Nafta diesel+"_s << diesel << row.dieselPlus;
+        }
+        QTest::newRow("amended 95-octane price reaches Super")
+            << QDate(2021, 10, 19) << u"Super"_s << natural95 << u"33,8"_s;
+
+        for (const QString& column : {u"Super"_s, u"Super+"_s, u"Nafta diesel+"_s}) {
+            QTest::addRow("%s before 1998-07-01", qPrintable(column))
+                << QDate(1998, 6, 30) << column << QString() << QString();
+            QTest::addRow("%s 2002 gap", qPrintable(column))
+                << QDate(2002, 7, 1) << column << QString() << u"null"_s;
+        }
+        QTest::newRow("no Super+ before 2001")
+            << QDate(2000, 12, 31) << u"Super+"_s << QString() << u"null"_s;
+    }
+
+    void shippedFuelGrades()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, column);
+        QFETCH(QString, sameAs);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QVERIFY(seed(dir.path()));
+        DataModule data;
+        data.loadReferenceTables(dir.path(), [](const QString& m) { QFAIL(qPrintable(m)); });
+        const bool found = validRow(data.Ceny, date);
+        QCOMPARE(found, !expected.isEmpty());
+        if (!found)
+            return;
+        const Field field = data.Ceny.field(column);
+        QCOMPARE(field.isNull() ? u"null"_s : field.asString(), expected);
+        if (!sameAs.isEmpty())
+            QCOMPARE(field.asFloat(), data.Ceny.field(sameAs).asFloat());
+    }
+
     void editsReachTheFile()
     {
         QTemporaryDir dir;

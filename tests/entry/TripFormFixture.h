@@ -7,13 +7,14 @@
 #include "calc/NoReferenceEditors.h"
 #include "data/DataModule.h"
 #include "entry/TDefaultF.h"
-#include "entry/TOptions.h"
 #include "entry/TPridat.h"
 #include "entry/TripFormHost.h"
 #include "platform/Clock.h"
+#include "platform/Options.h"
 #include "platform/QuestionCheck.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/FindChild.h"
 #include "support/TableRows.h"
 #include "tables/TDatum.h"
 #include "tables/TVzdalenost.h"
@@ -78,26 +79,32 @@ public:
         data.Tab.setFileName(dir.filePath(u"kniha.trs"_s));
         data.Tab.createEmpty();
 
-        addRow(data.Cars, {{u"SPZ", u"1A2 3456"_s},
-                           {u"Typ", u"Škoda Octavia"_s},
-                           {u"Vlastnictvi", u"Soukromé"_s},
-                           {u"Palivo", u"Natural 95"_s},
-                           {u"Kategorie", u"Osobní"_s},
-                           {u"Spotreba", 7.5}});
-        addRow(data.Ridici, {{u"JmenoPrijmeni", u"Jan Novák"_s}});
-        addRow(data.Ceny, {{u"Od", QDate(2024, 1, 1)}, {u"Natural 95", 38.0}});
-        addRow(data.Zakladni, {{u"Od", QDate(2024, 1, 1)}, {u"Osobní", 5.6}});
-        addRow(data.StravneTAB,
-               {{u"Od", QDate(2024, 1, 1)}, {u"5-12", 140.0}, {u"12-18", 212.0}, {u"18-", 333.0}});
-        addRow(data.Used, {{u"Misto", u"Praha - Brno"_s}, {u"km", 205}});
-        for (const char16_t* town : {u"Praha", u"Brno", u"Bruntál", u"Beroun"})
-            addRow(data.Mesta, {{u"Mesto", QString::fromUtf16(town)}});
+        {
+            const testsupport::BulkPosts bulk{&data.Cars,     &data.Ridici,     &data.Ceny,
+                                              &data.Zakladni, &data.StravneTAB, &data.Used,
+                                              &data.Mesta};
+            addRow(data.Cars, {{u"SPZ", u"1A2 3456"_s},
+                               {u"Typ", u"Škoda Octavia"_s},
+                               {u"Vlastnictvi", u"Soukromé"_s},
+                               {u"Palivo", u"Natural 95"_s},
+                               {u"Kategorie", u"Osobní"_s},
+                               {u"Spotreba", 7.5}});
+            addRow(data.Ridici, {{u"JmenoPrijmeni", u"Jan Novák"_s}});
+            addRow(data.Ceny, {{u"Od", QDate(2024, 1, 1)}, {u"Natural 95", 38.0}});
+            addRow(data.Zakladni, {{u"Od", QDate(2024, 1, 1)}, {u"Osobní", 5.6}});
+            addRow(
+                data.StravneTAB,
+                {{u"Od", QDate(2024, 1, 1)}, {u"5-12", 140.0}, {u"12-18", 212.0}, {u"18-", 333.0}});
+            addRow(data.Used, {{u"Misto", u"Praha - Brno"_s}, {u"km", 205}});
+            for (const char16_t* town : {u"Praha", u"Brno", u"Bruntál", u"Beroun"})
+                addRow(data.Mesta, {{u"Mesto", QString::fromUtf16(town)}});
+        }
 
         registry = std::make_unique<Registry>(dir.filePath(u"trasovnik.ini"_s));
-        options = std::make_unique<TOptions>(*registry, prompts);
+        options = Options::load(*registry);
         defaults = std::make_unique<TDefaultF>(*registry, data.Cars, data.Ridici);
         host = std::make_unique<Host>(prompts);
-        form = std::make_unique<TPridat>(TripFormContext{data, *host, prompts, *registry, *options,
+        form = std::make_unique<TPridat>(TripFormContext{data, *host, prompts, *registry, options,
                                                          *defaults, editors, datePicker,
                                                          distanceDialog});
     }
@@ -123,6 +130,12 @@ public:
 
     Field trip(const char16_t* name) { return data.Tab.field(name); }
 
+    // A control of the form by its object name.
+    template <typename T> T* ui(QStringView name) const
+    {
+        return testsupport::child<T>(*form, name.toString());
+    }
+
     QStringList messages() const { return prompts.texts(ScriptedPrompts::Kind::Message); }
 
     Clock::Fixed clock;
@@ -130,7 +143,7 @@ public:
     DataModule data;
     ScriptedPrompts prompts;
     std::unique_ptr<Registry> registry;
-    std::unique_ptr<TOptions> options;
+    Options options;
     std::unique_ptr<TDefaultF> defaults;
     std::unique_ptr<Host> host;
     NoReferenceEditors editors;

@@ -6,6 +6,8 @@
 #include "data/TripRecord.h"
 #include "entry/TDefaultF.h"
 #include "platform/Registry.h"
+#include "support/FindChild.h"
+#include "support/TableRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +20,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+using testsupport::child;
 
 namespace {
 
@@ -56,13 +59,19 @@ public:
         configureReferenceTable(cars);
         cars.setFileName(dir.filePath(u"tr_cars.db"_s));
         cars.createEmpty();
-        for (const QString& spz : {u"1AB 2345"_s, u"2BC 3456"_s, QString(), u"3CD 4567"_s})
-            addRow(cars, u"SPZ", spz);
+        {
+            const testsupport::BulkPosts bulk(cars);
+            for (const QString& spz : {u"1AB 2345"_s, u"2BC 3456"_s, QString(), u"3CD 4567"_s})
+                addRow(cars, u"SPZ", spz);
+        }
         configureReferenceTable(drivers);
         drivers.setFileName(dir.filePath(u"ridici.db"_s));
         drivers.createEmpty();
-        for (const QString& name : {u"Jan Novák"_s, u"Eva Dvořáková"_s})
-            addRow(drivers, u"JmenoPrijmeni", name);
+        {
+            const testsupport::BulkPosts bulk(drivers);
+            for (const QString& name : {u"Jan Novák"_s, u"Eva Dvořáková"_s})
+                addRow(drivers, u"JmenoPrijmeni", name);
+        }
         registry = std::make_unique<Registry>(dir.filePath(u"t.ini"_s));
     }
 
@@ -83,14 +92,6 @@ public:
     DataSet drivers{u"Ridici"_s};
     std::unique_ptr<Registry> registry;
 };
-
-template <typename T> T* child(const QDialog& dialog, const QString& name)
-{
-    T* widget = dialog.findChild<T*>(name);
-    if (!widget)
-        qWarning("no child %s", qPrintable(name));
-    return widget;
-}
 
 QLineEdit* edit(const QDialog& dialog, const QString& name)
 {

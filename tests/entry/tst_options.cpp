@@ -1,8 +1,13 @@
 // The options dialog: its controls, what it stores, and the signals the grid listens to.
 
 #include "entry/TOptions.h"
+#include "platform/Options.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/DayWords.h"
+#include "support/FindChild.h"
+#include "support/OnModal.h"
+#include "widgets/EnterPressesButton.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,10 +18,10 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+using testsupport::child;
 
 namespace {
 
@@ -25,7 +30,7 @@ constexpr auto nastaveni = Registry::Section::Nastaveni;
 const QStringList checkBoxNames{u"NahradaNoWarning"_s, u"NoAddToUsed"_s,  u"OznacSoukrome"_s,
                                 u"Spojit"_s,           u"CanIfFiremni"_s, u"StravneCheck"_s};
 
-// A settings file of its own and the dialog over it.
+// A settings file of its own, the options read from it and the dialog over them.
 class Fixture
 {
 public:
@@ -33,9 +38,11 @@ public:
 
     QString path() const { return dir.filePath(u"t.ini"_s); }
 
+    // The options as a new run reads them, and the dialog that edits them.
     std::unique_ptr<TOptions> makeDialog()
     {
-        return std::make_unique<TOptions>(*registry, prompts);
+        options = Options::load(*registry);
+        return std::make_unique<TOptions>(options, *registry, prompts);
     }
 
     // Flushes and reopens the settings file, as a new run would find it.
@@ -48,15 +55,8 @@ public:
     QTemporaryDir dir;
     ScriptedPrompts prompts;
     std::unique_ptr<Registry> registry;
+    Options options;
 };
-
-template <typename T> T* child(const QDialog& dialog, const QString& name)
-{
-    T* widget = dialog.findChild<T*>(name);
-    if (!widget)
-        qWarning("no child %s", qPrintable(name));
-    return widget;
-}
 
 QCheckBox* box(const TOptions& dialog, const QString& name)
 {
@@ -132,37 +132,25 @@ private slots:
     {
         Fixture f;
         auto dialog = f.makeDialog();
-        QCOMPARE(dialog->dny(), 0);
+        QCOMPARE(f.options.dny, 0);
         QCOMPARE(child<QLabel>(*dialog, u"dnyWord"_s)->text(), u"dnů."_s);
-        QCOMPARE(dialog->NahradaNoWarning(), false);
-        QCOMPARE(dialog->NoAddToUsed(), false);
-        QCOMPARE(dialog->OznacSoukrome(), true);
-        QCOMPARE(dialog->SoukromeColor(), QColor(255, 128, 0));
-        QCOMPARE(dialog->Spojit(), false);
-        QCOMPARE(dialog->CanIfFiremni(), false);
-        QCOMPARE(dialog->StravneCheck(), false);
-        QCOMPARE(dialog->separatorIndex(), 0);
-        QCOMPARE(dialog->separator(), u"-"_s);
-        QCOMPARE(dialog->gridFont(), QApplication::font());
+        QCOMPARE(f.options.NahradaNoWarning, false);
+        QCOMPARE(f.options.NoAddToUsed, false);
+        QCOMPARE(f.options.OznacSoukrome, true);
+        QCOMPARE(f.options.SoukromeColor, QColor(255, 128, 0));
+        QCOMPARE(f.options.Spojit, false);
+        QCOMPARE(f.options.CanIfFiremni, false);
+        QCOMPARE(f.options.StravneCheck, false);
+        QCOMPARE(f.options.separatorIndex, 0);
+        QCOMPARE(f.options.separator(), u"-"_s);
+        QCOMPARE(f.options.gridFont, QApplication::font());
         for (const QString& name : checkBoxNames)
             QCOMPARE(box(*dialog, name)->isChecked(), name == u"OznacSoukrome"_s);
         // Nothing is written before the dialog closes.
         QVERIFY(f.registry->valueNames(nastaveni).isEmpty());
     }
 
-    void dayWord_data()
-    {
-        QTest::addColumn<int>("days");
-        QTest::addColumn<QString>("word");
-        QTest::newRow("0") << 0 << u"dnů."_s;
-        QTest::newRow("1") << 1 << u"den."_s;
-        QTest::newRow("2") << 2 << u"dny."_s;
-        QTest::newRow("3") << 3 << u"dny."_s;
-        QTest::newRow("4") << 4 << u"dny."_s;
-        QTest::newRow("5") << 5 << u"dnů."_s;
-        QTest::newRow("7") << 7 << u"dnů."_s;
-        QTest::newRow("10") << 10 << u"dnů."_s;
-    }
+    void dayWord_data() { testsupport::dayWordRows(); }
 
     void dayWord()
     {
@@ -176,7 +164,7 @@ private slots:
         dny->setValue(days == 1 ? 2 : 1);
         dny->setValue(days);
         QCOMPARE(label->text(), word);
-        QCOMPARE(dialog->dny(), days);
+        QCOMPARE(f.options.dny, days);
     }
 
     void dayWordFollowsTyping()
@@ -186,7 +174,7 @@ private slots:
         auto* dny = child<QSpinBox>(*dialog, u"dny"_s);
         dny->selectAll();
         QTest::keyClick(dny, Qt::Key_3);
-        QCOMPARE(dialog->dny(), 3);
+        QCOMPARE(f.options.dny, 3);
         QCOMPARE(child<QLabel>(*dialog, u"dnyWord"_s)->text(), u"dny."_s);
         QTest::keyClick(dny, Qt::Key_Down);
         QTest::keyClick(dny, Qt::Key_Down);
@@ -218,20 +206,20 @@ private slots:
         QCOMPARE(f.registry->readInt(nastaveni, u"MestaSep"_s, -100), 8);
 
         auto dialog = f.makeDialog();
-        QCOMPARE(dialog->dny(), 7);
+        QCOMPARE(f.options.dny, 7);
         QCOMPARE(child<QLabel>(*dialog, u"dnyWord"_s)->text(), u"dnů."_s);
-        QCOMPARE(dialog->NahradaNoWarning(), true);
-        QCOMPARE(dialog->NoAddToUsed(), true);
-        QCOMPARE(dialog->OznacSoukrome(), false);
-        QCOMPARE(dialog->SoukromeColor(), QColor(10, 20, 30));
-        QCOMPARE(dialog->Spojit(), true);
-        QCOMPARE(dialog->CanIfFiremni(), true);
-        QCOMPARE(dialog->StravneCheck(), true);
-        QCOMPARE(dialog->separatorIndex(), 8);
-        QCOMPARE(dialog->separator(), u"\u2022"_s);
-        QCOMPARE(dialog->gridFont().family(), chosen.family());
-        QCOMPARE(dialog->gridFont().pointSize(), 14);
-        QCOMPARE(dialog->gridFont().bold(), true);
+        QCOMPARE(f.options.NahradaNoWarning, true);
+        QCOMPARE(f.options.NoAddToUsed, true);
+        QCOMPARE(f.options.OznacSoukrome, false);
+        QCOMPARE(f.options.SoukromeColor, QColor(10, 20, 30));
+        QCOMPARE(f.options.Spojit, true);
+        QCOMPARE(f.options.CanIfFiremni, true);
+        QCOMPARE(f.options.StravneCheck, true);
+        QCOMPARE(f.options.separatorIndex, 8);
+        QCOMPARE(f.options.separator(), u"\u2022"_s);
+        QCOMPARE(f.options.gridFont.family(), chosen.family());
+        QCOMPARE(f.options.gridFont.pointSize(), 14);
+        QCOMPARE(f.options.gridFont.bold(), true);
     }
 
     void separatorIsStoredByIndex_data()
@@ -255,15 +243,15 @@ private slots:
             auto dialog = f.makeDialog();
             auto* combo = child<QComboBox>(*dialog, u"SepCombo"_s);
             combo->setCurrentIndex(combo->findText(separator));
-            QCOMPARE(dialog->separator(), separator);
+            QCOMPARE(f.options.separator(), separator);
             dialog->show();
             dialog->reject(); // Esc closes and saves too
         }
         f.reopen();
         QCOMPARE(f.registry->readInt(nastaveni, u"MestaSep"_s, -100), index);
         auto dialog = f.makeDialog();
-        QCOMPARE(dialog->separatorIndex(), index);
-        QCOMPARE(dialog->separator(), separator);
+        QCOMPARE(f.options.separatorIndex, index);
+        QCOMPARE(f.options.separator(), separator);
     }
 
     void storedSeparatorOutsideTheList_data()
@@ -287,8 +275,8 @@ private slots:
         f.registry->writeString(nastaveni, u"MestaSep"_s, stored);
         auto dialog = f.makeDialog();
         QCOMPARE(child<QComboBox>(*dialog, u"SepCombo"_s)->currentIndex(), index);
-        QCOMPARE(dialog->separatorIndex(), index);
-        QCOMPARE(dialog->separator(), separator);
+        QCOMPARE(f.options.separatorIndex, index);
+        QCOMPARE(f.options.separator(), separator);
     }
 
     void noSeparatorStaysUnchosenAfterClosing()
@@ -302,8 +290,8 @@ private slots:
         }
         f.reopen();
         auto dialog = f.makeDialog();
-        QCOMPARE(dialog->separatorIndex(), -1);
-        QCOMPARE(dialog->separator(), u"-"_s);
+        QCOMPARE(f.options.separatorIndex, -1);
+        QCOMPARE(f.options.separator(), u"-"_s);
     }
 
     void damagedValuesFallBack()
@@ -316,12 +304,12 @@ private slots:
         f.registry->writeString(nastaveni, u"GridFont"_s, u"jen slovo"_s);
         f.registry->writeString(nastaveni, u"MestaSep"_s, u"1,5"_s);
         auto dialog = f.makeDialog();
-        QCOMPARE(dialog->dny(), 0);
+        QCOMPARE(f.options.dny, 0);
         for (const QString& name : checkBoxNames)
             QCOMPARE(box(*dialog, name)->isChecked(), name == u"OznacSoukrome"_s);
-        QCOMPARE(dialog->SoukromeColor(), QColor(255, 128, 0));
-        QCOMPARE(dialog->gridFont(), QApplication::font());
-        QCOMPARE(dialog->separatorIndex(), 0);
+        QCOMPARE(f.options.SoukromeColor, QColor(255, 128, 0));
+        QCOMPARE(f.options.gridFont, QApplication::font());
+        QCOMPARE(f.options.separatorIndex, 0);
     }
 
     void dayCountOutsideItsRangeFallsBack_data()
@@ -337,7 +325,7 @@ private slots:
         Fixture f;
         f.registry->writeInt(nastaveni, u"dny"_s, stored);
         auto dialog = f.makeDialog();
-        QCOMPARE(dialog->dny(), 0);
+        QCOMPARE(f.options.dny, 0);
     }
 
     void rowHeightGoesToTheGridAtOnce()
@@ -398,7 +386,7 @@ private slots:
         const QFont font = changed.at(0).at(0).value<QFont>();
         QCOMPARE(font.family(), u"DejaVu Sans Mono"_s);
         QCOMPARE(font.pointSize(), size);
-        QCOMPARE(dialog->gridFont(), font);
+        QCOMPARE(f.options.gridFont, font);
     }
 
     void cancelledFontDialogChangesNothing()
@@ -409,8 +397,8 @@ private slots:
         f.prompts.answer(QVariant());
         child<QPushButton>(*dialog, u"SpeedButton1"_s)->click();
         QCOMPARE(changed.size(), 0);
-        QCOMPARE(dialog->gridFont(), QApplication::font());
-        dialog->save();
+        QCOMPARE(f.options.gridFont, QApplication::font());
+        f.options.save(*f.registry);
         QVERIFY(!f.registry->contains(nastaveni, u"GridFont"_s));
     }
 
@@ -419,8 +407,8 @@ private slots:
         Fixture f;
         f.registry->writeFont(nastaveni, u"GridFont"_s, QFont(u"DejaVu Sans"_s, 90));
         auto dialog = f.makeDialog();
-        QCOMPARE(dialog->gridFont().family(), u"DejaVu Sans"_s);
-        QCOMPARE(dialog->gridFont().pointSize(), 50);
+        QCOMPARE(f.options.gridFont.family(), u"DejaVu Sans"_s);
+        QCOMPARE(f.options.gridFont.pointSize(), 50);
     }
 
     void cancelledColourDialogChangesNothing()
@@ -430,7 +418,7 @@ private slots:
         f.prompts.answer(QVariant());
         child<QPushButton>(*dialog, u"SoukromeColor"_s)->click();
         QCOMPARE(f.prompts.texts(ScriptedPrompts::Kind::Color).size(), 1);
-        QCOMPARE(dialog->SoukromeColor(), QColor(255, 128, 0));
+        QCOMPARE(f.options.SoukromeColor, QColor(255, 128, 0));
     }
 
     void compensationOptionsFollowTheBoxes_data()
@@ -446,10 +434,10 @@ private slots:
         QFETCH(QString, name);
         Fixture f;
         auto dialog = f.makeDialog();
-        const CompensationOptions& options = *dialog;
+        const Options& options = f.options;
         const auto answers = [&options] {
-            return QList<bool>{options.NahradaNoWarning(), options.CanIfFiremni(),
-                               options.StravneCheck()};
+            return QList<bool>{options.NahradaNoWarning, options.CanIfFiremni,
+                               options.StravneCheck};
         };
         QCOMPARE(answers(), (QList<bool>{false, false, false}));
         box(*dialog, name)->click();
@@ -486,8 +474,11 @@ private slots:
         QCOMPARE(f.registry->readInt(nastaveni, u"MestaSep"_s, -100), 1);
     }
 
-    void enterOnTheFontButtonMeansOk()
+    void enterOnTheFontButtonPressesIt()
     {
+        // Enter on a focused button presses that button, here as everywhere; in the boxes
+        // it still means "OK".
+        EnterPressesButton::install(*qApp);
         Fixture f;
         auto dialog = f.makeDialog();
         QSignalSpy closed(dialog.get(), &TOptions::closed);
@@ -495,10 +486,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
         auto* font = child<QPushButton>(*dialog, u"SpeedButton1"_s);
         font->setFocus();
+        f.prompts.answer(QVariant());
         QTest::keyClick(font, Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(f.prompts.texts(ScriptedPrompts::Kind::Font).size(), 1);
+        auto* dny = child<QSpinBox>(*dialog, u"dny"_s);
+        dny->setFocus();
+        QTest::keyClick(dny, Qt::Key_Return);
         QVERIFY(!dialog->isVisible());
         QCOMPARE(closed.size(), 1);
-        QCOMPARE(f.prompts.shown().size(), 0);
     }
 
     void windowCloseSavesToo()
@@ -518,20 +514,24 @@ private slots:
         Fixture f;
         auto dialog = f.makeDialog();
         QWidget* focused = nullptr;
-        QTimer::singleShot(0, dialog.get(), [&] {
-            focused = dialog->focusWidget();
-            dialog->accept();
-        });
-        dialog->focusFontButton();
+        const auto noteFocusAndClose = [&](QWidget* modal) {
+            focused = modal->focusWidget();
+            qobject_cast<QDialog*>(modal)->accept();
+        };
+        {
+            testsupport::ModalDrive drive(noteFocusAndClose);
+            dialog->focusFontButton();
+            VERIFY_MODAL_DRIVEN(drive);
+        }
         QCOMPARE(focused, child<QPushButton>(*dialog, u"SpeedButton1"_s));
 
         // An ordinary opening starts at the day count again.
         focused = nullptr;
-        QTimer::singleShot(0, dialog.get(), [&] {
-            focused = dialog->focusWidget();
-            dialog->accept();
-        });
-        dialog->exec();
+        {
+            testsupport::ModalDrive drive(noteFocusAndClose);
+            dialog->exec();
+            VERIFY_MODAL_DRIVEN(drive);
+        }
         QCOMPARE(focused, child<QSpinBox>(*dialog, u"dny"_s));
     }
 };

@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/TripRecord.h"
 #include "entry/TripDefaults.h"
+#include "support/DayWords.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,19 +133,7 @@ private slots:
         QCOMPARE(PrictiDatum(lastSaved, dny, QDate(2026, 12, 12)), expected);
     }
 
-    void dayWord_data()
-    {
-        QTest::addColumn<int>("days");
-        QTest::addColumn<QString>("word");
-        QTest::newRow("0") << 0 << u"dnů."_s;
-        QTest::newRow("1") << 1 << u"den."_s;
-        QTest::newRow("2") << 2 << u"dny."_s;
-        QTest::newRow("3") << 3 << u"dny."_s;
-        QTest::newRow("4") << 4 << u"dny."_s;
-        QTest::newRow("5") << 5 << u"dnů."_s;
-        QTest::newRow("7") << 7 << u"dnů."_s;
-        QTest::newRow("10") << 10 << u"dnů."_s;
-    }
+    void dayWord_data() { testsupport::dayWordRows(); }
 
     void dayWord()
     {

@@ -17,7 +17,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "support/Mnemonics.h"
 #include "support/OnModal.h"
+#include "widgets/EnterPressesButton.h"
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
@@ -95,6 +97,10 @@ private slots:
     void stateLastsBetweenShowings();
     void altShortcutsToggleBoxes_data();
     void altShortcutsToggleBoxes();
+    void eachAltLetterDoesOneThing_data();
+    void eachAltLetterDoesOneThing();
+    void enterOnTheFocusedSaveButtonSaves_data();
+    void enterOnTheFocusedSaveButtonSaves();
 
 private:
     void show();
@@ -125,11 +131,11 @@ void TestTripForm::captionsFollowTheMode_data()
     QTest::addColumn<QString>("save");
     QTest::addColumn<QString>("addNext");
     QTest::addColumn<bool>("addNextEnabled");
-    QTest::newRow("new") << 0 << u" Přidat položku"_s << u"Zap&sat"_s
+    QTest::newRow("new") << 0 << u" Přidat položku"_s << u"&Zapsat"_s
                          << u"Po zapsání vytvoř další"_s << true;
     QTest::newRow("correct") << 1 << u" Oprava položky"_s << u"&Opravit"_s
                              << u"Po zapsání oprav další"_s << true;
-    QTest::newRow("with purchase") << 2 << u" Přidat jízdu s nákupem PHM"_s << u"Zap&sat"_s
+    QTest::newRow("with purchase") << 2 << u" Přidat jízdu s nákupem PHM"_s << u"&Zapsat"_s
                                    << u"Po zapsání vytvoř další"_s << false;
 }
 
@@ -140,19 +146,19 @@ void TestTripForm::captionsFollowTheMode()
     QFETCH(QString, save);
     QFETCH(QString, addNext);
     QFETCH(bool, addNextEnabled);
-    f->form->setMode(static_cast<TPridat::Mode>(mode));
+    f->form->setMode(static_cast<TripFormMode>(mode));
     QCOMPARE(f->form->windowTitle(), caption);
-    QCOMPARE(f->form->SaveButton->text(), save);
-    QCOMPARE(f->form->CheckBox5->text(), addNext);
-    QCOMPARE(f->form->CheckBox5->isEnabled(), addNextEnabled);
-    QCOMPARE(f->form->CheckBox5->toolTip(),
+    QCOMPARE(f->ui<QPushButton>(u"SaveButton")->text(), save);
+    QCOMPARE(f->ui<QCheckBox>(u"CheckBox5")->text(), addNext);
+    QCOMPARE(f->ui<QCheckBox>(u"CheckBox5")->isEnabled(), addNextEnabled);
+    QCOMPARE(f->ui<QCheckBox>(u"CheckBox5")->toolTip(),
              u"Je-li aktivní, po stisknutí tlačítka zapsat (opravit) se\nuloží aktuální jízda a "
              u"vytvoří se nová bez uzavření okna."_s);
-    // The dialogs of later parts are not offered yet.
-    QVERIFY(!f->form->Button4->isEnabled());
-    QVERIFY(!f->form->Button12->isEnabled());
-    QVERIFY(f->form->Button5->isEnabled());
-    QVERIFY(f->form->Button18->isEnabled());
+    // Buttons whose dialogs do not exist yet are shown disabled.
+    QVERIFY(!f->ui<QPushButton>(u"Button4")->isEnabled());
+    QVERIFY(!f->ui<QPushButton>(u"Button12")->isEnabled());
+    QVERIFY(f->ui<QPushButton>(u"Button5")->isEnabled());
+    QVERIFY(f->ui<QPushButton>(u"Button18")->isEnabled());
 }
 
 void TestTripForm::showingEditsTheTripAndFillsPurposes()
@@ -160,14 +166,14 @@ void TestTripForm::showingEditsTheTripAndFillsPurposes()
     f->addTrip({{u"Datum", QDate(2024, 3, 1)}, {u"Misto", u"Praha - Brno"_s}});
     show();
     QCOMPARE(f->data.Tab.state(), DataSet::State::Edit);
-    QCOMPARE(f->form->Dat->text(), u"4. 3. 2024 (pondělí)"_s);
-    QVERIFY(focusIn(f->form->DBEdit3));
-    QCOMPARE(f->form->dbTrasa->currentText(), u"Praha - Brno"_s);
+    QCOMPARE(f->ui<QLabel>(u"Dat")->text(), u"4. 3. 2024 (pondělí)"_s);
+    QVERIFY(focusIn(f->ui<DBEdit>(u"DBEdit3")));
+    QCOMPARE(f->ui<DBComboBox>(u"dbTrasa")->currentText(), u"Praha - Brno"_s);
     const QStringList expected{u"Dodávka zboží"_s,    u"Nákup materiálu"_s, u"Rozvoz zboží"_s,
                                u"Nabídka služeb"_s,   u"Školení"_s,         u"Porada"_s,
                                u"Obchodní jednání"_s, u"Dovoz zboží"_s};
     QCOMPARE(f->form->purposes(), expected);
-    QCOMPARE(f->form->DBUcel->count(), 8);
+    QCOMPARE(f->ui<DBComboBox>(u"DBUcel")->count(), 8);
     QCOMPARE(f->form->routeList(), QStringList{u"Praha - Brno"_s});
     // The list lasts beyond the run.
     QCOMPARE(f->registry->readInt(Registry::Section::Ucely, u"Count"_s, 0), 8);
@@ -192,52 +198,52 @@ void TestTripForm::durationFromTimes()
     f->newTrip({{u"Datum", QDate(2024, 3, 4)}});
     f->prompts.answerWithCheck(true, false); // a question about the order is answered yes
     show();
-    f->form->DBEdit5->setFocus();
+    f->ui<DBEdit>(u"DBEdit5")->setFocus();
     typeText(departure);
-    f->form->DBEdit6->setFocus();
+    f->ui<DBEdit>(u"DBEdit6")->setFocus();
     // No arrival yet: the duration waits for it.
-    QCOMPARE(f->form->Delka->text(), u"00:00"_s);
+    QCOMPARE(f->ui<QLineEdit>(u"Delka")->text(), u"00:00"_s);
     typeText(arrival);
-    QTEST(f->form->Delka->text(), "duration");
+    QTEST(f->ui<QLineEdit>(u"Delka")->text(), "duration");
 }
 
 void TestTripForm::departureAfterArrivalAsks()
 {
     f->newTrip({{u"Datum", QDate(2024, 3, 4)}});
     show();
-    f->form->DBEdit5->setFocus();
+    f->ui<DBEdit>(u"DBEdit5")->setFocus();
     typeText(u"1050"_s);
-    f->form->DBEdit6->setFocus();
+    f->ui<DBEdit>(u"DBEdit6")->setFocus();
     typeText(u"1020"_s);
     // "Ne": back to the arrival.
     f->prompts.answerWithCheck(false, false);
     press(Qt::Key_Return);
     const QStringList asked = f->prompts.texts(ScriptedPrompts::Kind::QuestionWithCheck);
     QCOMPARE(asked, QStringList{u"Čas odjezdu je větší než čas příjezdu !\nChcete pokračovat ?"_s});
-    QVERIFY(focusIn(f->form->DBEdit6));
+    QVERIFY(focusIn(f->ui<DBEdit>(u"DBEdit6")));
     QCOMPARE(f->trip(u"Prijezd").asTime(), QTime(10, 20));
     // Ticking the box answers later questions of the run without asking.
     f->prompts.answerWithCheck(true, true);
-    f->form->Delka->setFocus();
+    f->ui<QLineEdit>(u"Delka")->setFocus();
     QCOMPARE(f->prompts.texts(ScriptedPrompts::Kind::QuestionWithCheck).size(), 2);
-    f->form->DBEdit6->setFocus();
-    f->form->Delka->setFocus();
+    f->ui<DBEdit>(u"DBEdit6")->setFocus();
+    f->ui<QLineEdit>(u"Delka")->setFocus();
     QCOMPARE(f->prompts.texts(ScriptedPrompts::Kind::QuestionWithCheck).size(), 2);
-    QVERIFY(focusIn(f->form->Delka));
+    QVERIFY(focusIn(f->ui<QLineEdit>(u"Delka")));
 }
 
 void TestTripForm::typedDurationSetsArrival()
 {
     f->newTrip({{u"Datum", QDate(2024, 3, 4)}, {u"Odjezd", QTime(21, 0)}});
     show();
-    f->form->Delka->setFocus();
-    f->form->Delka->setCursorPosition(0);
+    f->ui<QLineEdit>(u"Delka")->setFocus();
+    f->ui<QLineEdit>(u"Delka")->setCursorPosition(0);
     typeText(u"0330"_s);
     QCOMPARE(f->trip(u"Prijezd").asTime(), QTime(0, 30));
     // The arrival's own rule did not overwrite the typed duration.
-    QCOMPARE(f->form->Delka->text(), u"03:30"_s);
+    QCOMPARE(f->ui<QLineEdit>(u"Delka")->text(), u"03:30"_s);
     // A duration that is no time leaves the arrival alone.
-    f->form->Delka->setText(u"99:99"_s);
+    f->ui<QLineEdit>(u"Delka")->setText(u"99:99"_s);
     QCOMPARE(f->trip(u"Prijezd").asTime(), QTime(0, 30));
 }
 
@@ -262,7 +268,8 @@ void TestTripForm::timeSpins()
     if (start.isValid())
         f->data.Tab.field(field).setAsTime(start);
     show();
-    SpinButtons* spin = field == u"Odjezd" ? f->form->OdjezdSpin : f->form->PrijezdSpin;
+    SpinButtons* spin =
+        field == u"Odjezd" ? f->ui<SpinButtons>(u"OdjezdSpin") : f->ui<SpinButtons>(u"PrijezdSpin");
     (up ? spin->upButton() : spin->downButton())->click();
     QTEST(f->data.Tab.field(field).asTime(), "result");
 }
@@ -272,21 +279,21 @@ void TestTripForm::dateSpinAndFilter()
     f->newTrip();
     show();
     // An empty date starts from today.
-    f->form->DatumSpin->upButton()->click();
+    f->ui<SpinButtons>(u"DatumSpin")->upButton()->click();
     QCOMPARE(f->trip(u"Datum").asDate(), QDate(2024, 3, 5));
-    f->form->DatumSpin->downButton()->click();
-    f->form->DatumSpin->downButton()->click();
+    f->ui<SpinButtons>(u"DatumSpin")->downButton()->click();
+    f->ui<SpinButtons>(u"DatumSpin")->downButton()->click();
     QCOMPARE(f->trip(u"Datum").asDate(), QDate(2024, 3, 3));
 
     // Typed text is stored before the step; Backspace and letters are ignored, ',' is '.'.
-    DBEdit* date = f->form->DBEdit3;
+    DBEdit* date = f->ui<DBEdit>(u"DBEdit3");
     date->setFocus();
     date->setCursorPosition(0);
     typeText(u"1x5,0"_s);
     QTest::keyClick(date, Qt::Key_Backspace);
     typeText(u"6,24"_s);
     QCOMPARE(date->displayText(), u"15.06.24"_s);
-    f->form->DatumSpin->upButton()->click();
+    f->ui<SpinButtons>(u"DatumSpin")->upButton()->click();
     QCOMPARE(f->trip(u"Datum").asDate(), QDate(2024, 6, 16));
 }
 
@@ -294,12 +301,12 @@ void TestTripForm::distanceSpinNeverNegative()
 {
     f->newTrip({{u"Datum", QDate(2024, 3, 4)}, {u"UjetoKm", 0.5}});
     show();
-    f->form->UjetoSpin->downButton()->click();
+    f->ui<SpinButtons>(u"UjetoSpin")->downButton()->click();
     QCOMPARE(f->trip(u"UjetoKm").asFloat(), 0.0);
-    f->form->UjetoSpin->downButton()->click();
+    f->ui<SpinButtons>(u"UjetoSpin")->downButton()->click();
     QCOMPARE(f->trip(u"UjetoKm").asFloat(), 0.0);
     // Up recomputes the amounts: no vehicle, so the rate is 0 after the warning.
-    f->form->UjetoSpin->upButton()->click();
+    f->ui<SpinButtons>(u"UjetoSpin")->upButton()->click();
     QCOMPARE(f->trip(u"UjetoKm").asFloat(), 1.0);
     QVERIFY(!f->trip(u"Sazba").isNull());
     QCOMPARE(f->trip(u"Jizdne").asFloat(), 0.0);
@@ -322,18 +329,18 @@ void TestTripForm::odometerGivesDistance()
     // No end reading yet.
     f->newTrip({{u"Datum", QDate(2024, 3, 4)}, {u"UjetoKm", 77.0}, {u"Tachometr", QVariant()}});
     show();
-    f->form->TachBegin->setFocus();
-    f->form->TachBegin->clear();
+    f->ui<QLineEdit>(u"TachBegin")->setFocus();
+    f->ui<QLineEdit>(u"TachBegin")->clear();
     typeText(start);
-    f->form->TachEnd->setFocus();
-    f->form->TachEnd->clear();
+    f->ui<DBEdit>(u"TachEnd")->setFocus();
+    f->ui<DBEdit>(u"TachEnd")->clear();
     // While the end box is empty the distance stays.
     QCOMPARE(f->trip(u"UjetoKm").asFloat(), 77.0);
     typeText(end);
     QTEST(f->trip(u"UjetoKm").asFloat(), "distance");
     // "-" is never typed into a reading.
     typeText(u"-"_s);
-    QVERIFY(!f->form->TachEnd->text().contains(u'-'));
+    QVERIFY(!f->ui<DBEdit>(u"TachEnd")->text().contains(u'-'));
 }
 
 void TestTripForm::saveReportsFirstMissingValue_data()
@@ -365,8 +372,8 @@ void TestTripForm::saveReportsFirstMissingValue()
     f->trip(u"Misto").setAsString(route);
     f->trip(u"Ucel").setAsString(purpose);
     show();
-    f->form->Delka->setFocus();
-    f->form->SaveButton->click();
+    f->ui<QLineEdit>(u"Delka")->setFocus();
+    f->ui<QPushButton>(u"SaveButton")->click();
     QTEST(f->messages().value(0), "message");
     QCOMPARE(f->messages().size(), 1);
     QVERIFY(focusIn(f->form->findChild<QWidget*>(focus)));
@@ -385,19 +392,19 @@ void TestTripForm::correctingWithAddNextStopsAfterLastTrip()
                     {u"Ucel", u"Porada"_s},
                     {u"Vozidlo", u"1A2 3456"_s}});
     f->data.Tab.first();
-    f->form->setMode(TPridat::Mode::Correct);
-    f->form->CheckBox5->setChecked(true);
+    f->form->setMode(TripFormMode::Correct);
+    f->ui<QCheckBox>(u"CheckBox5")->setChecked(true);
     show();
-    f->form->SaveButton->click();
+    f->ui<QPushButton>(u"SaveButton")->click();
     QVERIFY(f->form->isVisible());
     QCOMPARE(f->data.Tab.recNo(), 2);
     // The last trip: the form stays on it ...
-    f->form->SaveButton->click();
+    f->ui<QPushButton>(u"SaveButton")->click();
     QVERIFY(f->form->isVisible());
     QCOMPARE(f->data.Tab.recNo(), 2);
     QCOMPARE(f->host->lastSaved, QDate(2024, 3, 2));
     // ... and one more save closes it.
-    f->form->SaveButton->click();
+    f->ui<QPushButton>(u"SaveButton")->click();
     QVERIFY(!f->form->isVisible());
     QCOMPARE(f->host->gridFocused, 1);
     QVERIFY(f->messages().isEmpty());
@@ -409,22 +416,22 @@ void TestTripForm::addingWithAddNextAppendsNextTrip()
                 {u"Misto", u"Praha"_s},
                 {u"Ucel", u"Porada"_s},
                 {u"Vozidlo", u"1A2 3456"_s}});
-    f->form->setMode(TPridat::Mode::Add);
-    f->form->CheckBox5->setChecked(true);
+    f->form->setMode(TripFormMode::Add);
+    f->ui<QCheckBox>(u"CheckBox5")->setChecked(true);
     show();
-    f->form->SaveButton->click();
+    f->ui<QPushButton>(u"SaveButton")->click();
     QVERIFY(f->form->isVisible());
     QCOMPARE(f->data.Tab.recordCount(), 1);
     QCOMPARE(f->data.Tab.state(), DataSet::State::Insert);
     // The next trip gets the proposed date: the day after the one saved.
     QCOMPARE(f->trip(u"Datum").asDate(), QDate(2024, 3, 5));
-    QVERIFY(focusIn(f->form->DBEdit3));
+    QVERIFY(focusIn(f->ui<DBEdit>(u"DBEdit3")));
     // In the mode with a fuel purchase the form closes after one trip whatever the box says.
     f->trip(u"Misto").setAsString(u"Brno"_s);
     f->trip(u"Ucel").setAsString(u"Porada"_s);
     f->trip(u"Vozidlo").setAsString(u"1A2 3456"_s);
-    f->form->setMode(TPridat::Mode::AddWithPurchase);
-    f->form->SaveButton->click();
+    f->form->setMode(TripFormMode::AddWithPurchase);
+    f->ui<QPushButton>(u"SaveButton")->click();
     QVERIFY(!f->form->isVisible());
     QCOMPARE(f->data.Tab.recordCount(), 2);
 }
@@ -433,10 +440,10 @@ void TestTripForm::closeCancelsTheTrip()
 {
     f->addTrip({{u"Datum", QDate(2024, 3, 1)}, {u"Misto", u"Praha"_s}});
     show();
-    f->form->dbTrasa->setFocus();
-    f->form->dbTrasa->lineEdit()->selectAll();
+    f->ui<DBComboBox>(u"dbTrasa")->setFocus();
+    f->ui<DBComboBox>(u"dbTrasa")->lineEdit()->selectAll();
     typeText(u"Kolin"_s);
-    f->form->DBUcel->setFocus();
+    f->ui<DBComboBox>(u"DBUcel")->setFocus();
     QCOMPARE(f->trip(u"Misto").asString(), u"Kolin"_s);
     press(Qt::Key_Escape);
     QVERIFY(!f->form->isVisible());
@@ -447,7 +454,7 @@ void TestTripForm::closeCancelsTheTrip()
     // A new trip closed unsaved is not kept.
     f->newTrip({{u"Datum", QDate(2024, 3, 2)}});
     show();
-    f->form->CloseButton->click();
+    f->ui<QPushButton>(u"CloseButton")->click();
     QCOMPARE(f->data.Tab.recordCount(), 1);
 }
 
@@ -455,44 +462,44 @@ void TestTripForm::fullTripTypedFromTheKeyboard()
 {
     f->newTrip({{u"StravneActive", true}});
     show();
-    QVERIFY(focusIn(f->form->DBEdit3));
+    QVERIFY(focusIn(f->ui<DBEdit>(u"DBEdit3")));
     typeText(u"040324"_s);
     press(Qt::Key_Return);
-    QVERIFY(focusIn(f->form->DBEdit5));
+    QVERIFY(focusIn(f->ui<DBEdit>(u"DBEdit5")));
     typeText(u"0800"_s);
     press(Qt::Key_Return);
     typeText(u"1630"_s);
     press(Qt::Key_Return);
-    QVERIFY(focusIn(f->form->Delka));
-    QCOMPARE(f->form->Delka->text(), u"08:30"_s);
+    QVERIFY(focusIn(f->ui<QLineEdit>(u"Delka")));
+    QCOMPARE(f->ui<QLineEdit>(u"Delka")->text(), u"08:30"_s);
     press(Qt::Key_Return);
-    QVERIFY(focusIn(f->form->dbTrasa));
+    QVERIFY(focusIn(f->ui<DBComboBox>(u"dbTrasa")));
     typeText(u"Praha - Brno"_s);
     // A frequent route fills in its distance as it is typed.
     QCOMPARE(f->trip(u"UjetoKm").asFloat(), 205.0);
     press(Qt::Key_Return);
-    QVERIFY(focusIn(f->form->DBUcel));
+    QVERIFY(focusIn(f->ui<DBComboBox>(u"DBUcel")));
     typeText(u"Porada"_s);
     press(Qt::Key_Return);
-    QVERIFY(focusIn(f->form->Soukrome));
+    QVERIFY(focusIn(f->ui<QCheckBox>(u"Soukrome")));
     press(Qt::Key_Return);
-    QVERIFY(focusIn(f->form->rxVozidla));
+    QVERIFY(focusIn(f->ui<DBLookupCombo>(u"rxVozidla")));
     press(Qt::Key_Return); // the only vehicle
-    QVERIFY(focusIn(f->form->prives));
+    QVERIFY(focusIn(f->ui<QCheckBox>(u"prives")));
     press(Qt::Key_Return);
     press(Qt::Key_Return); // the only driver
-    QVERIFY(focusIn(f->form->TachBegin));
+    QVERIFY(focusIn(f->ui<QLineEdit>(u"TachBegin")));
     press(Qt::Key_Return);
-    QVERIFY(focusIn(f->form->TachEnd));
+    QVERIFY(focusIn(f->ui<DBEdit>(u"TachEnd")));
     press(Qt::Key_Return);
-    QVERIFY(focusIn(f->form->dbUjeto));
+    QVERIFY(focusIn(f->ui<DBEdit>(u"dbUjeto")));
     press(Qt::Key_Return); // leaving the distance computes rate, fare and total
-    QVERIFY(focusIn(f->form->Nahr1km));
+    QVERIFY(focusIn(f->ui<DBEdit>(u"Nahr1km")));
     const double rate = 7.5 * 38.0 / 100.0 + 5.6;
     QCOMPARE(f->trip(u"Sazba").asFloat(), rate);
     QCOMPARE(f->trip(u"Jizdne").asFloat(), 205.0 * rate);
     f->form->PrepocitejClick();
-    f->form->SaveButton->click();
+    f->ui<QPushButton>(u"SaveButton")->click();
 
     QVERIFY(f->messages().isEmpty());
     QVERIFY(!f->form->isVisible());
@@ -521,18 +528,18 @@ void TestTripForm::companyVehicle()
     f->data.Cars.field(u"Vlastnictvi").setAsString(u"Firemní"_s);
     f->data.Cars.post();
     show();
-    QVERIFY(f->form->rateFieldEnabled());
+    QVERIFY(f->ui<DBEdit>(u"Nahr1km")->isEnabledTo(f->form.get()));
     f->trip(u"Ucel").setAsString(u"Porada"_s);
     f->trip(u"Sazba").setAsFloat(8.0);
     f->trip(u"CelkemKC").setAsFloat(100.0);
     // Any change of the trip while the form is up switches the amount controls.
     f->trip(u"Vozidlo").setAsString(u"1A2 3456"_s);
-    QVERIFY(!f->form->rateFieldEnabled());
-    QVERIFY(!f->form->DBEdit4->isEnabled());
-    QVERIFY(!f->form->Prepocitej->isEnabled());
-    QVERIFY(f->form->DBCheckBox1->isEnabled());
-    QVERIFY(f->form->StravneLabel->isEnabled());
-    f->form->SaveButton->click();
+    QVERIFY(!f->ui<DBEdit>(u"Nahr1km")->isEnabledTo(f->form.get()));
+    QVERIFY(!f->ui<DBEdit>(u"DBEdit4")->isEnabled());
+    QVERIFY(!f->ui<QPushButton>(u"Prepocitej")->isEnabled());
+    QVERIFY(f->ui<DBCheckBox>(u"DBCheckBox1")->isEnabled());
+    QVERIFY(f->ui<QLabel>(u"StravneLabel")->isEnabled());
+    f->ui<QPushButton>(u"SaveButton")->click();
     QVERIFY(!f->form->isVisible());
     for (const char16_t* amount : {u"Sazba", u"Jizdne", u"Ostatni", u"Stravne", u"CelkemKC"})
         QVERIFY2(f->trip(amount).isNull(), qPrintable(QString::fromUtf16(amount)));
@@ -543,16 +550,16 @@ void TestTripForm::routeEnter()
     f->newTrip({{u"Datum", QDate(2024, 3, 4)}});
     show();
     // Empty: the route builder comes later, so the focus stays.
-    f->form->dbTrasa->setFocus();
+    f->ui<DBComboBox>(u"dbTrasa")->setFocus();
     press(Qt::Key_Return);
-    QVERIFY(focusIn(f->form->dbTrasa));
+    QVERIFY(focusIn(f->ui<DBComboBox>(u"dbTrasa")));
     // A known route only gets its capital letter.
     typeText(u"praha"_s);
-    f->form->dbTrasa->lineEdit()->setText(u"praha - Brno"_s);
+    f->ui<DBComboBox>(u"dbTrasa")->lineEdit()->setText(u"praha - Brno"_s);
     press(Qt::Key_Return);
-    QCOMPARE(f->form->dbTrasa->currentText(), u"Praha - Brno"_s);
+    QCOMPARE(f->ui<DBComboBox>(u"dbTrasa")->currentText(), u"Praha - Brno"_s);
     QCOMPARE(f->trip(u"Misto").asString(), u"Praha - Brno"_s);
-    QVERIFY(focusIn(f->form->DBUcel));
+    QVERIFY(focusIn(f->ui<DBComboBox>(u"DBUcel")));
     QCOMPARE(f->data.Used.recordCount(), 1);
 }
 
@@ -560,9 +567,9 @@ void TestTripForm::newRouteThroughDistanceDialog()
 {
     f->newTrip({{u"Datum", QDate(2024, 3, 4)}});
     show();
-    f->form->dbTrasa->setFocus();
-    f->form->dbTrasa->lineEdit()->setText(u"praha - Beroun"_s);
-    testsupport::onModal([](QWidget* dialog) {
+    f->ui<DBComboBox>(u"dbTrasa")->setFocus();
+    f->ui<DBComboBox>(u"dbTrasa")->lineEdit()->setText(u"praha - Beroun"_s);
+    testsupport::ModalDrive drive([](QWidget* dialog) {
         QCOMPARE(dialog->objectName(), u"TVzdalenost"_s);
         auto* begin = dialog->findChild<QLineEdit*>(u"TBegin"_s);
         auto* end = dialog->findChild<QLineEdit*>(u"TEnd"_s);
@@ -572,44 +579,40 @@ void TestTripForm::newRouteThroughDistanceDialog()
         dialog->findChild<QPushButton*>(u"Button2"_s)->click();
     });
     press(Qt::Key_Return);
+    VERIFY_MODAL_DRIVEN(drive);
     // The form becomes active again after the dialog.
-    QTRY_VERIFY(focusIn(f->form->DBUcel));
+    QTRY_VERIFY(focusIn(f->ui<DBComboBox>(u"DBUcel")));
     QCOMPARE(f->trip(u"Misto").asString(), u"Praha - Beroun"_s);
     QCOMPARE(f->trip(u"Tachometr").asFloat(), 1041.0);
     QCOMPARE(f->trip(u"UjetoKm").asFloat(), 41.0);
-    QCOMPARE(f->form->TachBegin->text(), u"1000,0"_s);
+    QCOMPARE(f->ui<QLineEdit>(u"TachBegin")->text(), u"1000,0"_s);
     QVERIFY(f->data.Used.locate(u"Misto"_s, u"Praha - Beroun"_s));
     QCOMPARE(f->data.Used.field(u"km").asInteger(), 41);
     QVERIFY(f->form->routeList().contains(u"Praha - Beroun"_s));
 
     // Typed again on another trip, the route brings its distance.
-    f->form->SaveButton->click(); // no purpose: stays
+    f->ui<QPushButton>(u"SaveButton")->click(); // no purpose: stays
     f->trip(u"UjetoKm").setValue(QVariant());
-    f->form->dbTrasa->setFocus();
-    f->form->dbTrasa->lineEdit()->clear();
-    f->form->dbTrasa->lineEdit()->setText(u"Praha - Beroun"_s);
+    f->ui<DBComboBox>(u"dbTrasa")->setFocus();
+    f->ui<DBComboBox>(u"dbTrasa")->lineEdit()->clear();
+    f->ui<DBComboBox>(u"dbTrasa")->lineEdit()->setText(u"Praha - Beroun"_s);
     QCOMPARE(f->trip(u"UjetoKm").asFloat(), 41.0);
 }
 
 void TestTripForm::noAddToUsedKeepsFocus()
 {
-    f->registry->writeBool(Registry::Section::Nastaveni, u"NoAddToUsed"_s, true);
-    f->options = std::make_unique<TOptions>(*f->registry, f->prompts);
-    f->form.reset();
-    f->form = std::make_unique<TPridat>(TripFormContext{f->data, *f->host, f->prompts, *f->registry,
-                                                        *f->options, *f->defaults, f->editors,
-                                                        f->datePicker, f->distanceDialog});
-    QVERIFY(f->options->NoAddToUsed());
+    // The form reads the option whenever Enter is pressed in the route box.
+    f->options.NoAddToUsed = true;
     f->newTrip({{u"Datum", QDate(2024, 3, 4)}});
     show();
-    f->form->dbTrasa->setFocus();
-    f->form->dbTrasa->lineEdit()->setText(u"kolin"_s);
+    f->ui<DBComboBox>(u"dbTrasa")->setFocus();
+    f->ui<DBComboBox>(u"dbTrasa")->lineEdit()->setText(u"kolin"_s);
     press(Qt::Key_Return);
-    QCOMPARE(f->form->dbTrasa->currentText(), u"Kolin"_s);
-    QVERIFY(focusIn(f->form->dbTrasa));
+    QCOMPARE(f->ui<DBComboBox>(u"dbTrasa")->currentText(), u"Kolin"_s);
+    QVERIFY(focusIn(f->ui<DBComboBox>(u"dbTrasa")));
     QCOMPARE(f->data.Used.recordCount(), 1);
     // The typed route reaches the trip when the box is left.
-    f->form->DBUcel->setFocus();
+    f->ui<DBComboBox>(u"DBUcel")->setFocus();
     QCOMPARE(f->trip(u"Misto").asString(), u"Kolin"_s);
 }
 
@@ -634,9 +637,9 @@ void TestTripForm::routeCompletion()
     f->newTrip({{u"Datum", QDate(2024, 3, 4)}});
     show();
     // Put in before the box has the focus, so that only the typed key is processed.
-    QLineEdit* edit = f->form->dbTrasa->lineEdit();
+    QLineEdit* edit = f->ui<DBComboBox>(u"dbTrasa")->lineEdit();
     edit->setText(before);
-    f->form->dbTrasa->setFocus();
+    f->ui<DBComboBox>(u"dbTrasa")->setFocus();
     edit->end(false);
     typeText(typed);
     QTEST(edit->text(), "shown");
@@ -647,22 +650,22 @@ void TestTripForm::lastPurposeAndSingleDriver()
 {
     f->newTrip({{u"Datum", QDate(2024, 3, 4)}});
     show();
-    f->form->DBUcel->setFocus();
+    f->ui<DBComboBox>(u"DBUcel")->setFocus();
     typeText(u"Servis"_s);
-    f->form->rxVozidla->setFocus();
+    f->ui<DBLookupCombo>(u"rxVozidla")->setFocus();
     QCOMPARE(f->form->lastPurpose(), u"Servis"_s);
     QCOMPARE(f->trip(u"Ucel").asString(), u"Servis"_s);
     f->trip(u"Ucel").setValue(QVariant());
-    f->form->DBUcel->setFocus();
+    f->ui<DBComboBox>(u"DBUcel")->setFocus();
     press(Qt::Key_Return);
     QCOMPARE(f->trip(u"Ucel").asString(), u"Servis"_s);
-    QVERIFY(focusIn(f->form->Soukrome));
+    QVERIFY(focusIn(f->ui<QCheckBox>(u"Soukrome")));
     // A driver already chosen is kept.
     f->trip(u"Ridic").setAsString(u"Petr"_s);
-    f->form->RxDBLookupCombo2->setFocus();
+    f->ui<DBLookupCombo>(u"RxDBLookupCombo2")->setFocus();
     press(Qt::Key_Return);
     QCOMPARE(f->trip(u"Ridic").asString(), u"Petr"_s);
-    QVERIFY(focusIn(f->form->TachBegin));
+    QVERIFY(focusIn(f->ui<QLineEdit>(u"TachBegin")));
 }
 
 void TestTripForm::checkBoxesFollowRecord()
@@ -671,21 +674,21 @@ void TestTripForm::checkBoxesFollowRecord()
     f->addTrip({{u"Datum", QDate(2024, 3, 2)}, {u"Soukrome", false}, {u"Prives", false}});
     f->data.Tab.first();
     show();
-    QVERIFY(f->form->Soukrome->isChecked());
-    QVERIFY(f->form->prives->isChecked());
-    f->form->NextButton->click();
+    QVERIFY(f->ui<QCheckBox>(u"Soukrome")->isChecked());
+    QVERIFY(f->ui<QCheckBox>(u"prives")->isChecked());
+    f->ui<QToolButton>(u"NextButton")->click();
     QCOMPARE(f->data.Tab.recNo(), 2);
-    QVERIFY(!f->form->Soukrome->isChecked());
-    QVERIFY(!f->form->prives->isChecked());
-    QCOMPARE(f->form->RecNoLabel->text().trimmed(), u"Položka č. 2"_s);
+    QVERIFY(!f->ui<QCheckBox>(u"Soukrome")->isChecked());
+    QVERIFY(!f->ui<QCheckBox>(u"prives")->isChecked());
+    QCOMPARE(f->ui<QLabel>(u"RecNoLabel")->text().trimmed(), u"Položka č. 2"_s);
     // A click writes the flag and has the grid repainted.
-    f->form->Soukrome->click();
+    f->ui<QCheckBox>(u"Soukrome")->click();
     QVERIFY(f->trip(u"Soukrome").asBoolean());
     QCOMPARE(f->host->repaints, 1);
-    f->form->prives->click();
+    f->ui<QCheckBox>(u"prives")->click();
     QVERIFY(f->trip(u"Prives").asBoolean());
     // Moving away posts what was changed.
-    f->form->FirstButton->click();
+    f->ui<QToolButton>(u"FirstButton")->click();
     QCOMPARE(f->data.Tab.recNo(), 1);
     f->data.Tab.last();
     QVERIFY(f->trip(u"Soukrome").asBoolean());
@@ -695,15 +698,15 @@ void TestTripForm::collapseAndExpand()
 {
     f->newTrip({{u"Datum", QDate(2024, 3, 4)}});
     show();
-    QVERIFY(f->form->AmountsPanel->isVisible());
+    QVERIFY(f->ui<QFrame>(u"AmountsPanel")->isVisible());
     const int expanded = f->form->height();
     QVERIFY(expanded >= 474);
-    f->form->Auto->click();
-    QVERIFY(!f->form->AmountsPanel->isVisible());
+    f->ui<QCheckBox>(u"Auto")->click();
+    QVERIFY(!f->ui<QFrame>(u"AmountsPanel")->isVisible());
     QVERIFY(f->form->height() < expanded);
     QVERIFY(f->form->height() >= 365);
-    f->form->Auto->click();
-    QVERIFY(f->form->AmountsPanel->isVisible());
+    f->ui<QCheckBox>(u"Auto")->click();
+    QVERIFY(f->ui<QFrame>(u"AmountsPanel")->isVisible());
     QCOMPARE(f->form->height(), expanded);
 }
 
@@ -712,24 +715,24 @@ void TestTripForm::mealAllowanceBox()
     f->newTrip(
         {{u"Datum", QDate(2024, 3, 4)}, {u"Odjezd", QTime(6, 0)}, {u"Prijezd", QTime(19, 0)}});
     show();
-    QCOMPARE(f->form->Delka->text(), u"13:00"_s);
-    f->form->DBCheckBox1->setFocus();
-    f->form->DBCheckBox1->click();
+    QCOMPARE(f->ui<QLineEdit>(u"Delka")->text(), u"13:00"_s);
+    f->ui<DBCheckBox>(u"DBCheckBox1")->setFocus();
+    f->ui<DBCheckBox>(u"DBCheckBox1")->click();
     QVERIFY(f->trip(u"StravneActive").asBoolean());
     QCOMPARE(f->trip(u"Stravne").asFloat(), 212.0);
     // The duration spin recomputes the allowance while the box is on.
     for (int step = 0; step < 10; ++step)
-        f->form->DelkaSpin->upButton()->click();
-    QCOMPARE(f->form->Delka->text(), u"18:00"_s);
+        f->ui<SpinButtons>(u"DelkaSpin")->upButton()->click();
+    QCOMPARE(f->ui<QLineEdit>(u"Delka")->text(), u"18:00"_s);
     QCOMPARE(f->trip(u"Stravne").asFloat(), 212.0);
-    f->form->DelkaSpin->upButton()->click();
+    f->ui<SpinButtons>(u"DelkaSpin")->upButton()->click();
     QCOMPARE(f->trip(u"Stravne").asFloat(), 333.0);
     // The arrival is not changed by the spin.
     QCOMPARE(f->trip(u"Prijezd").asTime(), QTime(19, 0));
-    f->form->DBCheckBox1->click();
+    f->ui<DBCheckBox>(u"DBCheckBox1")->click();
     QVERIFY(f->trip(u"Stravne").isNull());
     // The label toggles the flag without computing.
-    QTest::mouseClick(f->form->StravneLabel, Qt::LeftButton);
+    QTest::mouseClick(f->ui<QLabel>(u"StravneLabel"), Qt::LeftButton);
     QVERIFY(f->trip(u"StravneActive").asBoolean());
     QVERIFY(f->trip(u"Stravne").isNull());
 }
@@ -738,9 +741,9 @@ void TestTripForm::enterOnEmptyDateOpensPicker()
 {
     f->newTrip();
     show();
-    QVERIFY(focusIn(f->form->DBEdit3));
+    QVERIFY(focusIn(f->ui<DBEdit>(u"DBEdit3")));
     bool opened = false;
-    testsupport::onModal([&](QWidget* dialog) {
+    testsupport::ModalDrive drive([&](QWidget* dialog) {
         opened = true;
         QCOMPARE(dialog, static_cast<QWidget*>(&f->datePicker));
         // An empty date starts the calendar on today.
@@ -749,13 +752,14 @@ void TestTripForm::enterOnEmptyDateOpensPicker()
         dialog->findChild<QPushButton*>(u"Button1"_s)->click(); // "Vyber"
     });
     press(Qt::Key_Return);
+    VERIFY_MODAL_DRIVEN(drive);
     QVERIFY(opened);
     QCOMPARE(f->trip(u"Datum").asDate(), QDate(2024, 2, 29));
-    QTRY_VERIFY(focusIn(f->form->DBEdit5));
+    QTRY_VERIFY(focusIn(f->ui<DBEdit>(u"DBEdit5")));
     // With a date, Enter only moves on.
-    f->form->DBEdit3->setFocus();
+    f->ui<DBEdit>(u"DBEdit3")->setFocus();
     press(Qt::Key_Return);
-    QVERIFY(focusIn(f->form->DBEdit5));
+    QVERIFY(focusIn(f->ui<DBEdit>(u"DBEdit5")));
 }
 
 void TestTripForm::altShortcutsToggleBoxes_data()
@@ -765,6 +769,63 @@ void TestTripForm::altShortcutsToggleBoxes_data()
     QTest::newRow("Alt+S private") << int(Qt::Key_S) << u"Soukrome"_s;
     QTest::newRow("Alt+P trailer") << int(Qt::Key_P) << u"prives"_s;
     QTest::newRow("Alt+M collapse") << int(Qt::Key_M) << u"Auto"_s;
+}
+
+void TestTripForm::eachAltLetterDoesOneThing_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("collapsed");
+    QTest::newRow("new") << int(TripFormMode::Add) << false;
+    QTest::newRow("correct") << int(TripFormMode::Correct) << false;
+    QTest::newRow("with purchase") << int(TripFormMode::AddWithPurchase) << false;
+    QTest::newRow("collapsed") << int(TripFormMode::Add) << true;
+}
+
+void TestTripForm::eachAltLetterDoesOneThing()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, collapsed);
+    f->form->setMode(TripFormMode(mode));
+    f->ui<QCheckBox>(u"Auto")->setChecked(collapsed);
+    f->newTrip({{u"Datum", QDate(2024, 3, 4)}});
+    show();
+    const QStringList letters = testsupport::mnemonicsOf(*f->form);
+    QVERIFY2(letters.size() >= 10, qPrintable(letters.join(u", ")));
+    QVERIFY2(testsupport::clashes(letters).isEmpty(),
+             qPrintable(testsupport::clashes(letters).join(u", ")));
+    // The note's label now takes the focus to the note.
+    QTest::keyClick(focused(), Qt::Key_K, Qt::AltModifier);
+    QTRY_VERIFY(focusIn(f->ui<DBMemo>(u"DBMemo1")));
+}
+
+void TestTripForm::enterOnTheFocusedSaveButtonSaves_data()
+{
+    QTest::addColumn<bool>("byAltLetter");
+    QTest::newRow("Enter on the focused button") << false;
+    QTest::newRow("Alt+Z") << true;
+}
+
+void TestTripForm::enterOnTheFocusedSaveButtonSaves()
+{
+    QFETCH(bool, byAltLetter);
+    EnterPressesButton::install(*qApp);
+    f->newTrip({{u"Datum", QDate(2024, 3, 4)},
+                {u"Misto", u"Praha - Brno"_s},
+                {u"Ucel", u"Porada"_s},
+                {u"Vozidlo", u"1A2 3456"_s}});
+    show();
+    auto* save = f->ui<QPushButton>(u"SaveButton");
+    if (byAltLetter) {
+        QTest::keyClick(focused(), Qt::Key_Z, Qt::AltModifier);
+    } else {
+        save->setFocus();
+        QVERIFY(save->hasFocus());
+        QTest::keyClick(save, Qt::Key_Return);
+    }
+    QTRY_VERIFY(!f->form->isVisible());
+    QCOMPARE(f->data.Tab.state(), DataSet::State::Browse);
+    QCOMPARE(f->data.Tab.recordCount(), 1);
+    QVERIFY(f->messages().isEmpty());
 }
 
 void TestTripForm::altShortcutsToggleBoxes()
@@ -778,14 +839,14 @@ void TestTripForm::altShortcutsToggleBoxes()
     QVERIFY(!check->isChecked());
     QTest::keyClick(focused(), Qt::Key(key), Qt::AltModifier);
     QTRY_VERIFY(check->isChecked());
-    // Alt+S is not taken by the save button: nothing was saved.
+    // The letters belong to the boxes alone: nothing was saved.
     QCOMPARE(f->data.Tab.state(), DataSet::State::Insert);
     QVERIFY(!f->messages().contains(u"Trasa nebyla zadána!"_s));
     QVERIFY(f->form->isVisible());
     if (box == u"Soukrome")
         QVERIFY(f->trip(u"Soukrome").asBoolean());
     if (box == u"Auto")
-        QVERIFY(!f->form->AmountsPanel->isVisible());
+        QVERIFY(!f->ui<QFrame>(u"AmountsPanel")->isVisible());
 }
 
 void TestTripForm::leavingAmountFields_data()
@@ -824,7 +885,7 @@ void TestTripForm::leavingAmountFields()
     edit->setFocus();
     edit->selectAll();
     typeText(typed);
-    f->form->DBMemo1->setFocus();
+    f->ui<DBMemo>(u"DBMemo1")->setFocus();
     QTEST(f->trip(u"Sazba").asFloat(), "rate");
     QTEST(f->trip(u"Jizdne").asFloat(), "fare");
     QTEST(f->trip(u"CelkemKC").asFloat(), "total");
@@ -835,21 +896,22 @@ void TestTripForm::rateButton()
 {
     f->newTrip({{u"Datum", QDate(2024, 3, 4)}});
     show();
-    f->form->Button5->click();
+    f->ui<QPushButton>(u"Button5")->click();
     QCOMPARE(f->messages(), QStringList{u"Nejprve vyberte vozidlo !"_s});
 
     f->trip(u"Vozidlo").setAsString(u"1A2 3456"_s);
     QString shown;
-    testsupport::onModal([&](QWidget* dialog) {
+    testsupport::ModalDrive drive([&](QWidget* dialog) {
         shown = dialog->windowTitle();
         QCOMPARE(qobject_cast<TVypNahr*>(dialog)->rate(), 7.5 * 38.0 / 100.0 + 5.6);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    f->form->Button5->click();
+    f->ui<QPushButton>(u"Button5")->click();
+    VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(shown, u" Výpočet náhrady na 1 km"_s);
     // "Zpět" writes nothing; the focus is back at the rate.
     QVERIFY(f->trip(u"Sazba").isNull());
-    QTRY_VERIFY(focusIn(f->form->Nahr1km));
+    QTRY_VERIFY(focusIn(f->ui<DBEdit>(u"Nahr1km")));
 }
 
 void TestTripForm::routeListInCzechOrder()
@@ -860,29 +922,29 @@ void TestTripForm::routeListInCzechOrder()
     QCOMPARE(f->form->routeList(),
              (QStringList{u"Brno"_s, u"Čáslav"_s, u"Hodonín"_s, u"Cheb"_s, u"Zlín"_s}));
     // The trip's route is not replaced by an item of the list.
-    QCOMPARE(f->form->dbTrasa->currentText(), u"Kolín"_s);
+    QCOMPARE(f->ui<DBComboBox>(u"dbTrasa")->currentText(), u"Kolín"_s);
     QCOMPARE(f->trip(u"Misto").asString(), u"Kolín"_s);
 }
 
 void TestTripForm::stateLastsBetweenShowings()
 {
     f->addTrip({{u"Datum", QDate(2024, 3, 1)}});
-    QVERIFY(!f->form->Auto->isChecked()); // a run starts expanded
-    f->form->setMode(TPridat::Mode::Correct);
+    QVERIFY(!f->ui<QCheckBox>(u"Auto")->isChecked()); // a run starts expanded
+    f->form->setMode(TripFormMode::Correct);
     show();
-    f->form->Auto->click();
-    f->form->CheckBox5->setChecked(true);
-    f->form->TachBegin->setText(u"1234,5"_s);
-    f->form->CloseButton->click();
+    f->ui<QCheckBox>(u"Auto")->click();
+    f->ui<QCheckBox>(u"CheckBox5")->setChecked(true);
+    f->ui<QLineEdit>(u"TachBegin")->setText(u"1234,5"_s);
+    f->ui<QPushButton>(u"CloseButton")->click();
     QVERIFY(!f->form->isVisible());
 
     show();
-    QCOMPARE(f->form->mode(), TPridat::Mode::Correct);
+    QCOMPARE(f->form->mode(), TripFormMode::Correct);
     QCOMPARE(f->form->windowTitle(), u" Oprava položky"_s);
-    QVERIFY(f->form->Auto->isChecked());
-    QVERIFY(!f->form->AmountsPanel->isVisible());
-    QVERIFY(f->form->CheckBox5->isChecked());
-    QCOMPARE(f->form->TachBegin->text(), u"1234,5"_s);
+    QVERIFY(f->ui<QCheckBox>(u"Auto")->isChecked());
+    QVERIFY(!f->ui<QFrame>(u"AmountsPanel")->isVisible());
+    QVERIFY(f->ui<QCheckBox>(u"CheckBox5")->isChecked());
+    QCOMPARE(f->ui<QLineEdit>(u"TachBegin")->text(), u"1234,5"_s);
     QCOMPARE(f->data.Tab.state(), DataSet::State::Edit);
 }
 

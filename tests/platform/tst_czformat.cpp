@@ -87,6 +87,20 @@ void TestCzFormat::formatNumber_data()
     QTest::newRow("half -2.5") << -2.5 << u"0"_s << u"-3"_s;
     QTest::newRow("half 0.0625") << 0.0625 << u",0.000"_s << u"0,063"_s;
 
+    // Rounding follows the decimal number the value stands for, not the double just below it.
+    QTest::newRow("rate 9.3875") << 9.3875 << u"0.000"_s << u"9,388"_s;
+    QTest::newRow("rate 8.1555") << 8.1555 << u"0.000"_s << u"8,156"_s;
+    QTest::newRow("1.005") << 1.005 << u"0.00"_s << u"1,01"_s;
+    QTest::newRow("8.5025 stays") << 8.5025 << u"0.000"_s << u"8,503"_s;
+    QTest::newRow("-1.005") << -1.005 << u"0.00"_s << u"-1,01"_s;
+    QTest::newRow("1.0049 down") << 1.0049 << u"0.00"_s << u"1,00"_s;
+    QTest::newRow("2.675") << 2.675 << u"0.00"_s << u"2,68"_s;
+    QTest::newRow("carry 9.9995") << 9.9995 << u"0.000"_s << u"10,000"_s;
+    QTest::newRow("carry 999.95 grouped") << 999.95 << u",0.0"_s << u"1\u00A0000,0"_s;
+    QTest::newRow("sum 0.1+0.2") << 0.1 + 0.2 << u"0.00"_s << u"0,30"_s;
+    QTest::newRow("tiny 1e-9") << 1e-9 << u"0.000"_s << u"0,000"_s;
+    QTest::newRow("large 123456789.125") << 123456789.125 << u"0.00"_s << u"123456789,13"_s;
+
     // A value that rounds to zero shows without a minus sign.
     QTest::newRow("-0.001 0.00") << -0.001 << u"0.00"_s << u"0,00"_s;
     QTest::newRow("-0.4 0") << -0.4 << u"0"_s << u"0"_s;

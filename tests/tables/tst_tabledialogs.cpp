@@ -1,6 +1,8 @@
 // The date dialog and the distance dialog, their plain logic first, then driven offscreen.
 
 #include "platform/Clock.h"
+#include "support/FindChild.h"
+#include "support/OnModal.h"
 #include "tables/DatePick.h"
 #include "tables/DistanceInput.h"
 #include "tables/TDatum.h"
@@ -14,24 +16,16 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+using testsupport::child;
 
 namespace {
 
 const QDate today(2026, 12, 12);
-
-template <typename T> T* child(const QWidget& parent, const QString& name)
-{
-    auto* found = parent.findChild<T*>(name);
-    if (!found)
-        qFatal("missing control %s", qPrintable(name));
-    return found;
-}
 
 QStringList labelTexts(const QWidget& parent)
 {
@@ -311,10 +305,12 @@ private slots:
     {
         TVzdalenost dialog;
         dialog.setValues(10.0, 25.0, 15.0);
-        QTimer::singleShot(0, &dialog, [&dialog] {
+        testsupport::ModalDrive drive([&dialog](QWidget* modal) {
+            QCOMPARE(modal, static_cast<QWidget*>(&dialog));
             QTest::mouseClick(child<QPushButton>(dialog, u"Button2"_s), Qt::LeftButton);
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        VERIFY_MODAL_DRIVEN(drive);
         QCOMPARE(dialog.begin(), 10.0);
         QCOMPARE(dialog.end(), 25.0);
         QCOMPARE(dialog.distance(), 15.0);
@@ -503,10 +499,12 @@ private slots:
         TDatum dialog;
         dialog.setSelectedDate(QDate(2000, 5, 5));
         const QString button = choose ? u"Button1"_s : u"Button2"_s;
-        QTimer::singleShot(0, &dialog, [&dialog, button] {
+        testsupport::ModalDrive drive([&dialog, button](QWidget* modal) {
+            QCOMPARE(modal, static_cast<QWidget*>(&dialog));
             QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
         });
         const QDate result = dialog.pick(trip);
+        VERIFY_MODAL_DRIVEN(drive);
         QCOMPARE(result, written);
         QCOMPARE(result.isValid(), written.isValid());
     }

@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/Schemas.h"
 #include "data/TripRecord.h"
+#include "support/TableRows.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
@@ -94,20 +95,26 @@ private slots:
         trip::configureLogbook(*m_tab);
         m_tab->setFileName(nextFile(u"trs"_s));
         m_tab->createEmpty();
-        addTrip(*m_tab, u"5.2.2000"_s, u"Praha - Brno"_s, u"2B3 4567"_s);
-        addTrip(*m_tab, u"6.2.2000"_s, u"Brno - Praha"_s);
+        {
+            const testsupport::BulkPosts bulk(*m_tab);
+            addTrip(*m_tab, u"5.2.2000"_s, u"Praha - Brno"_s, u"2B3 4567"_s);
+            addTrip(*m_tab, u"6.2.2000"_s, u"Brno - Praha"_s);
+        }
         m_tab->first();
 
         m_cars = std::make_unique<DataSet>(u"Cars"_s);
         m_cars->setFieldDefs(schema::cars());
         m_cars->setFileName(nextFile(u"db"_s));
         m_cars->createEmpty();
-        for (const auto& [spz, typ] : {std::pair{u"1A2 3456"_s, u"Škoda Octavia"_s},
-                                       std::pair{u"2B3 4567"_s, u"Ford Focus"_s}}) {
-            m_cars->append();
-            m_cars->field(u"SPZ").setAsString(spz);
-            m_cars->field(u"Typ").setAsString(typ);
-            m_cars->post();
+        {
+            const testsupport::BulkPosts bulk(*m_cars);
+            for (const auto& [spz, typ] : {std::pair{u"1A2 3456"_s, u"Škoda Octavia"_s},
+                                           std::pair{u"2B3 4567"_s, u"Ford Focus"_s}}) {
+                m_cars->append();
+                m_cars->field(u"SPZ").setAsString(spz);
+                m_cars->field(u"Typ").setAsString(typ);
+                m_cars->post();
+            }
         }
         m_cars->first();
     }

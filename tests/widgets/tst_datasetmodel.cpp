@@ -3,12 +3,15 @@
 #include "data/DataSet.h"
 #include "data/StoreError.h"
 #include "data/TripRecord.h"
+#include "support/TableRows.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QColor>
+#include <QItemSelectionModel>
+#include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +80,7 @@ private:
         m_tab->setFileName(m_dir.filePath(u"k%1.trs"_s.arg(++m_files)));
         m_tab->createEmpty();
         if (withTrips) {
+            const testsupport::BulkPosts bulk(*m_tab);
             addTrip(*m_tab, u"5.2.2000"_s, u"Praha - Brno"_s, 1234.5);
             addTrip(*m_tab, u"3.2.2000"_s, u"Brno - Olomouc"_s, 100);
             addTrip(*m_tab, u"10.3.2000"_s, u"Olomouc - Praha"_s, 50.25, true);
@@ -88,6 +92,16 @@ private:
     }
 
     QStringList routes() const { return columnTexts(*m_model, 1); }
+
+    // The routes of the DataSet's view itself, read past the model.
+    QStringList viewRoutes() const
+    {
+        const int misto = m_tab->fieldIndex(u"Misto");
+        QStringList texts;
+        for (int row = 0; row < m_tab->recordCount(); ++row)
+            texts << m_tab->textAt(row, misto);
+        return texts;
+    }
 
 private slots:
     void init() { makeLogbook(); }
@@ -242,6 +256,131 @@ private slots:
         QCOMPARE(routes(), (QStringList{u"Zlín"_s, u"Praha - Brno"_s}));
         QCOMPARE(m_model->currentRow(), 1);
         QCOMPARE(resets.count(), 0);
+    }
+
+    // Each change touches one row: the rows of the other trips, the persistent indexes on
+    // them and a selection keep to their trips, with or without a filter.
+    void rowsStayOnTheirTrips_data()
+    {
+        QTest::addColumn<bool>("filtered"); // private trips hidden
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("route"); // the trip changed, or the new one
+        QTest::addColumn<QString>("date");  // the new trip's date, or the new date
+        QTest::addColumn<bool>("isPrivate");
+        QTest::addColumn<QString>("selected"); // a trip selected beforehand
+
+        // The view: 03.02. Brno - Olomouc, 05.02. Praha - Brno, 15.02. Zlín - Brno,
+        // 20.02. Brno - Jihlava (private), 01.03. Jihlava - Praha, 10.03. Olomouc - Praha
+        // (private).
+        const QString none;
+        const auto row = [](const char* name, bool filtered, const QString& action,
+                            const QString& route, const QString& date, bool isPrivate,
+                            const QString& selected) {
+            QTest::newRow(name) << filtered << action << route << date << isPrivate << selected;
+        };
+        row("delete first", false, u"delete"_s, u"Brno - Olomouc"_s, none, false,
+            u"Praha - Brno"_s);
+        row("delete in the middle", false, u"delete"_s, u"Zlín - Brno"_s, none, false,
+            u"Brno - Jihlava"_s);
+        row("delete last", false, u"delete"_s, u"Olomouc - Praha"_s, none, false,
+            u"Jihlava - Praha"_s);
+        row("insert first", false, u"insert"_s, u"Kolín - Praha"_s, u"1.1.2000"_s, false,
+            u"Brno - Olomouc"_s);
+        row("insert in the middle", false, u"insert"_s, u"Kolín - Praha"_s, u"12.2.2000"_s, false,
+            u"Zlín - Brno"_s);
+        row("insert last", false, u"insert"_s, u"Kolín - Praha"_s, u"1.4.2000"_s, false,
+            u"Olomouc - Praha"_s);
+        row("move down", false, u"redate"_s, u"Brno - Olomouc"_s, u"25.2.2000"_s, false,
+            u"Jihlava - Praha"_s);
+        row("move up", false, u"redate"_s, u"Olomouc - Praha"_s, u"4.2.2000"_s, false,
+            u"Praha - Brno"_s);
+        row("move past the next", false, u"redate"_s, u"Praha - Brno"_s, u"16.2.2000"_s, false,
+            u"Zlín - Brno"_s);
+        row("move past the previous", false, u"redate"_s, u"Zlín - Brno"_s, u"4.2.2000"_s, false,
+            u"Praha - Brno"_s);
+        row("edit in place", false, u"private"_s, u"Zlín - Brno"_s, none, true,
+            u"Brno - Jihlava"_s);
+        row("filtered: delete in the middle", true, u"delete"_s, u"Praha - Brno"_s, none, false,
+            u"Zlín - Brno"_s);
+        row("filtered: insert in the middle", true, u"insert"_s, u"Kolín - Praha"_s, u"12.2.2000"_s,
+            false, u"Zlín - Brno"_s);
+        row("filtered: insert outside the filter", true, u"insert"_s, u"Kolín - Praha"_s,
+            u"12.2.2000"_s, true, u"Zlín - Brno"_s);
+        row("filtered: move down", true, u"redate"_s, u"Brno - Olomouc"_s, u"25.2.2000"_s, false,
+            u"Jihlava - Praha"_s);
+        row("filtered: move up", true, u"redate"_s, u"Jihlava - Praha"_s, u"4.2.2000"_s, false,
+            u"Praha - Brno"_s);
+        row("filtered: leave the filter", true, u"private"_s, u"Praha - Brno"_s, none, true,
+            u"Zlín - Brno"_s);
+    }
+
+    void rowsStayOnTheirTrips()
+    {
+        QFETCH(bool, filtered);
+        QFETCH(QString, action);
+        QFETCH(QString, route);
+        QFETCH(QString, date);
+        QFETCH(bool, isPrivate);
+        QFETCH(QString, selected);
+
+        {
+            const testsupport::BulkPosts bulk(*m_tab);
+            addTrip(*m_tab, u"15.2.2000"_s, u"Zlín - Brno"_s, 10);
+            addTrip(*m_tab, u"20.2.2000"_s, u"Brno - Jihlava"_s, 20, true);
+            addTrip(*m_tab, u"1.3.2000"_s, u"Jihlava - Praha"_s, 30);
+        }
+        if (filtered) {
+            m_tab->setFilter(u"Soukrome = false"_s);
+            m_tab->setFiltered(true);
+        }
+        m_tab->first();
+        const QStringList before = routes();
+        QCOMPARE(before, viewRoutes());
+        QVERIFY(before.contains(selected));
+
+        QList<QPersistentModelIndex> held;
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            held << QPersistentModelIndex(m_model->index(row, 1));
+        QItemSelectionModel selection(m_model.get());
+        selection.select(m_model->index(int(before.indexOf(selected)), 0),
+                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QSignalSpy resets(m_model.get(), &QAbstractItemModel::modelReset);
+
+        if (action == u"insert"_s) {
+            addTrip(*m_tab, date, route, 1, isPrivate);
+        } else {
+            QVERIFY(m_tab->locate(u"Misto"_s, route));
+            if (action == u"delete"_s) {
+                m_tab->remove();
+            } else {
+                m_tab->edit();
+                if (action == u"redate"_s)
+                    m_tab->field(u"Datum").setAsString(date);
+                else
+                    m_tab->field(u"Soukrome").setAsBoolean(isPrivate);
+                m_tab->post();
+            }
+        }
+
+        QCOMPARE(resets.count(), 0);
+        const QStringList after = routes();
+        QCOMPARE(after, viewRoutes());
+        for (qsizetype i = 0; i < held.size(); ++i) {
+            if (after.contains(before[i])) {
+                QVERIFY2(held[i].isValid(), qPrintable(before[i]));
+                QCOMPARE(held[i].data().toString(), before[i]);
+            } else {
+                QVERIFY2(!held[i].isValid(), qPrintable(before[i]));
+            }
+        }
+        const QModelIndexList selectedRows = selection.selectedRows(1);
+        QCOMPARE(selectedRows.size(), 1);
+        QCOMPARE(selectedRows.first().data().toString(), selected);
+        // The grid is told where the current record is.
+        const int current = m_model->currentRow();
+        QCOMPARE(current, m_tab->recNo() - 1);
+        if (action != u"delete"_s && after.contains(route))
+            QCOMPARE(after.value(current), route);
     }
 
     void followsTheFilterAndTheIndex()

@@ -1,0 +1,80 @@
+// The trip form's buttons that open the reference-table dialogs.
+
+#include "entry/TPridat.h"
+
+#include "data/DataSet.h"
+#include "data/StoreError.h"
+#include "widgets/DBComboBox.h"
+#include "widgets/DBLookupCombo.h"
+
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik {
+
+void TPridat::setDialogs(TripFormDialogs dialogs)
+{
+    m_dialogs = std::move(dialogs);
+    const auto wire = [this](QPushButton* button, bool available, void (TPridat::*click)()) {
+        disconnect(button, &QPushButton::clicked, this, nullptr);
+        button->setEnabled(available);
+        if (available)
+            connect(button, &QPushButton::clicked, this, click);
+    };
+    wire(Button1, bool(m_dialogs.vehicles), &TPridat::Button1Click);
+    wire(Button2, bool(m_dialogs.drivers), &TPridat::Button2Click);
+    wire(Button7, bool(m_dialogs.purposes), &TPridat::Button7Click);
+    disconnect(Button10, &QPushButton::clicked, this, nullptr);
+    disconnect(Button11, &QPushButton::clicked, this, nullptr);
+    Button10->setEnabled(bool(m_dialogs.fuelPrices));
+    Button11->setEnabled(bool(m_dialogs.basicRates));
+    if (m_dialogs.fuelPrices)
+        connect(Button10, &QPushButton::clicked, this, [this] {
+            m_dialogs.fuelPrices();
+            backFromDialog();
+        });
+    if (m_dialogs.basicRates)
+        connect(Button11, &QPushButton::clicked, this, [this] {
+            m_dialogs.basicRates();
+            backFromDialog();
+        });
+}
+
+void TPridat::Button1Click()
+{
+    if (!m_dialogs.vehicles)
+        return;
+    m_dialogs.vehicles();
+    backFromDialog();
+    rxVozidla->setFocus(Qt::OtherFocusReason);
+}
+
+void TPridat::Button2Click()
+{
+    if (!m_dialogs.drivers)
+        return;
+    m_dialogs.drivers();
+    backFromDialog();
+    RxDBLookupCombo2->setFocus(Qt::OtherFocusReason);
+}
+
+void TPridat::Button7Click()
+{
+    if (!m_dialogs.purposes)
+        return;
+    m_dialogs.purposes(
+        purposes(), [this](const QStringList& list) { setPurposes(list); },
+        [this](const QString& purpose) {
+            // The trip keeps the first 30 characters; the list keeps the whole text.
+            try {
+                if (ensureEditing())
+                    tab().field(u"Ucel").setAsString(purpose);
+            } catch (const StoreError& error) {
+                showError(error.text());
+            }
+        });
+    backFromDialog();
+}
+
+} // namespace trasovnik

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/Registry.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QVariant>
+
+#include <climits>
+
+namespace trasovnik {
+
+// Every single value the application keeps in its settings. Lists and layouts with names of
+// their own (the purposes, the grid's columns, the defaults dialog's boxes) are kept by their
+// owners; everything else is named here once, with its sub-key and default.
+enum class Setting {
+    // Main
+    LastTR,
+    LastPHM,
+    LastOpravy,
+    Geometry,
+    ShowHideChecked,
+    GridRowsHeight,
+    // Nastavení
+    Dny,
+    NahradaNoWarning,
+    NoAddToUsed,
+    OznacSoukrome,
+    SoukromeColor,
+    Spojit,
+    CanIfFiremni,
+    StravneCheck,
+    GridFont,
+    MestaSep,
+    Kalkulacka,
+    KalkulackaArgumenty,
+    // Okna
+    ResultsLeft,
+    ResultsTop,
+};
+
+struct SettingKey
+{
+    Setting id;
+    Registry::Section section;
+    QString name;
+    // What a missing, mistyped or out-of-range value reads as (none for the grid font, whose
+    // fallback is the application's font of the moment).
+    QVariant fallback;
+    // The range of a whole number; outside it the fallback is read.
+    int min = INT_MIN;
+    int max = INT_MAX;
+};
+
+// Typed access through one table of names and defaults, so that no caller spells either.
+namespace settings {
+
+const SettingKey& key(Setting setting);
+
+QString readString(const Registry& registry, Setting setting);
+int readInt(const Registry& registry, Setting setting);
+bool readBool(const Registry& registry, Setting setting);
+QColor readColor(const Registry& registry, Setting setting);
+QFont readFont(const Registry& registry, Setting setting, const QFont& fallback);
+QByteArray readBytes(const Registry& registry, Setting setting);
+
+void write(Registry& registry, Setting setting, const QString& value);
+void write(Registry& registry, Setting setting, int value);
+void write(Registry& registry, Setting setting, bool value);
+void write(Registry& registry, Setting setting, const QColor& value);
+void write(Registry& registry, Setting setting, const QFont& value);
+void write(Registry& registry, Setting setting, const QByteArray& value);
+void remove(Registry& registry, Setting setting);
+
+} // namespace settings
+
+} // namespace trasovnik
