@@ -7,6 +7,10 @@ trasovnik_packages=(
     libsqlite3-dev libbenchmark-dev poppler-utils
 )
 
+# What ./test needs besides for the fuzz targets: clang and its libFuzzer runtime (Debian 12
+# ships clang 14; the runtime is only recommended by clang, so it is named here).
+trasovnik_fuzz_packages=(clang libclang-rt-14-dev)
+
 ensure_packages() {
     local missing=()
     local p

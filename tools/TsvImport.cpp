@@ -56,16 +56,16 @@ void importTsv(DataSet& dataSet, const QString& path)
     for (const QString& column : lines.first().split(u'\t'))
         fieldOf << dataSet.fieldIndex(column);
 
+    // Either every row is stored or none: a failure gives up the whole bulk.
     dataSet.beginBulk();
+    int n = 1;
     try {
-        for (int n = 1; n < lines.size(); ++n) {
+        for (; n < lines.size(); ++n) {
             if (lines[n].isEmpty())
                 continue;
             const QStringList cells = lines[n].split(u'\t');
             if (cells.size() != fieldOf.size())
-                throw StoreError(u"%1, řádek %2: počet sloupců nesouhlasí se záhlavím."_s
-                                     .arg(QDir::toNativeSeparators(path))
-                                     .arg(n + 1));
+                throw StoreError(u"počet sloupců nesouhlasí se záhlavím."_s);
             dataSet.append();
             for (int c = 0; c < cells.size(); ++c) {
                 if (fieldOf[c] < 0 || cells[c].isEmpty())
@@ -74,20 +74,27 @@ void importTsv(DataSet& dataSet, const QString& path)
                 const QVariant value =
                     canonicalValue(dataSet.fieldDef(fieldOf[c]).type, cells[c], ok);
                 if (!ok)
-                    throw StoreError(u"%1, řádek %2: neplatná hodnota \u201E%3\u201C."_s
-                                         .arg(QDir::toNativeSeparators(path))
-                                         .arg(n + 1)
-                                         .arg(cells[c]));
+                    throw StoreError(u"neplatná hodnota \u201E%1\u201C."_s.arg(cells[c]));
                 dataSet.setValue(fieldOf[c], value);
             }
             dataSet.post();
         }
-    } catch (const StoreError&) {
-        dataSet.cancel();
-        dataSet.endBulk();
-        throw;
+    } catch (const StoreError& error) {
+        // The message names the line, whatever failed on it.
+        const QString text =
+            u"%1, řádek %2: %3"_s.arg(QDir::toNativeSeparators(path)).arg(n + 1).arg(error.text());
+        try {
+            dataSet.cancelBulk();
+        } catch (const StoreError& cancelError) {
+            throw StoreError(text + u'\n' + cancelError.text());
+        }
+        throw StoreError(text);
     }
-    dataSet.endBulk();
+    try {
+        dataSet.endBulk();
+    } catch (const StoreError& error) {
+        throw StoreError(u"%1: %2"_s.arg(QDir::toNativeSeparators(path), error.text()));
+    }
 }
 
 } // namespace trasovnik

@@ -3,7 +3,11 @@
 #include "data/DataSetDetail.h"
 #include "data/StoreError.h"
 
+#include <QDir>
+
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -148,19 +152,42 @@ void DataSet::open()
             m_filter = FilterExpression::parse(m_filterText, m_defs);
             m_filterOn = !m_filter.isEmpty();
         }
+        sortOrder();
+        rebuildView();
     } catch (const StoreError&) {
-        m_file.close();
-        resetStorage();
+        abandonOpen();
         throw;
+    } catch (const std::bad_alloc&) {
+        abandonOpen();
+        throw StoreError(u"Soubor %1 nelze otevřít (nedostatek paměti)."_s.arg(
+            QDir::toNativeSeparators(m_fileName)));
+    } catch (const std::length_error&) {
+        abandonOpen();
+        throw StoreError(u"Soubor %1 nelze otevřít (nedostatek paměti)."_s.arg(
+            QDir::toNativeSeparators(m_fileName)));
+    } catch (const std::exception& error) {
+        // Nothing but StoreError leaves the store: the callers show its text.
+        abandonOpen();
+        throw StoreError(u"Soubor %1 nelze otevřít (%2)."_s.arg(
+            QDir::toNativeSeparators(m_fileName), QString::fromLocal8Bit(error.what())));
     }
-    sortOrder();
-    rebuildView();
     m_state = State::Browse;
     m_cursor = view().empty() ? -1 : 0;
     m_bof = true;
     m_eof = view().empty();
     emit afterOpen();
     notify();
+}
+
+void DataSet::abandonOpen()
+{
+    try {
+        m_file.close();
+    } catch (const StoreError&) {
+        // Nothing was written by the open; the failure that stopped it is the one to tell.
+    }
+    m_filterOn = false;
+    resetStorage();
 }
 
 void DataSet::createEmpty()
@@ -178,26 +205,46 @@ void DataSet::close()
 {
     if (!isActive())
         return;
+    // The table is closed whatever fails; the failures are told afterwards, so that the
+    // caller can show them and go on closing the other tables.
+    QStringList failures;
     if (isEditing()) {
         try {
             checkBrowseMode();
-        } catch (const StoreError&) {
-            cancel(); // a record that cannot be posted is not kept
+        } catch (const StoreError& error) {
+            failures << u"Rozepsaný záznam tabulky %1 se nepodařilo uložit: %2"_s.arg(
+                name().isEmpty() ? QDir::toNativeSeparators(m_fileName) : name(), error.text());
+            cancel();
         }
     }
-    QString failure;
     try {
         m_file.close();
     } catch (const StoreError& error) {
-        failure = error.text();
+        failures << error.text();
     }
     m_state = State::Inactive;
     resetStorage();
     m_filterOn = false;
     emit afterClose();
     notify();
-    if (!failure.isEmpty())
-        throw StoreError(failure);
+    if (!failures.isEmpty())
+        throw StoreError(failures.join(u'\n'));
+}
+
+void DataSet::reread(const StoreError& cause)
+{
+    QStringList failures{cause.text()};
+    try {
+        close();
+    } catch (const StoreError& error) {
+        failures << error.text();
+    }
+    try {
+        open();
+    } catch (const StoreError& error) {
+        failures << error.text();
+    }
+    throw StoreError(failures.join(u'\n'));
 }
 
 // ---- storage of records ----------------------------------------------------------------
@@ -397,7 +444,30 @@ void DataSet::beginBulk()
 
 void DataSet::endBulk()
 {
-    m_file.endBulk();
+    try {
+        m_file.endBulk();
+    } catch (const StoreError& error) {
+        // Nothing of the bulk is in the file; the table shows the file again.
+        reread(error);
+    }
+}
+
+void DataSet::cancelBulk()
+{
+    if (!isActive())
+        return;
+    cancel();
+    try {
+        m_file.rollbackBulk();
+    } catch (const StoreError& error) {
+        reread(error);
+    }
+    try {
+        close();
+    } catch (const StoreError&) {
+        // Nothing is left to write: the file holds what it held before the bulk.
+    }
+    open();
 }
 
 // ---- moving --------------------------------------------------------------------------------

@@ -4,8 +4,8 @@
 #include "data/Field.h"
 #include "data/FieldDef.h"
 #include "data/FilterExpression.h"
-#include "data/TableFile.h"
 #include "data/StringPool.h"
+#include "data/TableFile.h"
 
 #include <QObject>
 #include <QStringList>
@@ -15,6 +15,8 @@
 #include <vector>
 
 namespace trasovnik {
+
+class StoreError;
 
 // A table of the application held in memory: typed fields, records in the order of an index,
 // a filter that restricts the view, a cursor on the current record, and the file the table
@@ -51,7 +53,9 @@ public:
     void setUniqueIndex(bool unique);
     bool isUniqueIndex() const { return m_unique; }
 
-    // Life cycle.
+    // Life cycle. Nothing but StoreError leaves open. close closes the table whatever fails,
+    // and then throws if the record being edited could not be posted or the file could not
+    // be written or released.
     void open();
     void close();
     // Makes a new empty file of the field definitions and opens it.
@@ -70,9 +74,13 @@ public:
     // Posts a modified record being edited, cancels an unmodified one.
     void checkBrowseMode();
 
-    // Writes of several posts and deletes grouped into one transaction of the file.
+    // Writes of several posts and deletes grouped into one transaction of the file. When the
+    // file refuses the transaction, endBulk throws and the table is read again from the file,
+    // which holds nothing of the bulk. cancelBulk gives up every write since the outermost
+    // beginBulk in the same way (the record being edited is cancelled).
     void beginBulk();
     void endBulk();
+    void cancelBulk();
 
     // Moving in the view.
     void first();
@@ -169,6 +177,9 @@ private:
     Slot addSlot(std::int64_t id, const Cell* cells, NullMask nulls);
     void freeSlot(Slot slot);
     void resetStorage();
+    void abandonOpen();
+    // Reads the table again after the file refused writes held in memory; throws cause.
+    [[noreturn]] void reread(const StoreError& cause);
 
     std::int64_t sortNumber(int f, Slot slot) const;
     int compareField(int f, const Cell* a, NullMask an, const Cell* b, NullMask bn) const;

@@ -9,9 +9,15 @@ namespace trasovnik {
 
 namespace {
 
-[[noreturn]] void reject(const QString& filter, const QString& reason)
+// At most the first 100 characters of a text, so that a huge pasted filter gives a message
+// that fits on the screen.
+QString excerpt(QStringView text)
 {
-    throw StoreError(u"Chybný filtr \u201E%1\u201C: %2."_s.arg(filter, reason));
+    constexpr qsizetype longest = 100;
+    if (text.size() <= longest)
+        return text.toString();
+    const qsizetype cut = text[longest - 1].isHighSurrogate() ? longest - 1 : longest;
+    return text.first(cut).toString() + u'\u2026';
 }
 
 bool isBlank(QChar c)
@@ -52,6 +58,8 @@ class Parser
 public:
     Parser(const QString& text, const FieldDefs& fields) : m_text(text), m_fields(fields) {}
 
+    // Every step looks at each character a bounded number of times, so the time to read a
+    // filter grows with its length and no more.
     std::vector<FilterExpression::Condition> run()
     {
         std::vector<FilterExpression::Condition> result;
@@ -66,19 +74,27 @@ public:
             if (atEnd())
                 return result;
             if (m_pos == before && !quoted)
-                reject(m_text, u"za hodnotou chybí mezera"_s);
-            if (!m_text.sliced(m_pos).startsWith(u"AND"_s))
-                reject(m_text, u"nečekaný text \u201E%1\u201C"_s.arg(m_text.sliced(m_pos)));
+                reject(u"za hodnotou chybí mezera"_s, m_pos);
+            const QStringView rest = QStringView(m_text).sliced(m_pos);
+            if (!rest.startsWith(u"AND"))
+                reject(u"nečekaný text \u201E%1\u201C"_s.arg(excerpt(rest)), m_pos);
             m_pos += 3;
             if (atEnd() || !isBlank(m_text[m_pos]))
-                reject(m_text, u"za AND musí následovat mezera a další podmínka"_s);
+                reject(u"za AND musí následovat mezera a další podmínka"_s, m_pos);
             skipBlanks();
             if (atEnd())
-                reject(m_text, u"za AND chybí podmínka"_s);
+                reject(u"za AND chybí podmínka"_s, m_pos);
         }
     }
 
 private:
+    // The message quotes the beginning of the filter and says where the fault is (1-based).
+    [[noreturn]] void reject(const QString& reason, qsizetype at) const
+    {
+        throw StoreError(u"Chybný filtr \u201E%1\u201C: %2 (na %3. znaku)."_s.arg(
+            excerpt(m_text), reason, QString::number(at + 1)));
+    }
+
     bool atEnd() const { return m_pos >= m_text.size(); }
     void skipBlanks()
     {
@@ -96,10 +112,10 @@ private:
             ++m_pos;
         const QString name = m_text.sliced(nameStart, m_pos - nameStart);
         if (name.isEmpty())
-            reject(m_text, u"chybí název pole"_s);
+            reject(u"chybí název pole"_s, nameStart);
         c.field = findField(m_fields, name);
         if (c.field < 0)
-            reject(m_text, u"neznámé pole \u201E%1\u201C"_s.arg(name));
+            reject(u"neznámé pole \u201E%1\u201C"_s.arg(excerpt(name)), nameStart);
         c.type = m_fields[c.field].type;
 
         skipBlanks();
@@ -118,17 +134,18 @@ private:
         else if (op == u"<=")
             c.op = FilterExpression::Op::LessOrEqual;
         else if (op.isEmpty())
-            reject(m_text, u"za polem %1 chybí operátor"_s.arg(name));
+            reject(u"za polem %1 chybí operátor"_s.arg(excerpt(name)), opStart);
         else
-            reject(m_text, u"neznámý operátor \u201E%1\u201C"_s.arg(op));
+            reject(u"neznámý operátor \u201E%1\u201C"_s.arg(excerpt(op)), opStart);
 
         skipBlanks();
         QString constant;
         quoted = false;
+        const qsizetype constantStart = m_pos;
         if (!atEnd() && m_text[m_pos] == u'\'') {
             const qsizetype close = m_text.indexOf(u'\'', m_pos + 1);
             if (close < 0)
-                reject(m_text, u"text v apostrofech není ukončen"_s);
+                reject(u"text v apostrofech není ukončen"_s, constantStart);
             constant = m_text.sliced(m_pos + 1, close - m_pos - 1);
             m_pos = close + 1;
             quoted = true;
@@ -138,19 +155,23 @@ private:
                 ++m_pos;
             constant = m_text.sliced(start, m_pos - start);
             if (constant.isEmpty())
-                reject(m_text, u"za operátorem chybí hodnota"_s);
+                reject(u"za operátorem chybí hodnota"_s, constantStart);
         }
-        readConstant(c, constant, quoted);
+        readConstant(c, constant, quoted, constantStart);
         return c;
     }
 
-    void readConstant(FilterExpression::Condition& c, const QString& constant, bool quoted)
+    void readConstant(FilterExpression::Condition& c, const QString& constant, bool quoted,
+                      qsizetype at) const
     {
+        const auto refuse = [&](const QString& reason) {
+            reject(reason.arg(excerpt(constant)), at);
+        };
         switch (c.type) {
         case FieldType::Text:
         case FieldType::Memo:
             if (!quoted)
-                reject(m_text, u"text \u201E%1\u201C musí být v apostrofech"_s.arg(constant));
+                refuse(u"text \u201E%1\u201C musí být v apostrofech"_s);
             c.text = constant;
             if (c.op == FilterExpression::Op::Equal && c.text.endsWith(u'*')) {
                 c.prefix = true;
@@ -161,14 +182,14 @@ private:
         case FieldType::Date: {
             const auto date = fmt::parseDate(constant);
             if (!date)
-                reject(m_text, u"\u201E%1\u201C není platné datum"_s.arg(constant));
+                refuse(u"\u201E%1\u201C není platné datum"_s);
             c.whole = date->toJulianDay();
             return;
         }
         case FieldType::Time: {
             const auto time = fmt::parseTime(constant);
             if (!time)
-                reject(m_text, u"\u201E%1\u201C není platný čas"_s.arg(constant));
+                refuse(u"\u201E%1\u201C není platný čas"_s);
             c.whole = time->hour() * 60 + time->minute();
             return;
         }
@@ -176,7 +197,7 @@ private:
         case FieldType::Integer: {
             const auto number = quoted ? std::nullopt : fmt::parseNumber(constant);
             if (!number)
-                reject(m_text, u"\u201E%1\u201C není platné číslo"_s.arg(constant));
+                refuse(u"\u201E%1\u201C není platné číslo"_s);
             c.number = *number;
             return;
         }
@@ -186,7 +207,7 @@ private:
             else if (!quoted && constant.compare(u"false"_s, Qt::CaseInsensitive) == 0)
                 c.whole = 0;
             else
-                reject(m_text, u"\u201E%1\u201C není true ani false"_s.arg(constant));
+                refuse(u"\u201E%1\u201C není true ani false"_s);
             return;
         }
     }

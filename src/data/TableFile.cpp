@@ -1,7 +1,10 @@
 #include "data/TableFile.h"
 
+#include "data/LeftoverFiles.h"
 #include "data/StoreError.h"
 #include "data/StoredDateTime.h"
+#include "data/TableFileDetail.h"
+#include "data/TableReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #ifdef Q_OS_UNIX
@@ -20,23 +24,9 @@ using namespace Qt::StringLiterals;
 
 namespace trasovnik {
 
+using namespace detail;
+
 namespace {
-
-// Marks the files that this program wrote ('TRSV').
-constexpr int applicationId = 0x54525356;
-constexpr int formatVersion = 1;
-
-QString native(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-QString quoted(const QString& identifier)
-{
-    QString q = identifier;
-    q.replace(u'"', u"\"\""_s);
-    return u'"' + q + u'"';
-}
 
 const char* columnType(FieldType type)
 {
@@ -49,47 +39,6 @@ const char* columnType(FieldType type)
     default:
         return "TEXT";
     }
-}
-
-QString reasonOf(int code)
-{
-    switch (code & 0xff) {
-    case SQLITE_FULL:
-        return u"disk je plný"_s;
-    case SQLITE_IOERR:
-        return u"chyba čtení nebo zápisu na disk"_s;
-    case SQLITE_READONLY:
-        return u"soubor je jen pro čtení"_s;
-    case SQLITE_CANTOPEN:
-        return u"soubor nelze otevřít"_s;
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return u"přístup odepřen"_s;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return u"soubor používá jiný program"_s;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return u"soubor je poškozen"_s;
-    default:
-        return QString::fromUtf8(sqlite3_errstr(code));
-    }
-}
-
-bool isBusy(int code)
-{
-    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
-}
-
-QString lockedText(const QString& path)
-{
-    return u"Soubor %1 je otevřen v jiném programu nebo v jiném okně Trasovníku."_s.arg(
-        native(path));
-}
-
-QString damagedText(const QString& path)
-{
-    return u"Soubor %1 není tabulkou programu Trasovník nebo je poškozen."_s.arg(native(path));
 }
 
 // Closes a connection on every way out of a scope unless released.
@@ -120,12 +69,16 @@ sqlite3* openConnection(const QString& path, int flags, int& code)
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 0);
+    // A double-quoted name that names no column is an error, never a text: otherwise a file
+    // whose column was renamed would read as a column holding its own name.
+    code = sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
     return db;
-}
-
-int execSql(sqlite3* db, const char* sql)
-{
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
 // Refuses to replace a table file that another connection holds open.
@@ -175,142 +128,6 @@ void checkOpenable(const QString& path, bool readOnly)
             native(path), native(info.absolutePath())));
 }
 
-// The reading steps of an open, inside one read transaction of the connection.
-class FileReader
-{
-public:
-    FileReader(sqlite3* db, const QString& path) : m_db(db), m_path(path) {}
-
-    void begin() const
-    {
-        const int code = execSql(m_db, "BEGIN");
-        if (code != SQLITE_OK)
-            fail(code);
-    }
-
-    void checkApplicationId() const
-    {
-        Statement id(m_db, u"PRAGMA application_id"_s);
-        if (!id)
-            fail(id.prepareResult());
-        const int code = sqlite3_step(id.get());
-        if (code != SQLITE_ROW)
-            fail(code);
-        if (sqlite3_column_int(id.get(), 0) != applicationId)
-            throw StoreError(damagedText(m_path));
-    }
-
-    // The fields as the file describes them.
-    FieldDefs storedFields() const
-    {
-        FieldDefs stored;
-        Statement list(m_db, u"SELECT name, type, size FROM fields ORDER BY position"_s);
-        if (!list)
-            fail(list.prepareResult());
-        int code;
-        while ((code = sqlite3_step(list.get())) == SQLITE_ROW) {
-            const auto* name = sqlite3_column_text(list.get(), 0);
-            const auto* type = sqlite3_column_text(list.get(), 1);
-            const auto fieldType =
-                fieldTypeFromName(QString::fromUtf8(reinterpret_cast<const char*>(type)));
-            if (!name || !fieldType)
-                throw StoreError(damagedText(m_path));
-            FieldDef def;
-            def.name = QString::fromUtf8(reinterpret_cast<const char*>(name));
-            def.type = *fieldType;
-            def.size = sqlite3_column_int(list.get(), 2);
-            stored.append(def);
-        }
-        if (code != SQLITE_DONE)
-            fail(code);
-        if (stored.isEmpty() || stored.size() > maxFields)
-            throw StoreError(damagedText(m_path));
-        return stored;
-    }
-
-    // How many rows there can be at most, or 0 when that is not known.
-    std::size_t rowCountBound() const
-    {
-        // The largest row id bounds the number of rows and costs one look at the tree.
-        Statement last(m_db, u"SELECT max(rowid) FROM data"_s);
-        if (last && sqlite3_step(last.get()) == SQLITE_ROW) {
-            const std::int64_t rows = sqlite3_column_int64(last.get(), 0);
-            if (rows > 0 && rows < 50'000'000)
-                return std::size_t(rows);
-        }
-        return 0;
-    }
-
-    void readRows(const FieldDefs& fields, std::vector<StringPool>& pools,
-                  const TableFile::RowSink& sink) const
-    {
-        QStringList columns;
-        for (const FieldDef& def : fields)
-            columns << quoted(def.name);
-        Statement rows(m_db, u"SELECT rowid, "_s + columns.join(u", "_s) +
-                                 u" FROM data ORDER BY rowid"_s);
-        if (!rows)
-            fail(rows.prepareResult());
-        const int count = int(fields.size());
-        std::vector<Cell> cells(std::size_t(count), Cell{0.0});
-        sqlite3_stmt* stmt = rows.get();
-        int code;
-        while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
-            NullMask nulls = 0;
-            for (int f = 0; f < count; ++f)
-                readCell(sqlite3_column_value(stmt, f + 1), fields[f], pools[std::size_t(f)],
-                         cells[std::size_t(f)], nulls, f);
-            sink(sqlite3_column_int64(stmt, 0), cells.data(), nulls);
-        }
-        if (code != SQLITE_DONE)
-            fail(code);
-    }
-
-private:
-    // One value of a row; the value accessors are plain reads of what the statement holds.
-    void readCell(sqlite3_value* value, const FieldDef& def, StringPool& pool, Cell& cell,
-                  NullMask& nulls, int f) const
-    {
-        cell.i = 0;
-        if (sqlite3_value_type(value) == SQLITE_NULL) {
-            setNullIn(nulls, f, true);
-            return;
-        }
-        if (def.type == FieldType::Float) {
-            cell.f = sqlite3_value_double(value);
-            return;
-        }
-        if (def.type == FieldType::Integer || def.type == FieldType::Boolean) {
-            cell.i = sqlite3_value_int64(value);
-            return;
-        }
-        const auto* text = sqlite3_value_text(value);
-        const int size = sqlite3_value_bytes(value);
-        if (!text)
-            throw StoreError(damagedText(m_path));
-        const std::string_view utf8(reinterpret_cast<const char*>(text), std::size_t(size));
-        if (def.type == FieldType::Text || def.type == FieldType::Memo) {
-            cell.i = pool.internUtf8(utf8);
-            return;
-        }
-        const bool ok = def.type == FieldType::Date ? stored::readDate(utf8, cell.i)
-                                                    : stored::readTime(utf8, cell.i);
-        if (!ok)
-            throw StoreError(u"Soubor %1 je poškozen (neplatná hodnota v poli %2)."_s.arg(
-                native(m_path), def.name));
-    }
-
-    [[noreturn]] void fail(int code) const
-    {
-        if (isBusy(code))
-            throw StoreError(lockedText(m_path));
-        throw StoreError(damagedText(m_path));
-    }
-
-    sqlite3* m_db;
-    const QString& m_path;
-};
-
 // With no expected fields the file's own are taken; otherwise the file must hold exactly
 // the expected ones (names without regard to case, and types).
 void matchFields(const QString& path, const FieldDefs& stored, FieldDefs& fields)
@@ -352,6 +169,7 @@ void TableFile::create(const QString& path, const FieldDefs& defs)
     if (!QFileInfo(dir).isDir())
         throw StoreError(u"Složka %1 neexistuje."_s.arg(native(dir)));
     checkNotHeldElsewhere(path);
+    removeLeftovers(path);
 
     // The new file is built under a temporary name in the same directory and renamed over
     // the target only when complete.
@@ -377,22 +195,30 @@ void TableFile::create(const QString& path, const FieldDefs& defs)
             columns << quoted(def.name) + u' ' + QLatin1StringView(columnType(def.type));
         sql += u"CREATE TABLE data("_s + columns.join(u", "_s) + u");"_s;
         code = execSql(guard.db, sql.toUtf8().constData());
+        Statement insert;
         if (code == SQLITE_OK) {
-            Statement insert(guard.db, u"INSERT INTO fields VALUES(?, ?, ?, ?)"_s);
-            for (int i = 0; i < defs.size() && code == SQLITE_OK; ++i) {
-                const QByteArray name = defs[i].name.toUtf8();
-                const QByteArray type = fieldTypeName(defs[i].type).toUtf8();
-                sqlite3_bind_int(insert.get(), 1, i);
-                sqlite3_bind_text(insert.get(), 2, name.constData(), int(name.size()),
-                                  SQLITE_TRANSIENT);
-                sqlite3_bind_text(insert.get(), 3, type.constData(), int(type.size()),
-                                  SQLITE_TRANSIENT);
-                sqlite3_bind_int(insert.get(), 4, defs[i].size);
-                code = sqlite3_step(insert.get());
-                code = code == SQLITE_DONE ? SQLITE_OK : code;
-                sqlite3_reset(insert.get());
-            }
+            insert = Statement(guard.db, u"INSERT INTO fields VALUES(?, ?, ?, ?)"_s);
+            code = insert.prepareResult();
         }
+        for (int i = 0; i < defs.size() && code == SQLITE_OK; ++i) {
+            const QByteArray name = defs[i].name.toUtf8();
+            const QByteArray type = fieldTypeName(defs[i].type).toUtf8();
+            sqlite3_stmt* stmt = insert.get();
+            code = sqlite3_bind_int(stmt, 1, i);
+            if (code == SQLITE_OK)
+                code = sqlite3_bind_text(stmt, 2, name.constData(), int(name.size()),
+                                         SQLITE_TRANSIENT);
+            if (code == SQLITE_OK)
+                code = sqlite3_bind_text(stmt, 3, type.constData(), int(type.size()),
+                                         SQLITE_TRANSIENT);
+            if (code == SQLITE_OK)
+                code = sqlite3_bind_int(stmt, 4, defs[i].size);
+            if (code == SQLITE_OK)
+                code = sqlite3_step(stmt);
+            code = code == SQLITE_DONE ? SQLITE_OK : code;
+            sqlite3_reset(stmt);
+        }
+        insert = Statement();
         if (code == SQLITE_OK)
             code = execSql(guard.db, "COMMIT");
         if (code != SQLITE_OK)
@@ -430,56 +256,65 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
     if (!guard.db)
         throw StoreError(u"Soubor %1 nelze otevřít (%2)."_s.arg(native(path), reasonOf(code)));
 
+    // Everything is read and checked before anything is written.
+    const TableReader reader{guard.db, path};
     // Exclusive locking: the first read takes a lock that is never given back until close,
     // and WAL then keeps its index in memory instead of a shared-memory file.
     if (!readOnly)
-        execSql(guard.db, "PRAGMA locking_mode = EXCLUSIVE");
-
-    // Everything is read and checked before anything is written.
-    const FileReader reader{guard.db, path};
-    reader.begin();
+        reader.exec("PRAGMA locking_mode = EXCLUSIVE");
+    reader.exec("BEGIN");
     reader.checkApplicationId();
-    matchFields(path, reader.storedFields(), fields);
+    const FieldDefs stored = reader.storedFields();
+    reader.checkColumns(stored);
+    matchFields(path, stored, fields);
     pools.assign(std::size_t(fields.size()), StringPool());
     if (hint) {
         if (const std::size_t rows = reader.rowCountBound())
             hint(rows);
     }
     reader.readRows(fields, pools, sink);
-    execSql(guard.db, "COMMIT");
+    reader.exec("COMMIT");
 
-    if (readOnly) {
-        // A read-only table is held in memory only; the file is not kept open.
-        m_path = path;
-        return;
+    if (!readOnly) {
+        // Preparing writes nothing, so a table that cannot take writes (a view named "data")
+        // is refused before the lock is taken: taking it can write the file's header, when
+        // SQLite finds the header's page count out of date.
+        prepareWrites(guard.db, fields, path);
+        holdForWriting(guard.db, path);
+        m_db = guard.release();
+        m_fields = fields;
     }
-    holdForWriting(guard.db, path);
-    prepareWrites(guard.db, fields, path);
-    m_db = guard.release();
+    // A read-only table is held in memory only; the file is not kept open.
     m_path = path;
-    m_fields = fields;
+    removeLeftovers(path);
 }
 
 void TableFile::holdForWriting(sqlite3* db, const QString& path)
 {
-    // Whether an earlier run left the file in write-ahead-log mode (after a crash).
-    {
-        Statement mode(db, u"PRAGMA journal_mode"_s);
-        m_wal =
-            mode && sqlite3_step(mode.get()) == SQLITE_ROW &&
-            qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)), "wal") == 0;
-    }
-    execSql(db, "PRAGMA synchronous = FULL");
-    // Takes the write lock now and keeps it, so that a second instance is refused at its
-    // open; nothing is written by it.
-    const int code = execSql(db, "BEGIN EXCLUSIVE");
-    if (code != SQLITE_OK) {
+    const auto failed = [&](int code) {
         if (isBusy(code))
             throw StoreError(lockedText(path));
         throw StoreError(
             u"Soubor %1 nelze otevřít pro zápis (%2)."_s.arg(native(path), reasonOf(code)));
+    };
+    // Whether an earlier run left the file in write-ahead-log mode (after a crash).
+    {
+        Statement mode(db, u"PRAGMA journal_mode"_s);
+        const int code = mode ? sqlite3_step(mode.get()) : mode.prepareResult();
+        if (code != SQLITE_ROW)
+            failed(code);
+        m_wal =
+            qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)), "wal") == 0;
     }
-    execSql(db, "COMMIT");
+    int code = execSql(db, "PRAGMA synchronous = FULL");
+    // Takes the write lock now and keeps it, so that a second instance is refused at its
+    // open; nothing is written by it.
+    if (code == SQLITE_OK)
+        code = execSql(db, "BEGIN EXCLUSIVE");
+    if (code == SQLITE_OK)
+        code = execSql(db, "COMMIT");
+    if (code != SQLITE_OK)
+        failed(code);
 }
 
 void TableFile::prepareWrites(sqlite3* db, const FieldDefs& fields, const QString& path)
@@ -509,19 +344,33 @@ void TableFile::close()
         return;
     }
     sqlite3* db = std::exchange(m_db, nullptr);
+    const QString path = std::exchange(m_path, QString());
+    // The file is given back in any case; the first failure is reported afterwards.
+    QString failure;
     if (m_bulkDepth > 0) {
-        execSql(db, "COMMIT");
-        m_bulkDepth = 0;
+        // A bulk still open is committed, unless a failed write has ended it already.
+        int code = m_bulkFailure;
+        if (code == SQLITE_OK)
+            code = execSql(db, "COMMIT");
+        if (code != SQLITE_OK) {
+            if (!sqlite3_get_autocommit(db))
+                execSql(db, "ROLLBACK");
+            failure = writeFailedText(path, code);
+        }
     }
+    m_bulkDepth = 0;
+    m_bulkFailure = SQLITE_OK;
     // Back to a rollback journal: the log is copied into the file and removed. A file that
     // was only read is not touched.
-    const int code = m_wal ? execSql(db, "PRAGMA journal_mode = DELETE") : SQLITE_OK;
+    int code = m_wal ? execSql(db, "PRAGMA journal_mode = DELETE") : SQLITE_OK;
     m_wal = false;
-    sqlite3_close_v2(db);
-    const QString path = std::exchange(m_path, QString());
-    if (code != SQLITE_OK)
-        throw StoreError(
-            u"Soubor %1 se nepodařilo uzavřít (%2)."_s.arg(native(path), reasonOf(code)));
+    const int closed = sqlite3_close_v2(db);
+    if (code == SQLITE_OK)
+        code = closed;
+    if (failure.isEmpty() && code != SQLITE_OK)
+        failure = u"Soubor %1 se nepodařilo uzavřít (%2)."_s.arg(native(path), reasonOf(code));
+    if (!failure.isEmpty())
+        throw StoreError(failure);
 }
 
 void TableFile::exec(const char* sql, const QString& failure)
@@ -536,48 +385,63 @@ void TableFile::fail(int code, const QString& what) const
     throw StoreError(u"%1 %2 se nezdařil (%3)."_s.arg(what, native(m_path), reasonOf(code)));
 }
 
-void TableFile::bindRow(sqlite3_stmt* stmt, const Cell* cells, NullMask nulls,
-                        const std::vector<StringPool>& pools)
+void TableFile::failWrite(int code)
 {
-    for (int f = 0; f < m_fields.size(); ++f) {
+    // A failed write can end the bulk's transaction (SQLite rolls back on a full disk or an
+    // I/O error); the writes that follow must not go through one by one, and the end of the
+    // bulk must say that its writes are lost.
+    if (m_bulkDepth > 0 && m_bulkFailure == SQLITE_OK && sqlite3_get_autocommit(m_db))
+        m_bulkFailure = code;
+    fail(code, u"Zápis do souboru"_s);
+}
+
+int TableFile::bindRow(sqlite3_stmt* stmt, const Cell* cells, NullMask nulls,
+                       const std::vector<StringPool>& pools)
+{
+    int code = SQLITE_OK;
+    for (int f = 0; f < m_fields.size() && code == SQLITE_OK; ++f) {
         const int param = f + 1;
         const Cell& cell = cells[f];
         if (isNullIn(nulls, f)) {
-            sqlite3_bind_null(stmt, param);
+            code = sqlite3_bind_null(stmt, param);
             continue;
         }
         switch (m_fields[f].type) {
         case FieldType::Float:
-            sqlite3_bind_double(stmt, param, cell.f);
+            code = sqlite3_bind_double(stmt, param, cell.f);
             break;
         case FieldType::Integer:
         case FieldType::Boolean:
-            sqlite3_bind_int64(stmt, param, cell.i);
+            code = sqlite3_bind_int64(stmt, param, cell.i);
             break;
         case FieldType::Text:
         case FieldType::Memo: {
             const std::string& text = pools[std::size_t(f)].utf8(StringPool::Id(cell.i));
-            sqlite3_bind_text(stmt, param, text.data(), int(text.size()), SQLITE_STATIC);
+            code = sqlite3_bind_text64(stmt, param, text.data(), text.size(), SQLITE_STATIC,
+                                       SQLITE_UTF8);
             break;
         }
         case FieldType::Date: {
             const auto text = stored::dateText(cell.i);
-            sqlite3_bind_text(stmt, param, text.data(), int(text.size()), SQLITE_TRANSIENT);
+            code = sqlite3_bind_text(stmt, param, text.data(), int(text.size()), SQLITE_TRANSIENT);
             break;
         }
         case FieldType::Time: {
             const auto text = stored::timeText(cell.i);
-            sqlite3_bind_text(stmt, param, text.data(), int(text.size()), SQLITE_TRANSIENT);
+            code = sqlite3_bind_text(stmt, param, text.data(), int(text.size()), SQLITE_TRANSIENT);
             break;
         }
         }
     }
+    return code;
 }
 
 void TableFile::startWriting()
 {
     if (!m_db)
         throw StoreError(u"Tabulka není otevřena pro zápis."_s);
+    if (m_bulkFailure != SQLITE_OK)
+        fail(m_bulkFailure, u"Zápis do souboru"_s);
     if (m_wal)
         return;
     // The write-ahead log makes every post one append and one sync; it starts with the
@@ -590,21 +454,20 @@ void TableFile::startWriting()
     m_wal = true;
 }
 
-void TableFile::step(sqlite3_stmt* stmt)
+void TableFile::step(sqlite3_stmt* stmt, int bound)
 {
-    const int code = sqlite3_step(stmt);
+    const int code = bound == SQLITE_OK ? sqlite3_step(stmt) : bound;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (code != SQLITE_DONE)
-        fail(code, u"Zápis do souboru"_s);
+        failWrite(code);
 }
 
 std::int64_t TableFile::insert(const Cell* cells, NullMask nulls,
                                const std::vector<StringPool>& pools)
 {
     startWriting();
-    bindRow(m_insert.get(), cells, nulls, pools);
-    step(m_insert.get());
+    step(m_insert.get(), bindRow(m_insert.get(), cells, nulls, pools));
     return sqlite3_last_insert_rowid(m_db);
 }
 
@@ -612,16 +475,16 @@ void TableFile::update(std::int64_t id, const Cell* cells, NullMask nulls,
                        const std::vector<StringPool>& pools)
 {
     startWriting();
-    bindRow(m_update.get(), cells, nulls, pools);
-    sqlite3_bind_int64(m_update.get(), int(m_fields.size()) + 1, id);
-    step(m_update.get());
+    int code = bindRow(m_update.get(), cells, nulls, pools);
+    if (code == SQLITE_OK)
+        code = sqlite3_bind_int64(m_update.get(), int(m_fields.size()) + 1, id);
+    step(m_update.get(), code);
 }
 
 void TableFile::remove(std::int64_t id)
 {
     startWriting();
-    sqlite3_bind_int64(m_delete.get(), 1, id);
-    step(m_delete.get());
+    step(m_delete.get(), sqlite3_bind_int64(m_delete.get(), 1, id));
 }
 
 void TableFile::beginBulk()
@@ -637,10 +500,27 @@ void TableFile::beginBulk()
 
 void TableFile::endBulk()
 {
+    if (!m_db || m_bulkDepth == 0 || --m_bulkDepth > 0)
+        return;
+    int code = std::exchange(m_bulkFailure, SQLITE_OK);
+    if (code == SQLITE_OK)
+        code = execSql(m_db, "COMMIT");
+    if (code == SQLITE_OK)
+        return;
+    if (!sqlite3_get_autocommit(m_db))
+        execSql(m_db, "ROLLBACK");
+    fail(code, u"Zápis do souboru"_s);
+}
+
+void TableFile::rollbackBulk()
+{
     if (!m_db || m_bulkDepth == 0)
         return;
-    if (--m_bulkDepth == 0)
-        exec("COMMIT", u"Zápis do souboru"_s);
+    m_bulkDepth = 0;
+    m_bulkFailure = SQLITE_OK;
+    if (sqlite3_get_autocommit(m_db))
+        return; // a failed write has ended the transaction already
+    exec("ROLLBACK", u"Zápis do souboru"_s);
 }
 
 } // namespace trasovnik

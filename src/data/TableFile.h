@@ -35,14 +35,17 @@ public:
     TableFile& operator=(const TableFile&) = delete;
 
     // Builds an empty table file with these fields beside path and moves it into place, so a
-    // failure never destroys the file that was there.
+    // failure never destroys the file that was there. Every failure, on close too, is a
+    // StoreError with a Czech text.
     static void create(const QString& path, const FieldDefs& defs);
 
     // Opens the file, checks that it holds exactly the expected fields (names without regard
     // to case, and types), and hands every row to sink in file order, text values interned
-    // into pools (one per field), after telling hint about how many rows to expect. With no
-    // expected fields the file's own are taken. Nothing is written to a file that fails these
-    // checks, nor to one that is only read: the write-ahead log is started by the first write.
+    // into pools (one per field), after telling hint about how many rows to expect at most (a
+    // number bounded by the file's size). With no expected fields the file's own are taken.
+    // Nothing is written to a file that fails these checks, nor to one that is only read: the
+    // write-ahead log is started by the first write. Leftovers of a crashed create of the same
+    // table are removed (see removeLeftovers).
     void open(const QString& path, FieldDefs& fields, bool readOnly, std::vector<StringPool>& pools,
               const RowSink& sink, const RowCountHint& hint = {});
     void close();
@@ -54,16 +57,21 @@ public:
                 const std::vector<StringPool>& pools);
     void remove(std::int64_t id);
 
-    // Groups the writes until the matching endBulk into one transaction.
+    // Groups the writes until the matching endBulk into one transaction. A failure to commit
+    // it throws with nothing of the bulk written; rollbackBulk gives up every write since the
+    // outermost beginBulk.
     void beginBulk();
     void endBulk();
+    void rollbackBulk();
 
 private:
     void exec(const char* sql, const QString& failure);
     [[noreturn]] void fail(int code, const QString& what) const;
-    void bindRow(sqlite3_stmt* stmt, const Cell* cells, NullMask nulls,
-                 const std::vector<StringPool>& pools);
-    void step(sqlite3_stmt* stmt);
+    [[noreturn]] void failWrite(int code);
+    int bindRow(sqlite3_stmt* stmt, const Cell* cells, NullMask nulls,
+                const std::vector<StringPool>& pools);
+    // Runs a write whose parameters were bound with the result given.
+    void step(sqlite3_stmt* stmt, int bound);
     void startWriting();
     void holdForWriting(sqlite3* db, const QString& path);
     void prepareWrites(sqlite3* db, const FieldDefs& fields, const QString& path);
@@ -75,7 +83,8 @@ private:
     Statement m_update;
     Statement m_delete;
     int m_bulkDepth = 0;
-    bool m_wal = false; // the file is in write-ahead-log mode
+    int m_bulkFailure = 0; // the failed write that ended the bulk's transaction (SQLITE_OK: none)
+    bool m_wal = false;    // the file is in write-ahead-log mode
 };
 
 } // namespace trasovnik

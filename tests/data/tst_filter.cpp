@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <ctime>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -194,6 +196,9 @@ private slots:
     void nullDatesNotSelected();
     void postingUnderFilter();
     void dateRangesAgreeWithScan();
+    void parseTimeGrowsLinearly();
+    void longFilterIsQuotedShort_data();
+    void longFilterIsQuotedShort();
 
 private:
     std::unique_ptr<Logbook> m_book; // the fixture, shared by the tests that only read it
@@ -747,6 +752,65 @@ void TestFilter::dateRangesAgreeWithScan()
     }
     // The random constants really cut through the data.
     QVERIFY2(partial >= 100, QByteArray::number(partial).constData());
+}
+
+// Ten times the conditions take about ten times the work to read, not a hundred times. The
+// work is the processor time of the fastest of three parses, and the bound is generous.
+void TestFilter::parseTimeGrowsLinearly()
+{
+    const FieldDefs fields = schema::trip();
+    const auto work = [&](int conditions) {
+        QStringList parts(conditions, u"UjetoKm>=1"_s);
+        const QString text = parts.join(u" AND "_s);
+        std::clock_t best = std::numeric_limits<std::clock_t>::max();
+        for (int run = 0; run < 3; ++run) {
+            const std::clock_t start = std::clock();
+            const FilterExpression parsed = FilterExpression::parse(text, fields);
+            best = std::min(best, std::clock() - start);
+            if (int(parsed.conditions().size()) != conditions)
+                return std::clock_t(-1);
+        }
+        return std::max<std::clock_t>(best, 1);
+    };
+    const std::clock_t small = work(10'000);
+    const std::clock_t large = work(100'000);
+    QVERIFY(small > 0 && large > 0);
+    const double ratio = double(large) / double(small);
+    QVERIFY2(ratio < 30,
+             qPrintable(u"100 000 conditions took %1 times the work of 10 000"_s.arg(ratio)));
+}
+
+void TestFilter::longFilterIsQuotedShort_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("reason"); // the beginning of the reason
+    QTest::addColumn<int>("place");      // 1-based, in characters
+
+    const QString many = u"UjetoKm>=1 AND "_s.repeated(70'000); // about a megabyte
+    QTest::newRow("unknown field at the end")
+        << many + u"Nic=1"_s << u"neznámé pole \u201ENic\u201C"_s << int(many.size()) + 1;
+    QTest::newRow("huge constant")
+        << u"Vozidlo="_s + QString(1'000'000, u'x') << u"text \u201Exxx"_s << 9;
+    QTest::newRow("stray text") << u"UjetoKm>=1 "_s + QString(1'000'000, u'y')
+                                << u"nečekaný text \u201Eyyy"_s << 12;
+    QTest::newRow("short") << u"Sazba<3,5x"_s << u"\u201E3,5x\u201C není platné číslo"_s << 7;
+}
+
+// A rejected filter is quoted by its first 100 characters at most, and the message says where
+// the fault is, so a huge pasted text gives a short message.
+void TestFilter::longFilterIsQuotedShort()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, reason);
+    QFETCH(int, place);
+    const std::optional<QString> error =
+        storeErrorOf([&] { FilterExpression::parse(filter, schema::trip()); });
+    QVERIFY(error.has_value());
+    QVERIFY2(error->size() <= 400, qUtf8Printable(error->left(400)));
+    const QString quoted = filter.size() > 100 ? filter.left(100) + u'\u2026' : filter;
+    QVERIFY2(error->startsWith(u"Chybný filtr \u201E"_s + quoted + u"\u201C: "_s + reason),
+             qUtf8Printable(*error));
+    QVERIFY2(error->endsWith(u" (na %1. znaku)."_s.arg(place)), qUtf8Printable(*error));
 }
 
 QTEST_GUILESS_MAIN(TestFilter)

@@ -1,10 +1,13 @@
 // Table files on disk: what reaches the file and when, and every kind of bad file, which must
 // get a clear Czech error and stay exactly as it was.
 
+#include "data/DataModule.h"
 #include "data/DataSet.h"
 #include "data/Schemas.h"
 #include "data/StoreError.h"
+#include "data/TableFile.h"
 #include "data/TripRecord.h"
+#include "support/TableRows.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
@@ -13,7 +16,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <utime.h>
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
@@ -50,6 +60,25 @@ template <typename Fn> QString errorOf(Fn fn)
 QStringList filesIn(const QString& dir)
 {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Changes a table file behind the store's back, as a user with an SQLite tool could.
+bool sqlOn(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE,
+                              nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = sqlite3_close(db) == SQLITE_OK && ok;
+    return ok;
+}
+
+// Sets a file's times back by the given number of seconds.
+bool age(const QString& path, int seconds)
+{
+    const time_t then = time(nullptr) - seconds;
+    const utimbuf times{then, then};
+    return utime(QFile::encodeName(path).constData(), &times) == 0;
 }
 
 } // namespace
@@ -201,6 +230,10 @@ private slots:
         QTest::newRow("garbled pages") << QByteArray() << u"garbled"_s << u"poškozen"_s;
         QTest::newRow("fuel purchases as logbook")
             << QByteArray() << u"fuel"_s << u"obsahuje jinou tabulku"_s;
+        // A view in place of the data table reads, but takes no writes; the header's page
+        // count is out of date, which SQLite puts right at the first write lock.
+        QTest::newRow("view as data, stale header")
+            << QByteArray() << u"view"_s << u"není tabulkou programu Trasovník"_s;
     }
 
     void badFiles()
@@ -239,6 +272,18 @@ private slots:
                 file.seek(size / 2);
                 file.write(QByteArray(3 * 4096, char(0x5a)));
             }
+        } else if (kind == u"view") {
+            path = makeLogbook(dir.path(), 3);
+            QVERIFY(sqlOn(path, "ALTER TABLE data RENAME TO rows;"
+                                "CREATE VIEW data AS SELECT * FROM rows;"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            // A page count in the header that does not match the file, and a "version valid
+            // for" that no longer matches the change counter, so SQLite trusts the file's size.
+            QVERIFY(file.seek(28));
+            QVERIFY(file.write(QByteArray("\x00\x08\x00\x04", 4)) == 4);
+            QVERIFY(file.seek(92));
+            QVERIFY(file.write(QByteArray("\x7f\x7f\x7f\x7f", 4)) == 4);
         } else if (kind == u"fuel") {
             DataSet fuel(u"Nakup"_s);
             fuel.setFieldDefs(schema::fuelPurchase());
@@ -412,6 +457,283 @@ private slots:
         tab.createEmpty();
         tab.close();
         QVERIFY(QFile::permissions(fresh) & QFile::ReadOther);
+    }
+    void editedRowIdReservesNoMore_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("writable") << false;
+        QTest::newRow("read-only") << true;
+    }
+
+    // A row id edited far beyond the number of rows must not size what open reserves.
+    void editedRowIdReservesNoMore()
+    {
+        QFETCH(bool, readOnly);
+        QTemporaryDir dir;
+        const QString path = makeLogbook(dir.path(), 3);
+        QVERIFY(sqlOn(path, "UPDATE data SET rowid = 49999999 WHERE rowid = 2"));
+
+        TableFile file;
+        FieldDefs fields = schema::trip();
+        std::vector<StringPool> pools;
+        int rows = 0;
+        std::size_t reserved = 0;
+        file.open(
+            path, fields, readOnly, pools, [&](std::int64_t, const Cell*, NullMask) { ++rows; },
+            [&](std::size_t hint) { reserved = hint; });
+        QCOMPARE(rows, 3);
+        // Never more rows than the file has bytes.
+        QVERIFY2(reserved <= std::size_t(QFileInfo(path).size()),
+                 qPrintable(QString::number(reserved)));
+        file.close();
+
+        DataSet tab(u"Tab"_s);
+        configureTrips(tab);
+        tab.setReadOnly(readOnly);
+        tab.setFileName(path);
+        tab.open();
+        QCOMPARE(tab.recordCount(), 3);
+    }
+
+    void renamedColumnIsDamage_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QByteArray>("rename");
+        QTest::newRow("logbook") << u"Tab"_s << u"Misto"_s
+                                 << QByteArray(R"(ALTER TABLE data RENAME "Misto" TO "Mist")");
+        QTest::newRow("read-only car catalogue")
+            << u"CarsTab"_s << u"MODEL"_s
+            << QByteArray(R"(ALTER TABLE data RENAME "MODEL" TO "TYP")");
+    }
+
+    // A column that the field list names but the data table lacks is a damaged file, never
+    // a column of constant texts.
+    void renamedColumnIsDamage()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(QByteArray, rename);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"tabulka.db"_s);
+        auto configure = [&](DataSet& ds) {
+            if (table == u"Tab")
+                configureTrips(ds);
+            else
+                configureReferenceTable(ds);
+            ds.setFileName(path);
+        };
+        {
+            DataSet ds(table);
+            configure(ds);
+            ds.setReadOnly(false);
+            ds.createEmpty();
+            ds.append();
+            ds.field(field).setAsString(u"Fabia"_s);
+            ds.post();
+            ds.close();
+        }
+        QVERIFY(sqlOn(path, rename.constData()));
+        const QByteArray before = fileHash(path);
+
+        DataSet ds(table);
+        configure(ds);
+        const QString error = errorOf([&] { ds.open(); });
+        QVERIFY2(error.contains(u"není tabulkou programu Trasovník nebo je poškozen"_s),
+                 qPrintable(error));
+        QVERIFY(!ds.isActive());
+        QCOMPARE(fileHash(path), before);
+    }
+
+    void failingCloseIsReported_data()
+    {
+        QTest::addColumn<bool>("bulk");
+        QTest::newRow("final post") << false;
+        QTest::newRow("pending bulk") << true;
+    }
+
+    // The last writes of a table happen on close: the record being edited is posted and a
+    // bulk still open is committed. When the disk refuses them, close says so, and still
+    // gives the file back whole with everything posted before.
+    void failingCloseIsReported()
+    {
+        QFETCH(bool, bulk);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"poznamky.db"_s);
+        const FieldDefs defs{FieldDef::text(u"Nazev"_s, 50), FieldDef::memo(u"Text"_s)};
+        {
+            DataSet ds(u"Poznamky"_s);
+            ds.setFieldDefs(defs);
+            ds.setFileName(path);
+            ds.createEmpty();
+            ds.append();
+            ds.field(u"Nazev").setAsString(u"stará"_s);
+            ds.post();
+            ds.close();
+        }
+        const qint64 size = QFileInfo(path).size();
+        const QString big(64 * 1024, u'x'); // more than the disk will take
+
+        const int code = testsupport::runInChild([&] {
+            DataSet ds(u"Poznamky"_s);
+            ds.setFieldDefs(defs);
+            ds.setFileName(path);
+            ds.open();
+            // The disk takes no file past the table's own size from here on.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(size), rlim_t(size)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 10;
+            if (bulk) {
+                ds.beginBulk();
+                ds.append();
+                ds.field(u"Nazev").setAsString(u"nová"_s);
+                ds.field(u"Text").setAsString(big);
+                ds.post();
+            } else {
+                ds.append();
+                ds.field(u"Nazev").setAsString(u"nová"_s);
+                ds.field(u"Text").setAsString(big);
+            }
+            const QString error = errorOf([&] { ds.close(); });
+            if (ds.isActive())
+                return 11;
+            if (!error.contains(u"se nezdařil"_s))
+                return 12;
+            return 0;
+        });
+        QCOMPARE(code, 0);
+
+        DataSet ds(u"Poznamky"_s);
+        ds.setFieldDefs(defs);
+        ds.setFileName(path);
+        ds.open();
+        QCOMPARE(ds.recordCount(), 1);
+        QCOMPARE(ds.field(u"Nazev").asString(), u"stará"_s);
+    }
+
+    // A bulk whose commit the disk refuses leaves nothing of it in the file, says so, and the
+    // table shows again what the file holds.
+    void refusedBulkLeavesTheTableAsTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"poznamky.db"_s);
+        const FieldDefs defs{FieldDef::text(u"Nazev"_s, 50), FieldDef::memo(u"Text"_s)};
+        {
+            DataSet ds(u"Poznamky"_s);
+            ds.setFieldDefs(defs);
+            ds.setFileName(path);
+            ds.createEmpty();
+            testsupport::addRow(ds, {{u"Nazev", u"stará"_s}});
+            ds.close();
+        }
+        const qint64 size = QFileInfo(path).size();
+
+        const int code = testsupport::runInChild([&] {
+            DataSet ds(u"Poznamky"_s);
+            ds.setFieldDefs(defs);
+            ds.setFileName(path);
+            ds.open();
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(size), rlim_t(size)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 10;
+            ds.beginBulk();
+            for (int i = 0; i < 3; ++i)
+                testsupport::addRow(ds, {{u"Nazev", u"nová"_s}, {u"Text", QString(30000, u'x')}});
+            const QString error = errorOf([&] { ds.endBulk(); });
+            if (!error.contains(u"se nezdařil"_s))
+                return 11;
+            if (!ds.isActive() || ds.recordCount() != 1 ||
+                ds.field(u"Nazev").asString() != u"stará")
+                return 12;
+            ds.close();
+            return 0;
+        });
+        QCOMPARE(code, 0);
+        DataSet ds(u"Poznamky"_s);
+        ds.setFieldDefs(defs);
+        ds.setFileName(path);
+        ds.open();
+        QCOMPARE(ds.recordCount(), 1);
+    }
+
+    void leftoversOfACrashedCreate_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("removed");
+
+        QTest::newRow("old, free") << u".kniha.trs.a1B2c3"_s << 3600 << false << true;
+        QTest::newRow("held by another process") << u".kniha.trs.a1B2c3"_s << 3600 << true << false;
+        QTest::newRow("just made") << u".kniha.trs.a1B2c3"_s << 0 << false << false;
+        QTest::newRow("of another table") << u".jina.trs.a1B2c3"_s << 3600 << false << false;
+        QTest::newRow("not ours") << u".kniha.trs.old"_s << 3600 << false << false;
+    }
+
+    // A create that crashed leaves its temporary file and journal beside the table. Opening
+    // or creating that table removes them, unless another process still holds them.
+    void leftoversOfACrashedCreate()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, held);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString path = makeLogbook(dir.path(), 2);
+        const QString leftover = dir.filePath(name);
+        const QString journal = leftover + u"-journal"_s;
+        QVERIFY(testsupport::writeFile(leftover, "SQLite format 3"));
+        QVERIFY(testsupport::writeFile(journal, "journal"));
+        QVERIFY(age(leftover, ageSeconds));
+        QVERIFY(age(journal, ageSeconds));
+
+        int toChild[2], toParent[2];
+        QVERIFY(pipe(toChild) == 0 && pipe(toParent) == 0);
+        pid_t holder = -1;
+        if (held) {
+            holder = fork();
+            if (holder == 0) {
+                // Locks the file the way a connection in the middle of a write does.
+                const int fd = ::open(QFile::encodeName(leftover).constData(), O_RDWR);
+                struct flock lock
+                {
+                };
+                lock.l_type = F_WRLCK;
+                lock.l_whence = SEEK_SET;
+                lock.l_start = 0x40000000;
+                lock.l_len = 1;
+                char c = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'o' : 'x';
+                (void)!write(toParent[1], &c, 1);
+                (void)!read(toChild[0], &c, 1);
+                _exit(0);
+            }
+            char c = 0;
+            QCOMPARE(read(toParent[0], &c, 1), ssize_t(1));
+            QCOMPARE(c, 'o');
+        }
+
+        for (const bool create : {false, true}) {
+            DataSet tab(u"Tab"_s);
+            configureTrips(tab);
+            tab.setFileName(path);
+            if (create)
+                tab.createEmpty();
+            else
+                tab.open();
+            tab.close();
+            QCOMPARE(QFile::exists(leftover), !removed);
+            QCOMPARE(QFile::exists(journal), !removed);
+        }
+
+        if (held) {
+            char c = 0;
+            (void)!write(toChild[1], &c, 1);
+            int status = 0;
+            waitpid(holder, &status, 0);
+        }
+        QVERIFY(QFile::exists(path));
     }
 };
 

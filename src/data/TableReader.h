@@ -1,0 +1,52 @@
+#pragma once
+
+#include "data/Cell.h"
+#include "data/FieldDef.h"
+#include "data/StringPool.h"
+#include "data/TableFile.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_value;
+
+namespace trasovnik {
+
+// The reading steps of a table file's open, run on its connection inside one read
+// transaction. Every failure is a StoreError: "locked" when another program holds the file,
+// otherwise "not a table of the program or damaged".
+class TableReader
+{
+public:
+    TableReader(sqlite3* db, const QString& path) : m_db(db), m_path(path) {}
+
+    void exec(const char* sql) const;
+    // The file must carry the program's mark.
+    void checkApplicationId() const;
+    // The fields as the file describes them.
+    FieldDefs storedFields() const;
+    // The data table must have a column for each stored field and no other, so that every
+    // name in a statement is a column of the file.
+    void checkColumns(const FieldDefs& stored) const;
+    // How many rows there can be at most, or 0 when that is not known. It sizes what open
+    // reserves, so no word of the file may make it larger than the file can hold.
+    std::size_t rowCountBound() const;
+    void readRows(const FieldDefs& fields, std::vector<StringPool>& pools,
+                  const TableFile::RowSink& sink) const;
+
+private:
+    std::int64_t pragmaValue(const char* pragma) const;
+    // One value of a row; the value accessors are plain reads of what the statement holds.
+    void readCell(sqlite3_value* value, const FieldDef& def, StringPool& pool, Cell& cell,
+                  NullMask& nulls, int f) const;
+    [[noreturn]] void fail(int code) const;
+
+    sqlite3* m_db;
+    const QString& m_path;
+};
+
+} // namespace trasovnik

@@ -1,0 +1,290 @@
+// Crash safety of the table store: a child process posts, deletes and changes trips in bulk,
+// telling each step on a pipe before it starts and again once the store has returned; the
+// test kills it with SIGKILL at random moments and checks after every kill that each
+// confirmed step is in the file whole, that the step under way is there wholly or not at
+// all, that nothing else changed, and that SQLite finds the file sound.
+
+#include "data/DataSet.h"
+#include "data/StoreError.h"
+#include "data/TripRecord.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace trasovnik;
+
+namespace {
+
+constexpr int trials = 30;
+constexpr unsigned seed = 20240613;
+
+struct Trip
+{
+    double km = 0;
+    QString place;
+    bool operator==(const Trip&) const = default;
+};
+using Book = std::map<QString, Trip>; // by Poznamka, which every trip has its own
+
+// One change as the child tells it: "A,id,km,place" adds, "E,id,km,place" changes, "D,id"
+// deletes. A step is one change, or several in one bulk, separated by ';'.
+void applyStep(Book& book, const QString& step)
+{
+    for (const QString& change : step.split(u';')) {
+        const QStringList part = change.split(u',');
+        if (part[0] == u"D")
+            book.erase(part[1]);
+        else
+            book[part[1]] = Trip{part[2].toDouble(), part[3]};
+    }
+}
+
+void openLogbook(DataSet& tab, const QString& path)
+{
+    trip::configureLogbook(tab);
+    tab.setFileName(path);
+    tab.open();
+}
+
+void setTrip(DataSet& tab, const QString& id, double km, const QString& place)
+{
+    tab.field(u"Poznamka").setAsString(id);
+    tab.field(u"UjetoKm").setAsFloat(km);
+    tab.field(u"Misto").setAsString(place);
+}
+
+Book read(DataSet& tab)
+{
+    Book book;
+    for (tab.first(); !tab.eof(); tab.next())
+        book[tab.field(u"Poznamka").asString()] =
+            Trip{tab.field(u"UjetoKm").asFloat(), tab.field(u"Misto").asString()};
+    return book;
+}
+
+QString integrityOf(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QString result = u"cannot open"_s;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+void tell(int fd, const QString& line)
+{
+    const QByteArray bytes = (line + u'\n').toUtf8(); // short: one write, never interleaved
+    if (write(fd, bytes.constData(), std::size_t(bytes.size())) != bytes.size())
+        _exit(3);
+}
+
+// The child: changes the logbook step by step until it is killed (or after 500 steps, which
+// the test never waits for).
+[[noreturn]] void work(const QString& path, int trial, int fd)
+{
+    std::mt19937 rng(seed + unsigned(trial));
+    const auto pick = [&](int n) {
+        return int(rng() % unsigned(n));
+    };
+    int made = 0;
+    const auto newId = [&] {
+        return u"t%1_%2"_s.arg(trial).arg(made++);
+    };
+    const auto km = [&] {
+        return double(1 + pick(9999)) / 10;
+    };
+    try {
+        DataSet tab(u"Tab"_s);
+        openLogbook(tab, path);
+        for (int step = 0; step < 500; ++step) {
+            const int kind = pick(10);
+            QStringList changes;
+            // A change of an existing trip: where the cursor is, so that it can be done.
+            const auto change = [&](bool remove) {
+                tab.setRecNo(1 + pick(tab.recordCount()));
+                const QString id = tab.field(u"Poznamka").asString();
+                if (remove)
+                    return std::pair{u"D,%1"_s.arg(id),
+                                     std::function<void()>([&] { tab.remove(); })};
+                const double k = km();
+                const QString place = u"Změna%1"_s.arg(pick(1000));
+                return std::pair{u"E,%1,%2,%3"_s.arg(id).arg(k).arg(place),
+                                 std::function<void()>([&tab, id, k, place] {
+                                     tab.edit();
+                                     setTrip(tab, id, k, place);
+                                     tab.post();
+                                 })};
+            };
+            const auto add = [&] {
+                const QString id = newId();
+                const double k = km();
+                const QString place = u"Cesta%1"_s.arg(pick(1000));
+                return std::pair{u"A,%1,%2,%3"_s.arg(id).arg(k).arg(place),
+                                 std::function<void()>([&tab, id, k, place] {
+                                     tab.append();
+                                     setTrip(tab, id, k, place);
+                                     tab.field(u"Datum").setAsDate(QDate(2024, 5, 1));
+                                     tab.post();
+                                 })};
+            };
+            if (kind < 4 || tab.recordCount() < 5) {
+                auto [text, run] = add();
+                tell(fd, text);
+                run();
+            } else if (kind < 6) {
+                auto [text, run] = change(false);
+                tell(fd, text);
+                run();
+            } else if (kind < 7) {
+                auto [text, run] = change(true);
+                tell(fd, text);
+                run();
+            } else {
+                // A bulk: its changes are planned before the first is made, so that the
+                // whole step is told first.
+                std::vector<std::pair<QString, std::function<void()>>> plan;
+                QStringList seen;
+                for (int i = 0, n = 2 + pick(6); i < n; ++i) {
+                    auto planned = pick(3) == 0 ? add() : change(false);
+                    const QString id = planned.first.section(u',', 1, 1);
+                    if (seen.contains(id))
+                        continue;
+                    seen << id;
+                    plan.push_back(std::move(planned));
+                }
+                for (const auto& [text, run] : plan)
+                    changes << text;
+                tell(fd, changes.join(u';'));
+                tab.beginBulk();
+                for (const auto& [text, run] : plan) {
+                    // Each planned change finds its trip again: the order may have moved.
+                    if (text.startsWith(u"E,") &&
+                        !tab.locate(u"Poznamka"_s, text.section(u',', 1, 1)))
+                        _exit(4);
+                    run();
+                }
+                tab.endBulk();
+            }
+            tell(fd, u"K"_s);
+        }
+    } catch (const StoreError& error) {
+        std::fprintf(stderr, "child: %s\n", error.what());
+        _exit(2);
+    }
+    _exit(0);
+}
+
+} // namespace
+
+class TestDurability : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void killedAtRandomMoments()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"kniha.trs"_s);
+        Book book;
+        {
+            DataSet tab(u"Tab"_s);
+            trip::configureLogbook(tab);
+            tab.setFileName(path);
+            tab.createEmpty();
+            tab.beginBulk();
+            for (int i = 0; i < 20; ++i) {
+                const QString id = u"s%1"_s.arg(i);
+                tab.append();
+                setTrip(tab, id, 10 + i, u"Start"_s);
+                tab.field(u"Datum").setAsDate(QDate(2024, 1, 1).addDays(i));
+                tab.post();
+                applyStep(book, u"A,%1,%2,Start"_s.arg(id).arg(10 + i));
+            }
+            tab.endBulk();
+        }
+
+        std::mt19937 rng(seed);
+        int confirmedSteps = 0, wholeInFlight = 0, waited = 0;
+        for (int trial = 0; trial < trials; ++trial) {
+            int fds[2];
+            QVERIFY(pipe(fds) == 0);
+            const pid_t pid = fork();
+            QVERIFY(pid >= 0);
+            if (pid == 0) {
+                close(fds[0]);
+                work(path, trial, fds[1]);
+            }
+            close(fds[1]);
+            // The kill comes after a random number of confirmed steps and a random moment
+            // more, so it finds the child anywhere in its work, the open included.
+            const int waitFor = int(rng() % 12);
+            QByteArray told;
+            char buffer[4096];
+            while (told.count("K\n") < waitFor) {
+                const ssize_t n = read(fds[0], buffer, sizeof buffer);
+                QVERIFY2(n > 0, "the child ended before it was killed");
+                told.append(buffer, n);
+            }
+            usleep(useconds_t(rng() % 4000));
+            kill(pid, SIGKILL);
+            int status = 0;
+            QCOMPARE(waitpid(pid, &status, 0), pid);
+            QVERIFY2(WIFSIGNALED(status), "the child ended before it was killed");
+            for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+                told.append(buffer, n);
+            waited += waitFor;
+            close(fds[0]);
+            std::optional<QString> inFlight;
+            for (const QString& line : QString::fromUtf8(told).split(u'\n', Qt::SkipEmptyParts)) {
+                if (line == u"K") {
+                    QVERIFY(inFlight);
+                    applyStep(book, *inFlight);
+                    inFlight.reset();
+                    ++confirmedSteps;
+                } else {
+                    QVERIFY(!inFlight);
+                    inFlight = line;
+                }
+            }
+
+            QCOMPARE(integrityOf(path), u"ok"_s);
+            DataSet tab(u"Tab"_s);
+            openLogbook(tab, path);
+            const Book found = read(tab);
+            if (found != book) {
+                QVERIFY2(inFlight, qPrintable(u"trial %1: confirmed steps missing"_s.arg(trial)));
+                applyStep(book, *inFlight);
+                QVERIFY2(found == book,
+                         qPrintable(u"trial %1: the file holds part of \"%2\""_s.arg(trial).arg(
+                             *inFlight)));
+                ++wholeInFlight;
+            }
+        }
+        qInfo("%d trials, %d confirmed steps, %d steps under way found whole", trials,
+              confirmedSteps, wholeInFlight);
+        QVERIFY(confirmedSteps >= waited);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDurability)
+#include "tst_durability.moc"
