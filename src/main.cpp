@@ -1,22 +1,58 @@
 #include "app/AppSetup.h"
 #include "app/Application.h"
 #include "app/QtPrompts.h"
+#include "app/SingleInstance.h"
 #include "app/StartUp.h"
 #include "app/TAboutForm.h"
 #include "app/TForm1.h"
 #include "platform/Registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdio>
 #include <memory>
 
+using namespace Qt::StringLiterals;
 using namespace trasovnik;
+
+namespace {
+
+// The files named on the command line, as absolute paths (Qt has taken its own options).
+QStringList filesOf(const QStringList& arguments)
+{
+    QStringList files;
+    for (const QString& argument : arguments.mid(1)) {
+        if (!argument.startsWith(u'-'))
+            files << QFileInfo(argument).absoluteFilePath();
+    }
+    return files;
+}
+
+void sayOnStandardError(const QString& line)
+{
+    std::fputs(qPrintable(line + u'\n'), stderr);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     Application app(argc, argv);
+    const QStringList files = filesOf(QCoreApplication::arguments());
+
+    // A second start in the same data folder goes to the window that is already there.
+    SingleInstance instance(QDir::currentPath());
+    if (!instance.claim()) {
+        if (instance.handOver(files)) {
+            sayOnStandardError(u"Trasovník už v této složce dat běží; předáno jeho oknu."_s);
+            return 0;
+        }
+        sayOnStandardError(u"Trasovník už v této složce dat běží, ale neodpovídá."_s);
+        return 1;
+    }
 
     auto splash = std::make_unique<TAboutForm>();
     splash->showNow();
@@ -39,6 +75,9 @@ int main(int argc, char* argv[])
             prompts.setParentWindow(&form);
             splash.reset();
             form.show();
+            QObject::connect(&instance, &SingleInstance::handedOver, &form, &TForm1::takeHandOver);
+            if (!files.isEmpty())
+                form.openLogbook(files.first());
             result = app.exec();
         }
         // The handler must not show errors over a window that is going.

@@ -130,6 +130,11 @@ public:
     void Nov1Click();
     void Otevt1Click();
     void LastTRClick();
+    // Opens the logbook at path with the open command's messages.
+    void openLogbook(const QString& path);
+    // A second start in the same data folder handed its command line over: the window comes
+    // to the front and opens the logbook named first.
+    void takeHandOver(const QStringList& files);
     // Trip commands.
     void BitBtn1Click();
     void BitBtn2Click();

@@ -116,6 +116,11 @@ void TForm1::Otevt1Click()
 {
     const QString path =
         m_prompts.openFileName(logbookFile(u"Trasovník / Název souboru"_s, m_startUpDirectory));
+    openLogbook(path);
+}
+
+void TForm1::openLogbook(const QString& path)
+{
     if (path.isEmpty())
         return;
     const LogbookOutcome outcome = logbook::open(m_data.Tab, path);
@@ -125,6 +130,17 @@ void TForm1::Otevt1Click()
     }
     if (outcome.kind == LogbookOutcome::Kind::Done)
         logbookOpened(path);
+}
+
+void TForm1::takeHandOver(const QStringList& files)
+{
+    // Another start in this folder: the user is looking for this window.
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (!files.isEmpty())
+        openLogbook(files.first());
 }
 
 void TForm1::LastTRClick()
