@@ -3,7 +3,7 @@
 
 trasovnik_packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-translations-l10n
+    qt6-base-dev qt6-translations-l10n tango-icon-theme
     libsqlite3-dev libbenchmark-dev poppler-utils
 )
 

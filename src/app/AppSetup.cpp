@@ -4,7 +4,9 @@
 #include "widgets/EnterPressesButton.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
+#include <QStandardPaths>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +20,7 @@ void setUpApplication(QApplication& app)
     QApplication::setApplicationVersion(QStringLiteral(TRASOVNIK_VERSION));
     QLocale::setDefault(fmt::czechLocale());
     EnterPressesButton::install(app);
+    setUpIcons();
 
     auto* translator = new QTranslator(&app);
     if (translator->load(fmt::czechLocale(), u"qtbase"_s, u"_"_s,
@@ -25,6 +28,23 @@ void setUpApplication(QApplication& app)
         QApplication::installTranslator(translator);
     else
         delete translator;
+}
+
+void setUpIcons()
+{
+    // Looked up when the desktop's theme lacks a name, and the theme itself where the
+    // platform names none (a bare X server, the offscreen platform).
+    QIcon::setFallbackThemeName(u"Tango"_s);
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(u"Tango"_s);
+    // Some platforms search only Qt's resources; the themes live in the data folders.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& folder : QStandardPaths::locateAll(
+             QStandardPaths::GenericDataLocation, u"icons"_s, QStandardPaths::LocateDirectory)) {
+        if (!paths.contains(folder))
+            paths << folder;
+    }
+    QIcon::setThemeSearchPaths(paths);
 }
 
 } // namespace trasovnik

@@ -9,4 +9,8 @@ namespace trasovnik {
 // focused push button presses it in every window.
 void setUpApplication(QApplication& app);
 
+// Icons come from the desktop's theme; where it has none (no desktop, or a theme without the
+// usual names), from the Tango theme that the scripts install, not from the style's few.
+void setUpIcons();
+
 } // namespace trasovnik

@@ -207,12 +207,12 @@ void TForm1::createToolBar()
     m_printButton = command(u"printButton"_s, u"Tisk"_s, false, later);
 
     BitBtn1->setIcon(themeIcon(u"list-add"_s, QStyle::SP_FileDialogNewFolder, this));
-    BitBtn3->setIcon(themeIcon(u"list-remove"_s, QStyle::SP_TrashIcon, this));
-    BitBtn2->setIcon(themeIcon(u"document-edit"_s, QStyle::SP_FileDialogDetailedView, this));
+    BitBtn3->setIcon(themeIcon(u"edit-delete"_s, QStyle::SP_TrashIcon, this));
+    BitBtn2->setIcon(themeIcon(u"document-properties"_s, QStyle::SP_FileDialogDetailedView, this));
     m_newButton->setIcon(themeIcon(u"document-new"_s, QStyle::SP_FileIcon, this));
     m_openButton->setIcon(themeIcon(u"document-open"_s, QStyle::SP_DialogOpenButton, this));
     m_vehiclesButton->setIcon(
-        themeIcon(u"view-list-details"_s, QStyle::SP_FileDialogListView, this));
+        themeIcon(u"x-office-address-book"_s, QStyle::SP_FileDialogListView, this));
     m_driversButton->setIcon(themeIcon(u"system-users"_s, QStyle::SP_DirHomeIcon, this));
     m_mealRatesButton->setIcon(
         themeIcon(u"accessories-calculator"_s, QStyle::SP_FileDialogContentsView, this));

@@ -3,6 +3,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "app/AppSetup.h"
 #include "app/Application.h"
 #include "app/GridHeader.h"
 #include "app/TResults.h"
@@ -208,6 +209,17 @@ void TestMainWindow::toolBar()
     QCOMPARE(hints, (QStringList{u"Přidat jízdu"_s, u"Smazat jízdu"_s, u"Opravit jízdu"_s,
                                  u"Nový trasovník"_s, u"Otevřít trasovník"_s, u"Seznam vozidel"_s,
                                  u"Seznam řidičů"_s, u"Stravné"_s, u"Tisk"_s}));
+    // Real icons of the freedesktop names, from the desktop's theme or the installed Tango,
+    // never the style's stand-ins (a floppy disk for printing).
+    QStringList icons;
+    for (QAction* action : bar->actions()) {
+        if (!action->isSeparator())
+            icons << action->icon().name();
+    }
+    QCOMPARE(icons,
+             (QStringList{u"list-add"_s, u"edit-delete"_s, u"document-properties"_s,
+                          u"document-new"_s, u"document-open"_s, u"x-office-address-book"_s,
+                          u"system-users"_s, u"accessories-calculator"_s, u"document-print"_s}));
 
     // "Přidat jízdu" needs the trip form, a logbook and a fuel-purchase log.
     m_f->form->setTripForm([](TripFormMode) {});
@@ -605,6 +617,7 @@ void TestMainWindow::everyMaskedBoxShowsItsWholeMask()
 int main(int argc, char* argv[])
 {
     Application app(argc, argv);
+    setUpIcons();
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     TestMainWindow test;
     QTEST_SET_MAIN_SOURCE_PATH
