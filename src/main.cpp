@@ -40,6 +40,7 @@ void sayOnStandardError(const QString& line)
 
 int main(int argc, char* argv[])
 {
+    useCzechSystemDates();
     Application app(argc, argv);
     const QStringList files = filesOf(QCoreApplication::arguments());
 

@@ -30,6 +30,11 @@ void setUpApplication(QApplication& app)
         delete translator;
 }
 
+void useCzechSystemDates()
+{
+    qputenv("LC_TIME", "cs_CZ.UTF-8");
+}
+
 void setUpIcons()
 {
     // Looked up when the desktop's theme lacks a name, and the theme itself where the

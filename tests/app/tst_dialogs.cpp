@@ -1,6 +1,7 @@
 // The application's message and question dialogs, and the prompts that show real dialogs.
 // Modal dialogs are answered by a zero-timer that finds the active modal dialog.
 
+#include "app/AppSetup.h"
 #include "app/QtPrompts.h"
 #include "app/TQuestion.h"
 #include "app/TQuestionCheck.h"
@@ -118,6 +119,7 @@ private slots:
     void promptsColor_data();
     void promptsColor();
     void promptsPrinterSetupCancelled();
+    void qtDialogsShowCzechDates();
 
 private:
     std::unique_ptr<QMainWindow> m_window;
@@ -657,6 +659,16 @@ void TestDialogs::promptsPrinterSetupCancelled()
     QCOMPARE(okText, u"OK"_s);
 }
 
+void TestDialogs::qtDialogsShowCzechDates()
+{
+    // What Qt's file dialog shows as a file's date comes from the system locale.
+    const QLocale system = QLocale::system();
+    QCOMPARE(system.monthName(12, QLocale::ShortFormat),
+             QLocale(QLocale::Czech).monthName(12, QLocale::ShortFormat));
+    const QString shown = system.toString(QDate(2026, 12, 13), QLocale::LongFormat);
+    QVERIFY2(shown.contains(u"prosince"_s), qPrintable(shown));
+}
+
 int main(int argc, char* argv[])
 {
     // Qt's file dialog remembers its history in the user's settings; point them at a
@@ -666,6 +678,7 @@ int main(int argc, char* argv[])
         return 1;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
 
+    useCzechSystemDates();
     QApplication app(argc, argv);
     TestDialogs test;
     QTEST_SET_MAIN_SOURCE_PATH
