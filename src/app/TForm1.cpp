@@ -151,11 +151,12 @@ void TForm1::createCentral()
     int used = 0;
     for (int column = 0; column < int(std::size(gridColumns)); ++column) {
         const GridColumn& shown = gridColumns[column];
-        const int width =
-            std::max(m_header->fontMetrics().horizontalAdvance(shown.header.toString()),
-                     Grid->fontMetrics().horizontalAdvance(shown.sample.toString())) +
-            (shown.number ? charWidth
-                          : 2 * charWidth); // numbers have no ellipsis to leave room for
+        // The header's own measure includes the style's margins, so a caption is never cut.
+        const int width = std::max(
+            m_header->sectionSizeHint(column),
+            Grid->fontMetrics().horizontalAdvance(shown.sample.toString()) +
+                (shown.number ? charWidth
+                              : 2 * charWidth)); // numbers have no ellipsis to leave room for
         m_header->resizeSection(column, width);
         used += width;
     }

@@ -26,12 +26,9 @@ bool TextColumnsFit::eventFilter(QObject* watched, QEvent* event)
 
 int TextColumnsFit::floorOf(int logicalIndex) const
 {
+    // No narrower than its caption with the style's margins.
     const QHeaderView& header = *m_view.horizontalHeader();
-    const QString caption =
-        m_view.model() ? m_view.model()->headerData(logicalIndex, Qt::Horizontal).toString()
-                       : QString();
-    return std::max(header.minimumSectionSize(), header.fontMetrics().horizontalAdvance(caption) +
-                                                     2 * header.fontMetrics().averageCharWidth());
+    return std::max(header.minimumSectionSize(), header.sectionSizeHint(logicalIndex));
 }
 
 void TextColumnsFit::fit()
@@ -56,9 +53,17 @@ void TextColumnsFit::fit()
         header.resizeSection(column.logicalIndex, next);
         spare -= next - now;
     }
-    if (spare > 0) {
-        const int first = m_columns.first().logicalIndex;
-        header.resizeSection(first, header.sectionSize(first) + spare);
+    // What rounding or a floor left over: a gain to the first column, a loss from the
+    // columns in order as far as their floors allow.
+    for (const Column& column : std::as_const(m_columns)) {
+        if (spare == 0)
+            break;
+        if (header.isSectionHidden(column.logicalIndex))
+            continue;
+        const int now = header.sectionSize(column.logicalIndex);
+        const int next = std::max(floorOf(column.logicalIndex), now + spare);
+        header.resizeSection(column.logicalIndex, next);
+        spare -= next - now;
     }
 }
 

@@ -333,6 +333,8 @@ void TestMainWindow::widerWindowWidensTheTextColumns()
         return result;
     };
     const QList<int> before = widths();
+    // At the start width every column fits: none is cut at the right edge.
+    QTRY_COMPARE(header->length(), form.grid()->viewport()->width());
 
     form.resize(1100, 600);
     QTRY_VERIFY(header->sectionSize(route) > before[route]);
