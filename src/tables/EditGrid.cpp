@@ -89,6 +89,21 @@ void EditGrid::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+bool EditGrid::focusNextPrevChild(bool next)
+{
+    // Tab goes from cell to cell; past the last cell (Shift+Tab: before the first) it leaves
+    // the grid instead of starting over, so the keyboard reaches the dialog's buttons.
+    if (tabKeyNavigation() && !isEditingCell() && model()) {
+        const QModelIndex current = currentIndex();
+        const bool atEnd = next ? current.row() == model()->rowCount() - 1 &&
+                                      current.column() == model()->columnCount() - 1
+                                : current.row() <= 0 && current.column() <= 0;
+        if (!current.isValid() || atEnd)
+            return QWidget::focusNextPrevChild(next);
+    }
+    return QTableView::focusNextPrevChild(next);
+}
+
 void EditGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);

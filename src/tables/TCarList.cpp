@@ -93,6 +93,12 @@ TCarList::TCarList(DataSet& carsTab, DataSet& cars, Prompts& prompts, QWidget* p
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
+    // Tab follows the layout: the list, the boxes under it, then the buttons.
+    setTabOrder(RxDBGrid1, make);
+    setTabOrder(make, model);
+    setTabOrder(model, Button1);
+    setTabOrder(Button1, Button2);
+
     Button1->setVisible(false);
     for (QPushButton* button : {Button1, Button2})
         button->setAutoDefault(false);

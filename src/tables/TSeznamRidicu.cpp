@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -92,6 +93,16 @@ TSeznamRidicu::TSeznamRidicu(DataSet& ridici, Prompts& prompts, QWidget* parent)
     setTabOrder(m_boxes[2], m_boxes[3]);
     setTabOrder(m_boxes[3], Button4);
     setTabOrder(Button4, RxDBGrid1);
+    // The bar comes last, and Tab reaches it: without it a driver could not be added or
+    // deleted from the keyboard.
+    QWidget* last = RxDBGrid1;
+    for (const DBNavigator::Button which :
+         {DBNavigator::Prior, DBNavigator::Next, DBNavigator::Insert, DBNavigator::Delete}) {
+        QWidget* button = m_navigator->button(which);
+        button->setFocusPolicy(Qt::StrongFocus);
+        setTabOrder(last, button);
+        last = button;
+    }
 
     connect(Button4, &QPushButton::clicked, this, &TSeznamRidicu::Button4Click);
     connect(m_model, &EditGridModel::storeError, this, &TSeznamRidicu::showError,

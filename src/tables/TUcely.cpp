@@ -36,6 +36,12 @@ TUcely::TUcely(Prompts& prompts, QWidget* parent)
     layout->addLayout(buttons);
     EList->setMinimumWidth(fontMetrics().horizontalAdvance(QString(30, u'n')));
     resize(sizeHint().width(), 280);
+    // Tab goes down the buttons as they stand, "Zavřít" last.
+    setTabOrder(EList, Button2);
+    setTabOrder(Button2, Button3);
+    setTabOrder(Button3, Button5);
+    setTabOrder(Button5, Button4);
+    setTabOrder(Button4, Button1);
 
     connect(Button2, &QPushButton::clicked, this, &TUcely::Button2Click);
     connect(Button1, &QPushButton::clicked, this, &TUcely::Button1Click);

@@ -22,7 +22,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -194,6 +197,17 @@ TVozidla::TVozidla(DataModule& data, Prompts& prompts, QWidget* parent)
         setTabOrder(order[i - 1], order[i]);
     for (QWidget* control : order)
         control->installEventFilter(this);
+    // The bars come last, and Tab reaches them: without them a vehicle could not be added
+    // or deleted from the keyboard.
+    QWidget* last = RxDBGrid1;
+    for (const auto& [navigator, which] :
+         {std::pair{previousNext, DBNavigator::Prior}, std::pair{previousNext, DBNavigator::Next},
+          std::pair{insert, DBNavigator::Insert}, std::pair{remove, DBNavigator::Delete}}) {
+        QWidget* button = navigator->button(which);
+        button->setFocusPolicy(Qt::StrongFocus);
+        setTabOrder(last, button);
+        last = button;
+    }
 
     connect(Button3, &QPushButton::clicked, this, &TVozidla::Button3Click);
     connect(Button2, &QPushButton::clicked, this, &TVozidla::Button2Click);
