@@ -886,14 +886,13 @@ void BM_SqliteReadAllFreshRealistic(benchmark::State& state)
     freshOpen(state, "sqlite", true);
 }
 
-// The application's post: the store's post and the totals window following it.
+// The application's post: BM_PostOne's post with the totals window following it.
 void BM_PostWithTotals(benchmark::State& state)
 {
     guarded(state, [&] {
         DataSet tab(u"Tab"_s);
         openLogbook(tab, logbook(int(state.range(0))));
         Field ujeto = tab.field(u"UjetoKm");
-        Field jizdne = tab.field(u"Jizdne");
         const int count = tab.recordCount();
         trasovnik::RunningTotals totals;
         totals.recompute(tab);
@@ -901,17 +900,18 @@ void BM_PostWithTotals(benchmark::State& state)
         for (auto _ : state) {
             tab.setRecNo(int((i * 7919) % count) + 1);
             tab.edit();
-            const double step = (i / count) % 2 == 0 ? 0.1 : -0.1;
-            ujeto.setAsFloat(ujeto.asFloat() + step);
-            jizdne.setAsFloat(jizdne.asFloat() + step);
+            ujeto.setAsFloat(ujeto.asFloat() + ((i / count) % 2 == 0 ? 0.1 : -0.1));
             tab.post();
-            // As the totals window does after a post: follow, and show the five texts.
+            // As the totals window does after a post: follow, and make its five texts.
             if (!totals.follow(tab)) {
                 totals.recompute(tab);
                 ++full;
             }
             const trasovnik::LogbookTotals shown = totals.totals();
             benchmark::DoNotOptimize(shown.ujetoKmText());
+            benchmark::DoNotOptimize(shown.jizdneText());
+            benchmark::DoNotOptimize(shown.ostatniText());
+            benchmark::DoNotOptimize(shown.stravneText());
             benchmark::DoNotOptimize(shown.celkemText());
             ++i;
         }
