@@ -1,11 +1,16 @@
-// Benchmarks of the table store on a generated logbook of 10 000 and 100 000 trips, each
-// DataSet case beside a plain SQLite peer that gives the floor for the same work.
+// Benchmarks of the table store on a generated logbook of 10 000 and 100 000 trips (and
+// 1 000 000 with --million), each DataSet case beside a plain SQLite peer that gives the floor
+// for the same work.
 //
 // The logbooks are generated once per trip count into a temporary directory that lives as
 // long as the process. The SQLite peers run while no DataSet holds the file, because an open
-// DataSet keeps an exclusive lock on it.
+// DataSet keeps an exclusive lock on it. Besides the generated logbook, whose few routes and
+// notes the string pool shares almost entirely, a realistic one gives every trip its own note
+// and one trip in three a route of its own. The fresh opens run in a child process each, the
+// first open there, as a user meets it, with the child's own peak memory.
 
 #include "data/DataSet.h"
+#include "data/LogbookTotals.h"
 #include "data/Schemas.h"
 #include "data/StoreError.h"
 #include "data/TripRecord.h"
@@ -21,15 +26,22 @@
 #include <sqlite3.h>
 
 #include <malloc.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -45,6 +57,25 @@ double peakRssMb()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+// The peak resident size of this process's own memory image. Unlike ru_maxrss it starts
+// afresh at exec, so a child reports what it used and not what its parent held.
+double ownPeakRssMb()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0.0;
+    char line[256];
+    double kb = 0.0;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0) {
+            kb = std::atof(line + 6);
+            break;
+        }
+    }
+    std::fclose(status);
+    return kb / 1024.0;
 }
 
 // Heap in use: unlike the resident size it drops when memory is freed, so the growth over
@@ -234,8 +265,13 @@ double round2(double x)
     return std::round(x * 100.0) / 100.0;
 }
 
-// Writes a logbook of n trips in date order through the DataSet, as the program would.
-void generate(const QString& path, int n)
+const QStringList streets = {u"Nádražní"_s,  u"Husova"_s,    u"Palackého"_s,  u"Komenského"_s,
+                             u"Nerudova"_s,  u"Riegrova"_s,  u"Tyršova"_s,    u"Průmyslová"_s,
+                             u"Jiráskova"_s, u"Smetanova"_s, u"Havlíčkova"_s, u"Lidická"_s};
+
+// Writes a logbook of n trips in date order through the DataSet, as the program would. A
+// realistic one gives every trip a note of its own and one trip in three a new route.
+void generate(const QString& path, int n, bool realistic)
 {
     std::mt19937 rng(20240611u + unsigned(n));
     const auto routes = makeRoutes(rng);
@@ -305,7 +341,10 @@ void generate(const QString& path, int n)
         datum.setAsDate(day);
         odjezd.setAsTime(leave);
         prijezd.setAsTime(arrive);
-        misto.setAsString(route.text);
+        if (realistic && i % 3 == 0)
+            misto.setAsString(route.text + u" (%1 %2)"_s.arg(pickFrom(streets, rng)).arg(i));
+        else
+            misto.setAsString(route.text);
         soukrome.setAsBoolean(isPrivate);
         ujeto.setAsFloat(km);
         const double rate = ratePerKm[std::size_t(year)];
@@ -337,6 +376,10 @@ void generate(const QString& path, int n)
                 poznamka.setAsString(pickFrom(otherNotes, rng));
             }
         }
+        if (realistic)
+            poznamka.setAsString(u"Zakázka %1/%2, %3"_s.arg(day.year())
+                                     .arg(i + 1, 6, 10, QChar(u'0'))
+                                     .arg(pickFrom(otherNotes, rng)));
         celkem.setAsFloat(round2(total));
         prives.setAsBoolean(trailer);
         privesCz.setAsString(trailer ? u"Ano"_s : u"Ne"_s);
@@ -359,21 +402,22 @@ QTemporaryDir& workDir()
 }
 
 // The logbook of n trips, generated on first use.
-QString logbook(int n)
+QString logbook(int n, bool realistic = false)
 {
-    static std::map<int, QString> files;
-    if (auto it = files.find(n); it != files.end())
+    static std::map<std::pair<int, bool>, QString> files;
+    if (auto it = files.find({n, realistic}); it != files.end())
         return it->second;
     if (!workDir().isValid())
         throw trasovnik::StoreError(u"Dočasnou složku nelze vytvořit."_s);
-    const QString path = workDir().filePath(u"kniha%1.trs"_s.arg(n));
+    const QString path =
+        workDir().filePath((realistic ? u"realna%1.trs"_s : u"kniha%1.trs"_s).arg(n));
     QElapsedTimer timer;
     timer.start();
-    generate(path, n);
+    generate(path, n, realistic);
     std::fprintf(stderr, "generated %d trips in %.1f s: %s (%.1f MB)\n", n,
                  double(timer.elapsed()) / 1000.0, qPrintable(path),
                  double(QFile(path).size()) / (1024.0 * 1024.0));
-    files.emplace(n, path);
+    files.emplace(std::pair(n, realistic), path);
     return path;
 }
 
@@ -675,26 +719,14 @@ void BM_SqliteMonthFilter(benchmark::State& state)
     });
 }
 
+// The totals window's full sum of the whole view, as on opening a logbook or on F12.
 void BM_Totals(benchmark::State& state)
 {
     guarded(state, [&] {
         DataSet tab(u"Tab"_s);
         openLogbook(tab, logbook(int(state.range(0))));
-        const std::array<Field, 5> fields = {tab.field(u"UjetoKm"), tab.field(u"Jizdne"),
-                                             tab.field(u"Ostatni"), tab.field(u"Stravne"),
-                                             tab.field(u"CelkemKC")};
         for (auto _ : state) {
-            std::array<double, 5> sums{};
-            tab.disableControls();
-            tab.first();
-            while (!tab.eof()) {
-                for (std::size_t f = 0; f < fields.size(); ++f) {
-                    if (!fields[f].isNull())
-                        sums[f] += fields[f].asFloat();
-                }
-                tab.next();
-            }
-            tab.enableControls();
+            const std::optional<trasovnik::LogbookTotals> sums = trasovnik::sumTrips(tab);
             benchmark::DoNotOptimize(sums);
         }
         state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -717,30 +749,265 @@ void BM_Close(benchmark::State& state)
     });
 }
 
+// ---- first opens in a fresh process ------------------------------------------------------
+
+// What a child reports: the time of its one open and its own peak memory.
+struct ChildFigures
+{
+    double seconds = 0.0;
+    double peakMb = 0.0;
+};
+
+// The child's side: one open of the file, by the store or by SQLite, as the first thing the
+// process does; prints the figures for the parent.
+int runOpenChild(const char* kind, const char* file, long long rows)
+{
+    const QString path = QString::fromLocal8Bit(file);
+    const auto start = std::chrono::steady_clock::now();
+    long long read = 0;
+    try {
+        if (std::strcmp(kind, "store") == 0) {
+            DataSet tab(u"Tab"_s);
+            openLogbook(tab, path);
+            read = tab.recordCount();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            // The peak is taken while the table is open: what the open logbook costs.
+            std::printf("%.9f %.3f %lld\n", seconds, ownPeakRssMb(), read);
+            return read == rows ? 0 : 1;
+        }
+        const QByteArray sql = "SELECT rowid, " + tripColumns().list + " FROM data ORDER BY rowid";
+        Connection connection(path);
+        Query query(connection.db, sql);
+        std::int64_t bytes = 0;
+        double km = 0.0;
+        while (sqlite3_step(query.stmt) == SQLITE_ROW) {
+            bytes += sqlite3_column_int64(query.stmt, 0);
+            km += readRow(query.stmt, 1, bytes);
+            ++read;
+        }
+        benchmark::DoNotOptimize(km);
+        benchmark::DoNotOptimize(bytes);
+    } catch (const trasovnik::StoreError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 2;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.9f %.3f %lld\n", seconds, ownPeakRssMb(), read);
+    return read == rows ? 0 : 1;
+}
+
+// The parent's side: runs this program again as a child that opens the file once.
+std::optional<ChildFigures> openInChild(const char* kind, const QString& path, int rows)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray count = QByteArray::number(rows);
+    char self[] = "/proc/self/exe";
+    char flag[] = "--open-child";
+    std::string kindText = kind;
+    char* argv[] = {self,
+                    flag,
+                    kindText.data(),
+                    const_cast<char*>(file.constData()),
+                    const_cast<char*>(count.constData()),
+                    nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, std::size_t(got));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ChildFigures figures;
+    long long read = 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        std::sscanf(text.c_str(), "%lf %lf %lld", &figures.seconds, &figures.peakMb, &read) != 3)
+        return std::nullopt;
+    return figures;
+}
+
+// Each iteration is a new process whose first open is timed there; peak_rss_MB is the mean
+// of the children's own peaks.
+void freshOpen(benchmark::State& state, const char* kind, bool realistic)
+{
+    guarded(state, [&] {
+        const int rows = int(state.range(0));
+        const QString path = logbook(rows, realistic);
+        double peaks = 0.0;
+        std::int64_t runs = 0;
+        for (auto _ : state) {
+            const std::optional<ChildFigures> figures = openInChild(kind, path, rows);
+            if (!figures) {
+                state.SkipWithError("the child process failed");
+                break;
+            }
+            state.SetIterationTime(figures->seconds);
+            peaks += figures->peakMb;
+            ++runs;
+        }
+        state.counters["peak_rss_MB"] = runs ? peaks / double(runs) : 0.0;
+        state.SetItemsProcessed(state.iterations() * state.range(0));
+    });
+}
+
+void BM_OpenFresh(benchmark::State& state)
+{
+    freshOpen(state, "store", false);
+}
+
+void BM_OpenFreshRealistic(benchmark::State& state)
+{
+    freshOpen(state, "store", true);
+}
+
+void BM_SqliteReadAllFresh(benchmark::State& state)
+{
+    freshOpen(state, "sqlite", false);
+}
+
+void BM_SqliteReadAllFreshRealistic(benchmark::State& state)
+{
+    freshOpen(state, "sqlite", true);
+}
+
+// The application's post: BM_PostOne's post with the totals window following it.
+void BM_PostWithTotals(benchmark::State& state)
+{
+    guarded(state, [&] {
+        DataSet tab(u"Tab"_s);
+        openLogbook(tab, logbook(int(state.range(0))));
+        Field ujeto = tab.field(u"UjetoKm");
+        const int count = tab.recordCount();
+        trasovnik::RunningTotals totals;
+        totals.recompute(tab);
+        std::int64_t i = 0, full = 0;
+        for (auto _ : state) {
+            tab.setRecNo(int((i * 7919) % count) + 1);
+            tab.edit();
+            ujeto.setAsFloat(ujeto.asFloat() + ((i / count) % 2 == 0 ? 0.1 : -0.1));
+            tab.post();
+            // As the totals window does after a post: follow, and make its five texts.
+            if (!totals.follow(tab)) {
+                totals.recompute(tab);
+                ++full;
+            }
+            const trasovnik::LogbookTotals shown = totals.totals();
+            benchmark::DoNotOptimize(shown.ujetoKmText());
+            benchmark::DoNotOptimize(shown.jizdneText());
+            benchmark::DoNotOptimize(shown.ostatniText());
+            benchmark::DoNotOptimize(shown.stravneText());
+            benchmark::DoNotOptimize(shown.celkemText());
+            ++i;
+        }
+        if (full > 0)
+            state.SkipWithError("a post was not followed by the running totals");
+        tab.close();
+        state.SetItemsProcessed(state.iterations());
+    });
+}
+
+bool withMillion = false;
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(10000)->Arg(100000);
+    if (withMillion)
+        b->Arg(1000000);
 }
 
-BENCHMARK(BM_Open)->Apply(sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteReadAll)->Apply(sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PostOne)->Apply(sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MonthFilter)->Apply(sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SqliteMonthFilter)->Apply(sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Totals)->Apply(sizes)->Unit(benchmark::kMillisecond);
-// Each iteration reopens the logbook untimed, so a fixed count keeps the run short.
-BENCHMARK(BM_Close)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(30);
+void registerAll()
+{
+    // A handful of children per size: each is a whole process with one open.
+    const auto fresh = [](const char* name, void (*body)(benchmark::State&)) {
+        benchmark::RegisterBenchmark(name, body)
+            ->Apply(sizes)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    };
+    fresh("BM_OpenFresh", BM_OpenFresh);
+    fresh("BM_SqliteReadAllFresh", BM_SqliteReadAllFresh);
+    fresh("BM_OpenFreshRealistic", BM_OpenFreshRealistic);
+    fresh("BM_SqliteReadAllFreshRealistic", BM_SqliteReadAllFreshRealistic);
+    benchmark::RegisterBenchmark("BM_Open", BM_Open)->Apply(sizes)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_SqliteReadAll", BM_SqliteReadAll)
+        ->Apply(sizes)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PostOne", BM_PostOne)
+        ->Apply(sizes)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_PostWithTotals", BM_PostWithTotals)
+        ->Apply(sizes)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_MonthFilter", BM_MonthFilter)
+        ->Apply(sizes)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_SqliteMonthFilter", BM_SqliteMonthFilter)
+        ->Apply(sizes)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_Totals", BM_Totals)
+        ->Apply(sizes)
+        ->Unit(benchmark::kMillisecond);
+    // Each iteration reopens the logbook untimed, so a fixed count keeps the run short.
+    benchmark::RegisterBenchmark("BM_Close", BM_Close)
+        ->Apply(sizes)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(30);
+}
 
 // Prints the peak memory of the whole run when the program ends, after every benchmark.
 struct PeakReport
 {
+    bool enabled = true;
     PeakReport() = default;
     PeakReport(const PeakReport&) = delete;
     PeakReport& operator=(const PeakReport&) = delete;
-    ~PeakReport() { std::fprintf(stderr, "peak RSS: %.0f MB\n", peakRssMb()); }
+    ~PeakReport()
+    {
+        if (enabled)
+            std::fprintf(stderr, "peak RSS of the whole run: %.0f MB\n", peakRssMb());
+    }
 } peakReport;
 
 } // namespace
 
 // No QCoreApplication: the store needs no event loop, and collation works without one.
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::strcmp(argv[1], "--open-child") == 0) {
+        peakReport.enabled = false;
+        return runOpenChild(argv[2], argv[3], std::atoll(argv[4]));
+    }
+    // --million adds logbooks of 1 000 000 trips to every benchmark.
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--million") == 0)
+            withMillion = true;
+        else
+            args.push_back(argv[i]);
+    }
+    int count = int(args.size());
+    registerAll();
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

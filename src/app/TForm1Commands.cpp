@@ -249,8 +249,10 @@ void TForm1::TabAfterDelete()
 
 void TForm1::VypocitejCelkem()
 {
+    // Called after each post and delete: following the change keeps typing into a large
+    // logbook as quick as into a small one.
     if (m_results && m_results->isAuto())
-        m_results->Aktualizuj();
+        m_results->followChange();
 }
 
 void TForm1::ReCalcClick()

@@ -82,6 +82,9 @@ TResults::TResults(DataSet& tab, Registry& registry, QWidget* parent)
     adjustSize();
 
     restorePosition();
+
+    // A new filter shows other trips: their sums are taken afresh, as on opening a logbook.
+    connect(&m_tab, &DataSet::afterFilterChange, this, [this] { Aktualizuj(); });
 }
 
 bool TResults::Aktualizuj()
@@ -93,6 +96,8 @@ bool TResults::Aktualizuj()
     }
     if (!isVisible())
         return true;
+    // Until computeTotals gives the new sums, the kept ones may be out of date.
+    m_running.invalidate();
     std::optional<LogbookTotals> totals;
     try {
         totals = computeTotals(m_tab);
@@ -104,6 +109,15 @@ bool TResults::Aktualizuj()
     if (totals)
         showTotals(*totals);
     return true;
+}
+
+void TResults::followChange()
+{
+    if (isVisible() && m_tab.isActive() && m_running.follow(m_tab)) {
+        showTotals(m_running.totals());
+        return;
+    }
+    Aktualizuj();
 }
 
 void TResults::showTotals(const LogbookTotals& totals)
@@ -128,7 +142,9 @@ void TResults::savePosition()
 
 std::optional<LogbookTotals> TResults::computeTotals(DataSet& tab)
 {
-    return sumTrips(tab);
+    if (!m_running.recompute(tab))
+        return std::nullopt;
+    return m_running.totals();
 }
 
 void TResults::showEvent(QShowEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/LogbookTotals.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -11,7 +13,6 @@ namespace trasovnik {
 
 class DataSet;
 class Registry;
-struct LogbookTotals;
 
 // The totals window (" Součty"): a small tool window of the main window (above it, below the
 // application's dialogs and message boxes) that shows the sums of the trips in the logbook's
@@ -29,6 +30,10 @@ public:
     // edited nothing is summed either (walking would post or drop it) and it returns true;
     // with Auto ticked the post that ends the edit recomputes.
     bool Aktualizuj();
+    // After a post or a delete: the boxes follow the change alone (its old values out, its
+    // new ones in), which costs the same for any size of logbook. When the sums shown are not
+    // those of the view the change started from, everything is summed again as Aktualizuj does.
+    void followChange();
     // "Sčítat automaticky" (ticked at start; not stored).
     bool isAuto() const;
 
@@ -57,6 +62,8 @@ private:
     QLineEdit* m_total;
     QCheckBox* m_auto;
     bool m_positionStored = false;
+    // The sums shown, kept exactly so that posts and deletes can be followed one by one.
+    RunningTotals m_running;
 };
 
 } // namespace trasovnik

@@ -119,6 +119,7 @@ void DataSet::resetStorage()
     m_cursor = -1;
     m_bof = m_eof = true;
     m_modified = false;
+    ++m_viewVersion;
 }
 
 void DataSet::open()
@@ -369,6 +370,14 @@ void DataSet::post()
     const Slot self = inserting ? Slot(-1) : currentSlot();
     checkUnique(m_buffer.cells.data(), m_buffer.nulls, self);
 
+    // A failure from here on leaves the version moved, so sums kept alongside start afresh.
+    const std::uint64_t from = m_viewVersion++;
+    m_lastChange.hadBefore = !inserting; // a record being edited is the current one, in view
+    if (!inserting) {
+        m_lastChange.before.cells.assign(cellsOf(self), cellsOf(self) + m_width);
+        m_lastChange.before.nulls = m_nulls[self];
+    }
+
     Slot slot;
     if (inserting) {
         const std::int64_t id = m_file.insert(m_buffer.cells.data(), m_buffer.nulls, m_pools);
@@ -401,6 +410,13 @@ void DataSet::post()
     m_bof = m_eof = v.empty();
     m_state = State::Browse;
     m_modified = false;
+    m_lastChange.hasAfter = !m_filterOn || m_filter.matches(cellsOf(slot), m_nulls[slot], m_pools);
+    if (m_lastChange.hasAfter) {
+        m_lastChange.after.cells.assign(cellsOf(slot), cellsOf(slot) + m_width);
+        m_lastChange.after.nulls = m_nulls[slot];
+    }
+    m_lastChange.from = from;
+    m_lastChange.to = m_viewVersion;
     emit afterPost();
     notify();
 }
@@ -427,11 +443,18 @@ void DataSet::remove()
         throw StoreError(u"Tabulka %1 je prázdná, není co smazat."_s.arg(name()));
     const Slot slot = currentSlot();
     m_file.remove(m_ids[slot]);
+    const std::uint64_t from = m_viewVersion++;
+    m_lastChange.hadBefore = true;
+    m_lastChange.before.cells.assign(cellsOf(slot), cellsOf(slot) + m_width);
+    m_lastChange.before.nulls = m_nulls[slot];
+    m_lastChange.hasAfter = false;
     dropFromView(slot);
     freeSlot(slot);
     const auto& v = view();
     m_cursor = v.empty() ? -1 : std::min(m_cursor, int(v.size()) - 1);
     m_bof = m_eof = v.empty();
+    m_lastChange.from = from;
+    m_lastChange.to = m_viewVersion;
     emit afterDelete();
     notify();
 }
@@ -566,6 +589,7 @@ void DataSet::setFilter(const QString& text)
     m_filterOn = !m_filter.isEmpty();
     rebuildView();
     first();
+    emit afterFilterChange();
 }
 
 void DataSet::setFiltered(bool filtered)
@@ -586,6 +610,7 @@ void DataSet::setFiltered(bool filtered)
     }
     rebuildView();
     first();
+    emit afterFilterChange();
 }
 
 // ---- controls ------------------------------------------------------------------------------

@@ -146,6 +146,29 @@ public:
     QString textAt(int row, int field) const;        // as Field::asString
     QString displayTextAt(int row, int field) const; // as Field::displayText
 
+    // What the last post or delete did to the view, so that sums over the view can follow it
+    // without walking every record. before: the record as the view held it (absent for an
+    // insert); after: the record as the view holds it now (absent for a delete, or when the
+    // filter hides the posted record). from and to are viewVersion() around the change.
+    struct ViewChange
+    {
+        std::uint64_t from = 0;
+        std::uint64_t to = 0;
+        bool hadBefore = false;
+        RecordBuffer before;
+        bool hasAfter = false;
+        RecordBuffer after;
+    };
+    const ViewChange& lastChange() const { return m_lastChange; }
+    // Grows with every change of the records in the view or of the view itself (open, close,
+    // post, delete, filter); a sum taken at one version is out of date at any other.
+    std::uint64_t viewVersion() const { return m_viewVersion; }
+    // A number of the record at a 0-based position of the view, read as valueAt reads; none
+    // when null, outside the view or not a number. Sums over the view read it row by row.
+    std::optional<double> numberAt(int row, int field) const;
+    // A number of a record from lastChange(): 0 when null; whether it is null in isNull.
+    double numberIn(const RecordBuffer& record, int field) const;
+
 signals:
     void afterOpen();
     void afterClose();
@@ -156,6 +179,8 @@ signals:
     void beforePost();
     void afterPost();
     void afterDelete();
+    // The filter changed while the table was open and the view was built anew.
+    void afterFilterChange();
     // A field of the current record was set (emitted also while controls are disabled).
     void fieldChanged(int field);
     // The cursor moved or the current record changed; field is -1 unless one field changed.
@@ -235,6 +260,9 @@ private:
     FilterExpression m_filter;
 
     int m_disableCount = 0;
+
+    ViewChange m_lastChange;
+    std::uint64_t m_viewVersion = 0;
 
     // While readAt runs: the stored record read in place of the current one.
     mutable std::optional<Slot> m_peek;

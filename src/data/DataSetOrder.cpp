@@ -144,6 +144,7 @@ std::size_t DataSet::orderPosition(Slot slot) const
 
 void DataSet::rebuildView()
 {
+    ++m_viewVersion;
     m_filteredView.clear();
     if (!m_filterOn)
         return;

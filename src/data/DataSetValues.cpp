@@ -123,6 +123,35 @@ double DataSet::number(int field) const
     return m_defs[field].type == FieldType::Float ? cell.f : double(cell.i);
 }
 
+std::optional<double> DataSet::numberAt(int row, int field) const
+{
+    if (!isActive() || row < 0 || field < 0 || field >= m_width)
+        return std::nullopt;
+    const auto& v = view();
+    if (std::size_t(row) >= v.size())
+        return std::nullopt;
+    const Slot slot = v[std::size_t(row)];
+    if (isNullIn(m_nulls[slot], field))
+        return std::nullopt;
+    const Cell& cell = cellsOf(slot)[field];
+    switch (m_defs[field].type) {
+    case FieldType::Float:
+        return cell.f;
+    case FieldType::Integer:
+        return double(cell.i);
+    default:
+        return std::nullopt;
+    }
+}
+
+double DataSet::numberIn(const RecordBuffer& record, int field) const
+{
+    if (isNullIn(record.nulls, field) || std::size_t(field) >= record.cells.size())
+        return 0.0;
+    const Cell& cell = record.cells[std::size_t(field)];
+    return m_defs[field].type == FieldType::Float ? cell.f : double(cell.i);
+}
+
 std::int64_t DataSet::whole(int field) const
 {
     if (isNull(field))

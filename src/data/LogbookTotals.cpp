@@ -3,6 +3,9 @@
 #include "data/DataSet.h"
 #include "platform/CzFormat.h"
 
+#include <cmath>
+#include <string_view>
+
 using namespace Qt::StringLiterals;
 
 namespace trasovnik {
@@ -32,44 +35,114 @@ QString LogbookTotals::celkemText() const
     return fmt::formatNumber(CelkemKC, u",0.00");
 }
 
+namespace {
+
+// The totals' fields, in the order of RunningTotals' sums.
+constexpr std::array<std::u16string_view, 5> totalFields = {u"UjetoKm", u"Jizdne", u"Ostatni",
+                                                            u"CelkemKC", u"Stravne"};
+constexpr std::array<double LogbookTotals::*, 5> totalMembers = {
+    &LogbookTotals::UjetoKm, &LogbookTotals::Jizdne, &LogbookTotals::Ostatni,
+    &LogbookTotals::CelkemKC, &LogbookTotals::Stravne};
+
+// Millionths: every value typed with up to six decimals is held exactly.
+constexpr double scale = 1e6;
+// Beyond this a value in millionths would come near the range of the sums.
+constexpr double largest = 1e12;
+
+std::array<int, 5> totalIndexes(const DataSet& tab)
+{
+    std::array<int, 5> fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = tab.fieldIndex(totalFields[i]);
+    return fields;
+}
+
+// Adds a value in millionths; false when it cannot be held exactly.
+bool addExact(std::int64_t& sum, double value, int sign)
+{
+    if (!(std::abs(value) < largest))
+        return false;
+    const std::int64_t units = std::llround(value * scale);
+    return !__builtin_add_overflow(sum, sign * units, &sum);
+}
+
+} // namespace
+
 std::optional<LogbookTotals> sumTrips(DataSet& tab)
 {
-    if (!tab.isActive() || tab.isEditing())
+    RunningTotals sums;
+    if (!sums.recompute(tab))
         return std::nullopt;
-    struct Sum
-    {
-        int field;
-        double LogbookTotals::*total;
-    };
-    const Sum sums[] = {
-        {tab.fieldIndex(u"UjetoKm"), &LogbookTotals::UjetoKm},
-        {tab.fieldIndex(u"Jizdne"), &LogbookTotals::Jizdne},
-        {tab.fieldIndex(u"Ostatni"), &LogbookTotals::Ostatni},
-        {tab.fieldIndex(u"CelkemKC"), &LogbookTotals::CelkemKC},
-        {tab.fieldIndex(u"Stravne"), &LogbookTotals::Stravne},
-    };
-    // The bound views stay quiet during the walk, also when it ends in an error.
-    struct Quiet
-    {
-        DataSet& ds;
-        explicit Quiet(DataSet& d) : ds(d) { ds.disableControls(); }
-        ~Quiet() { ds.enableControls(); }
-        Quiet(const Quiet&) = delete;
-        Quiet& operator=(const Quiet&) = delete;
-    };
-    LogbookTotals totals;
-    const int current = tab.recNo();
-    const Quiet quiet(tab);
-    tab.first();
-    while (!tab.eof()) {
-        for (const Sum& sum : sums) {
-            if (!tab.isNull(sum.field))
-                totals.*sum.total += tab.number(sum.field);
+    return sums.totals();
+}
+
+bool RunningTotals::recompute(DataSet& tab)
+{
+    if (!tab.isActive() || tab.isEditing())
+        return false;
+    const std::array<int, count> fields = totalIndexes(tab);
+    std::array<std::int64_t, count> sums{};
+    LogbookTotals plain;
+    bool exact = true;
+    // Read in place, so the cursor stays; the bound views hear of the sum once, as they
+    // always have.
+    tab.disableControls();
+    const int rows = tab.recordCount();
+    for (int row = 0; row < rows; ++row) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const std::optional<double> value = tab.numberAt(row, fields[i]);
+            if (!value)
+                continue;
+            const double number = *value;
+            plain.*totalMembers[i] += number;
+            exact = addExact(sums[i], number, 1) && exact;
         }
-        tab.next();
     }
-    if (current > 0)
-        tab.setRecNo(current);
+    tab.enableControls();
+    m_sums = sums;
+    m_inexact = plain;
+    m_exact = exact;
+    m_valid = true;
+    m_version = tab.viewVersion();
+    return true;
+}
+
+bool RunningTotals::follow(const DataSet& tab)
+{
+    const DataSet::ViewChange& change = tab.lastChange();
+    if (!m_valid || !m_exact || !tab.isActive() || change.from != m_version ||
+        change.to != tab.viewVersion()) {
+        m_valid = false;
+        return false;
+    }
+    const std::array<int, count> fields = totalIndexes(tab);
+    std::array<std::int64_t, count> sums = m_sums;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const int f = fields[i];
+        if (f < 0)
+            continue;
+        bool ok = true;
+        if (change.hadBefore && !isNullIn(change.before.nulls, f))
+            ok = addExact(sums[i], tab.numberIn(change.before, f), -1);
+        if (ok && change.hasAfter && !isNullIn(change.after.nulls, f))
+            ok = addExact(sums[i], tab.numberIn(change.after, f), 1);
+        if (!ok) {
+            m_valid = false;
+            return false;
+        }
+    }
+    m_sums = sums;
+    m_version = change.to;
+    return true;
+}
+
+LogbookTotals RunningTotals::totals() const
+{
+    if (!m_exact)
+        return m_inexact;
+    LogbookTotals totals;
+    for (std::size_t i = 0; i < m_sums.size(); ++i)
+        totals.*totalMembers[i] = double(m_sums[i]) / scale;
     return totals;
 }
 

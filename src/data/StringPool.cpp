@@ -23,16 +23,19 @@ int compareCzech(const QString& a, const QString& b)
 
 StringPool::Id StringPool::intern(const QString& text)
 {
+    // Typing a trip mostly sets the text it had or the one set last: no UTF-8 is made then.
+    if (m_last < m_texts.size() && m_texts[m_last] == text)
+        return m_last;
     const QByteArray utf8 = text.toUtf8();
     const std::string_view view(utf8.constData(), std::size_t(utf8.size()));
     if (auto it = m_ids.find(view); it != m_ids.end())
-        return it->second;
+        return m_last = it->second;
     const Id id = Id(m_texts.size());
     m_texts.push_back(text);
     m_utf8.emplace_back(view);
     m_keys.emplace_back();
     m_ids.emplace(m_utf8.back(), id);
-    return id;
+    return m_last = id;
 }
 
 StringPool::Id StringPool::internUtf8(std::string_view utf8)
@@ -75,6 +78,10 @@ void StringPool::rankTexts()
             ++rank;
         m_ranks[ids[i]] = rank;
     }
+    // Ranked texts compare by their ranks; their keys would only hold memory (a text
+    // interned later builds the keys it needs again).
+    for (auto& key : m_keys)
+        key.reset();
 }
 
 int StringPool::compare(Id a, Id b) const
