@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -26,15 +27,26 @@ bool EnterPressesButton::eventFilter(QObject* watched, QEvent* event)
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    auto* button = qobject_cast<QPushButton*>(watched);
-    if (modifiers != Qt::NoModifier || !button || !button->hasFocus() || !button->isEnabled())
+    if (modifiers != Qt::NoModifier)
         return false;
-    // A menu button opens its menu, as Space does.
-    if (button->menu())
-        button->showMenu();
-    else
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        if (!button->hasFocus() || !button->isEnabled())
+            return false;
+        // A menu button opens its menu, as Space does.
+        if (button->menu())
+            button->showMenu();
+        else
+            button->click();
+        return true;
+    }
+    // The navigator bars' buttons are tool buttons that the keyboard reaches too.
+    if (auto* button = qobject_cast<QToolButton*>(watched)) {
+        if (!button->hasFocus() || !button->isEnabled() || button->isCheckable())
+            return false;
         button->click();
-    return true;
+        return true;
+    }
+    return false;
 }
 
 } // namespace trasovnik

@@ -1,4 +1,4 @@
-// Enter on a focused push button presses it; everything else keeps its Enter.
+// Enter on a focused button presses it; everything else keeps its Enter.
 
 #include "widgets/EnterPressesButton.h"
 
@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -67,6 +68,25 @@ private slots:
         QCOMPARE(otherClicked.size(), pressed ? 1 : 0);
         if (pressed)
             QCOMPARE(okClicked.size(), 0);
+    }
+
+    void enterOnAFocusedToolButton()
+    {
+        QDialog dialog;
+        auto* tool = new QToolButton(&dialog);
+        tool->setFocusPolicy(Qt::StrongFocus);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(tool);
+        QSignalSpy clicked(tool, &QToolButton::clicked);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        tool->setFocus();
+        QTest::keyClick(tool, Qt::Key_Return);
+        QCOMPARE(clicked.size(), 1);
+        // A checkable one (a toggle) keeps Space only.
+        tool->setCheckable(true);
+        QTest::keyClick(tool, Qt::Key_Return);
+        QCOMPARE(clicked.size(), 1);
     }
 
     void enterInABoxIsLeftAlone()
