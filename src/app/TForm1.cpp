@@ -38,8 +38,6 @@ namespace trasovnik {
 
 namespace {
 
-constexpr int minRowsHeight = 5;
-constexpr int maxRowsHeight = 40;
 constexpr int startWidth = 800;
 constexpr int startClientHeight = 562;
 
@@ -168,9 +166,9 @@ void TForm1::createCentral()
         Grid->fontMetrics().horizontalAdvance(u"Praha - Brno"_s) + 2 * charWidth;
     m_header->resizeSection(route, std::max(routeMinimum, m_header->sectionSize(route) + spare));
     Grid->verticalHeader()->hide();
-    Grid->verticalHeader()->setMinimumSectionSize(minRowsHeight);
+    Grid->verticalHeader()->setMinimumSectionSize(settings::key(Setting::GridRowsHeight).min);
     Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    setRowsHeight(DefaultRowsHeight);
+    setRowsHeight(settings::key(Setting::GridRowsHeight).fallback.toInt());
     Grid->setFont(m_options.gridFont);
     Grid->installEventFilter(this);
     // A wider window gives its width to the route first, then the purpose and the note.
@@ -346,7 +344,9 @@ int TForm1::rowsHeight() const
 
 void TForm1::setRowsHeight(int height)
 {
-    if (height < minRowsHeight || height > maxRowsHeight)
+    // The settings' range of the row height is the one the grid takes.
+    const SettingKey& range = settings::key(Setting::GridRowsHeight);
+    if (height < range.min || height > range.max)
         return;
     Grid->verticalHeader()->setDefaultSectionSize(height);
 }

@@ -58,7 +58,6 @@ public:
     using DefaultsOpener = std::function<void()>;
 
     static constexpr int MinimumScreenWidth = 800;
-    static constexpr int DefaultRowsHeight = 16;
 
     // startUpDirectory holds the reference tables and is where every file dialog starts.
     TForm1(Prompts& prompts, Registry& registry, const QString& startUpDirectory,

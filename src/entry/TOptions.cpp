@@ -3,6 +3,7 @@
 #include "entry/TripDefaults.h"
 #include "platform/Options.h"
 #include "platform/Prompts.h"
+#include "platform/Settings.h"
 #include "widgets/Named.h"
 
 #include <QCheckBox>
@@ -20,9 +21,6 @@ using namespace Qt::StringLiterals;
 namespace trasovnik {
 
 namespace {
-
-constexpr int minRowHeight = 5;
-constexpr int maxRowHeight = 40;
 
 // Not a default button: Enter in the boxes means "OK"; Enter on the button itself presses it,
 // as on every focused button of the application.
@@ -75,7 +73,8 @@ TOptions::TOptions(Options& options, Registry& registry, Prompts& prompts, QWidg
     sepCaption->setBuddy(m_sepCombo);
 
     m_rowHeight->setObjectName(u"RowHeight"_s);
-    m_rowHeight->setRange(minRowHeight, maxRowHeight);
+    const SettingKey& rowHeight = settings::key(Setting::GridRowsHeight);
+    m_rowHeight->setRange(rowHeight.min, rowHeight.max);
     auto* rowCaption = new QLabel(u"Výška řádku"_s, this);
     rowCaption->setBuddy(m_rowHeight);
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -95,13 +96,15 @@ private slots:
         first.setWorkingDirectory(folder.path());
         first.start(QStringLiteral(TRASOVNIK_PROGRAM), {});
         QVERIFY(first.waitForStarted());
-        // Ready once it listens; until then a second start would have to wait or fail.
+        // Ready once it listens. Only a connection is tried: a probe that claimed the folder
+        // itself could take it from the starting program.
+        const QString server = SingleInstance::serverName(folder.path());
         QTRY_VERIFY_WITH_TIMEOUT(
-            QFile::exists(folder.filePath(u".trasovnik.lock"_s)) &&
-                [&] {
-                    SingleInstance probe(folder.path());
-                    return !probe.claim();
-                }(),
+            [&] {
+                QLocalSocket probe;
+                probe.connectToServer(server);
+                return probe.waitForConnected(100);
+            }(),
             20000);
 
         QProcess second;

@@ -339,7 +339,7 @@ void TestStartUp::damagedSettingsNeverStopTheStart()
     f.reloadSettings();
     QVERIFY(f.start());
     QVERIFY2(f.prompts.shown().isEmpty(), qPrintable(f.prompts.texts().join(u'\n')));
-    QCOMPARE(f.form->rowsHeight(), TForm1::DefaultRowsHeight);
+    QCOMPARE(f.form->rowsHeight(), 16);
     QVERIFY(f.action(u"ShowHide"_s)->isChecked());
     QCOMPARE(f.form->minimumSize(), QSize(400, 350));
 
