@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace trasovnik {
+
+// The years a user may pick for statistics and reports: from 1990, when such logbooks begin
+// to matter, to next year, so that a report can be prepared before New Year.
+namespace years {
+
+inline constexpr int first = 1990;
+
+// The last acceptable year: the clock's year + 1.
+int last();
+
+// "1990" … last(), in ascending order, for the year lists.
+QStringList choices();
+
+// The year typed or picked, if it is a whole number in [first, last()]; surrounding blanks are
+// allowed, anything else ("20x5", "2025.5", "") is not.
+std::optional<int> parse(const QString& text);
+
+} // namespace years
+
+} // namespace trasovnik

@@ -1,0 +1,58 @@
+// The years offered and accepted for statistics and reports follow the clock.
+
+#include "platform/Clock.h"
+#include "platform/YearRange.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace trasovnik;
+
+class TestYearRange : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+    void choicesRunToNextYear();
+};
+
+void TestYearRange::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected"); // 0: refused
+
+    QTest::newRow("before the range") << u"1989"_s << 0;
+    QTest::newRow("first year") << u"1990"_s << 1990;
+    QTest::newRow("this year") << u"2026"_s << 2026;
+    QTest::newRow("next year") << u"2027"_s << 2027;
+    QTest::newRow("two years ahead") << u"2028"_s << 0;
+    QTest::newRow("blanks around") << u" 2001 "_s << 2001;
+    QTest::newRow("letter inside") << u"20x5"_s << 0;
+    QTest::newRow("decimal") << u"2025.5"_s << 0;
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("sign") << u"-2000"_s << 0;
+}
+
+void TestYearRange::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    const Clock::Fixed day(QDate(2026, 12, 13));
+    const std::optional<int> year = years::parse(text);
+    QCOMPARE(year.value_or(0), expected);
+}
+
+void TestYearRange::choicesRunToNextYear()
+{
+    const Clock::Fixed day(QDate(2026, 1, 1));
+    const QStringList list = years::choices();
+    QCOMPARE(list.size(), 2027 - 1990 + 1);
+    QCOMPARE(list.first(), u"1990"_s);
+    QCOMPARE(list.last(), u"2027"_s);
+    QVERIFY(list.contains(u"2026"_s));
+}
+
+QTEST_GUILESS_MAIN(TestYearRange)
+#include "tst_yearrange.moc"
