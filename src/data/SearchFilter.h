@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <iterator>
+
+namespace trasovnik {
+
+// The one condition of the search dialog, by the field it selects.
+namespace search {
+
+enum class Kind { Text, Date, Number, Flag };
+
+struct FieldChoice
+{
+    const char16_t* field; // the trip's field
+    Kind kind;
+};
+
+// The twelve choices in the order of the dialog's radio buttons RB1 ... RB12.
+inline constexpr FieldChoice choices[] = {
+    {u"Misto", Kind::Text},     {u"Datum", Kind::Date},    {u"Ucel", Kind::Text},
+    {u"Soukrome", Kind::Flag},  {u"Sazba", Kind::Number},  {u"Jizdne", Kind::Number},
+    {u"Ostatni", Kind::Number}, {u"Poznamka", Kind::Text}, {u"CelkemKC", Kind::Number},
+    {u"Prives", Kind::Flag},    {u"Ridic", Kind::Text},    {u"Vozidlo", Kind::Text},
+};
+inline constexpr int choiceCount = int(std::size(choices));
+
+// "<field>='<text>*'": the trips whose field begins with the text, inserted as typed.
+QString textCondition(const QString& field, const QString& text);
+// "Datum<op>'<date>'", the date edit's text as it stands.
+QString dateCondition(const QString& op, const QString& dateText);
+// "<field><op><number>", the number in the general form with a decimal comma.
+QString numberCondition(const QString& field, const QString& op, double value);
+// "<field>=true".
+QString flagCondition(const QString& field);
+
+} // namespace search
+
+} // namespace trasovnik

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace trasovnik {
+
+class DataSet;
+
+// One row of the yearly statistics: what the counted trips and fuel purchases of a month (or
+// of the whole year) add up to.
+struct StatisticsRow
+{
+    int trips = 0;
+    int business = 0; // trips that are not private
+    int personal = 0; // private trips
+    double km = 0.0;
+    double fare = 0.0;
+    double other = 0.0;
+    double total = 0.0;
+    int trailer = 0;
+    int purchases = 0;
+
+    StatisticsRow& operator+=(const StatisticsRow& row);
+};
+
+// The vehicles of the statistics' check list: a trip or a purchase counts when its vehicle is
+// in the list, letters compared without regard to case, and ticked there.
+class VehicleChoice
+{
+public:
+    void add(const QString& spz, bool ticked);
+    bool counts(const QString& vehicle) const;
+
+private:
+    QStringList m_ticked; // case-folded
+};
+
+struct YearStatistics
+{
+    std::array<StatisticsRow, 12> months;
+    StatisticsRow year() const;
+
+    // The texts of the table's nine number columns, month rows and the "Celkem za rok" row.
+    static QStringList monthTexts(const StatisticsRow& row);
+    static QStringList yearTexts(const StatisticsRow& row);
+};
+
+// "Datum>=1.<m>.<yyyy> AND Datum<=<last day>.<m>.<yyyy>".
+QString monthFilter(int month, int year);
+
+// The statistics of one year, month by month through the month filter on the logbook and on
+// the fuel-purchase log when that is given and open. Afterwards both filters are off, the
+// logbook's current trip is the one that was current before and its controls are enabled
+// again, whatever failed.
+YearStatistics computeYearStatistics(DataSet& tab, DataSet* purchases, int year,
+                                     const VehicleChoice& vehicles);
+
+} // namespace trasovnik

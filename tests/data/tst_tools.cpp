@@ -1,0 +1,462 @@
+// The logbook tools without windows: the odometer run, the search conditions, the range
+// delete, the go-to and the yearly statistics.
+
+#include "data/DataSet.h"
+#include "data/LogbookFile.h"
+#include "data/OdometerRun.h"
+#include "data/RangeDelete.h"
+#include "data/Schemas.h"
+#include "data/SearchFilter.h"
+#include "data/StoreError.h"
+#include "data/TripRecord.h"
+#include "data/YearStatistics.h"
+#include "platform/QuestionCheck.h"
+#include "platform/ScriptedPrompts.h"
+#include "support/TableRows.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace trasovnik;
+using testsupport::addRow;
+using Kind = ScriptedPrompts::Kind;
+
+namespace {
+
+struct Trip
+{
+    QDate date;
+    QString route;
+    QVariant km;
+    QString vehicle = u"1A1 1111"_s;
+};
+
+} // namespace
+
+class TestTools : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<DataSet> m_tab;
+    ScriptedPrompts m_prompts;
+    int m_file = 0;
+
+    // A new logbook with the trips, seeded in one transaction.
+    DataSet& logbook(const QList<Trip>& trips)
+    {
+        m_tab = std::make_unique<DataSet>(u"Tab"_s);
+        trip::configureLogbook(*m_tab);
+        const auto outcome = logbook::create(*m_tab, m_dir.filePath(u"t%1.trs"_s.arg(++m_file)),
+                                             [](const QString&) { return true; });
+        if (outcome.kind != LogbookOutcome::Kind::Done)
+            qFatal("the logbook could not be created");
+        const testsupport::BulkPosts bulk(*m_tab);
+        for (const Trip& t : trips)
+            addRow(*m_tab, {{u"Datum", t.date},
+                            {u"Misto", t.route},
+                            {u"UjetoKm", t.km},
+                            {u"Vozidlo", t.vehicle},
+                            {u"Tachometr", 1.0}});
+        return *m_tab;
+    }
+
+    // Many trips of one vehicle, one a day, 1 km each.
+    DataSet& longLogbook(int count)
+    {
+        QList<Trip> trips;
+        for (int i = 0; i < count; ++i)
+            trips.append({QDate(2000, 1, 1).addDays(i), u"Trasa"_s, 1.0});
+        return logbook(trips);
+    }
+
+    // The readings of the whole logbook in index order, read from a fresh open of its file.
+    QList<double> readingsInFile()
+    {
+        const QString path = m_tab->fileName();
+        m_tab->close();
+        m_tab = std::make_unique<DataSet>(u"Tab"_s);
+        trip::configureLogbook(*m_tab);
+        m_tab->setFileName(path);
+        m_tab->open();
+        QList<double> readings;
+        const int f = m_tab->fieldIndex(u"Tachometr");
+        for (int r = 0; r < m_tab->recordCount(); ++r)
+            readings.append(m_tab->numberAt(r, f).value_or(-1.0));
+        return readings;
+    }
+
+    QList<Trip> threeTrips() const
+    {
+        return {{QDate(2000, 3, 1), u"A"_s, 12.5},
+                {QDate(2000, 3, 2), u"B"_s, 0.0},
+                {QDate(2000, 3, 3), u"C"_s, 30.0}};
+    }
+
+    void runOdometer(DataSet& tab, const OdometerRun::Request& request, QuestionCheck& ask,
+                     QList<bool>* attachedAtPosts = nullptr)
+    {
+        bool attached = true;
+        const auto connection = QObject::connect(&tab, &DataSet::afterPost, [&] {
+            if (attachedAtPosts)
+                attachedAtPosts->append(attached);
+        });
+        OdometerRun run(
+            tab, m_prompts,
+            [&](const QString& text) { return ask.QuestCheck(text, QuestionCheck::OdometerKind); },
+            [&](bool on) { attached = on; });
+        run.run(request);
+        QObject::disconnect(connection);
+        QVERIFY(attached);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void init() { m_prompts.clear(); }
+    void cleanup()
+    {
+        QCOMPARE(m_prompts.unusedAnswers(), 0);
+        m_tab.reset();
+    }
+
+    // ---- odometer ----------------------------------------------------------------------
+
+    void forwardOverZeroDistance()
+    {
+        DataSet& tab =
+            logbook(threeTrips() + QList<Trip>{{QDate(2000, 3, 2), u"X"_s, 5.0, u"2B2 2222"_s}});
+        QuestionCheck ask(m_prompts);
+        m_prompts.answerWithCheck(true, false);
+        QList<bool> attached;
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 10000.0, false, {}}, ask,
+                    &attached);
+        QCOMPARE(m_prompts.texts(),
+                 QStringList({u"Položka č. 2 nemá vyplněnou délku trasy (Ujeto km). \r\nChcete "
+                              u"pokračovat ?"_s,
+                              u"Přepočet tachometru dokončen.\r\nStav tachometru na konci: "
+                              u"10\u00a0042,5 km."_s}));
+        // Posted with the totals' reaction detached, every one.
+        QCOMPARE(attached, QList<bool>({false, false, false}));
+        // The logbook stays filtered to the vehicle while the dialog is open.
+        QVERIFY(tab.isFiltered());
+        QCOMPARE(tab.recordCount(), 3);
+        // The other vehicle's trip (third in index order) keeps its reading.
+        QCOMPARE(readingsInFile(), QList<double>({10012.5, 10012.5, 1.0, 10042.5}));
+    }
+
+    void backwardWritesTheSameReadings()
+    {
+        DataSet& tab = logbook(threeTrips());
+        QuestionCheck ask(m_prompts);
+        m_prompts.answerWithCheck(true, false);
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Backward, 10042.5, false, {}},
+                    ask);
+        QCOMPARE(m_prompts.texts(Kind::PlainMessage),
+                 QStringList(u"Přepočet tachometru dokončen.\r\nPočáteční stav tachometru : "
+                             u"10\u00a0000,0 km."_s));
+        QCOMPARE(readingsInFile(), QList<double>({10012.5, 10012.5, 10042.5}));
+    }
+
+    void noToTheQuestionEndsTheRun()
+    {
+        DataSet& tab = logbook(threeTrips());
+        QuestionCheck ask(m_prompts);
+        m_prompts.answerWithCheck(false, false);
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 100.0, false, {}}, ask);
+        QCOMPARE(m_prompts.texts(Kind::PlainMessage).value(0),
+                 u"Přepočet tachometru dokončen.\r\nStav tachometru na konci: 112,5 km."_s);
+        QCOMPARE(readingsInFile(), QList<double>({112.5, 1.0, 1.0}));
+    }
+
+    void notAgainAnswersLaterQuestionsYes()
+    {
+        DataSet& tab = logbook(threeTrips() + QList<Trip>{{QDate(2000, 3, 4), u"D"_s, QVariant()}});
+        QuestionCheck ask(m_prompts);
+        // Ticked with "Ne": this run stops, and every later question is answered "Ano".
+        m_prompts.answerWithCheck(false, true);
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 0.0, false, {}}, ask);
+        QCOMPARE(m_prompts.texts(Kind::QuestionWithCheck).size(), 1);
+        m_prompts.clear();
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 0.0, false, {}}, ask);
+        QCOMPARE(m_prompts.texts(Kind::QuestionWithCheck).size(), 0);
+        // The empty distance reads as 0 too.
+        QCOMPARE(readingsInFile(), QList<double>({12.5, 12.5, 42.5, 42.5}));
+    }
+
+    void forwardFromADate()
+    {
+        DataSet& tab = logbook(threeTrips());
+        QuestionCheck ask(m_prompts);
+        runOdometer(tab,
+                    {u"1A1 1111"_s, OdometerRun::Direction::Forward, 500.0, true, u"03.03.2000"_s},
+                    ask);
+        QCOMPARE(tab.filter(), u"Vozidlo='1A1 1111'AND Datum>=03.03.2000"_s);
+        QCOMPARE(readingsInFile(), QList<double>({1.0, 1.0, 530.0}));
+    }
+
+    void tripsOfOneDayGoInRouteOrder()
+    {
+        DataSet& tab =
+            logbook({{QDate(2000, 3, 1), u"Zlín"_s, 10.0}, {QDate(2000, 3, 1), u"Brno"_s, 1.0}});
+        QuestionCheck ask(m_prompts);
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 0.0, false, {}}, ask);
+        tab.setFiltered(false);
+        tab.first();
+        QCOMPARE(tab.field(u"Misto").asString(), u"Brno"_s);
+        QCOMPARE(readingsInFile(), QList<double>({1.0, 11.0}));
+    }
+
+    void backwardBelowZero()
+    {
+        DataSet& tab = logbook(threeTrips());
+        QuestionCheck ask(m_prompts);
+        m_prompts.answerWithCheck(true, false);
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Backward, 35.0, false, {}}, ask);
+        QCOMPARE(m_prompts.texts(Kind::PlainMessage),
+                 QStringList(u"Chyba : Stav tachmetru je před jízdou č. 1 menší než 0. "
+                             u"Zkontrolujte počet ujetých kilometrů v celé Trasovník."_s));
+        // The named trip and the later ones have their new readings.
+        QCOMPARE(readingsInFile(), QList<double>({5.0, 5.0, 35.0}));
+    }
+
+    void stepLimit_data()
+    {
+        QTest::addColumn<int>("trips");
+        QTest::addColumn<bool>("forwardRun");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("forward 5000") << 5000 << true << false;
+        QTest::newRow("forward 5001") << 5001 << true << true;
+        QTest::newRow("backward 5001") << 5001 << false << false;
+        QTest::newRow("backward 5002") << 5002 << false << true;
+    }
+    void stepLimit()
+    {
+        QFETCH(int, trips);
+        QFETCH(bool, forwardRun);
+        QFETCH(bool, fails);
+        DataSet& tab = longLogbook(trips);
+        QuestionCheck ask(m_prompts);
+        const double start = forwardRun ? 0.0 : 100000.0;
+        runOdometer(
+            tab,
+            {u"1A1 1111"_s,
+             forwardRun ? OdometerRun::Direction::Forward : OdometerRun::Direction::Backward,
+             start,
+             false,
+             {}},
+            ask);
+        const QStringList shown = m_prompts.texts(Kind::PlainMessage);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first() == u"Chyba : Výpočet"_s, fails);
+        const QList<double> readings = readingsInFile();
+        // Every trip was written, and all of it reached the file.
+        for (int i = 0; i < trips; ++i) {
+            const double expected = forwardRun ? i + 1.0 : start - (trips - 1 - i);
+            QCOMPARE(readings.at(i), expected);
+        }
+    }
+
+    void vehicleAndModeRequired()
+    {
+        DataSet& tab = logbook(threeTrips());
+        QuestionCheck ask(m_prompts);
+        runOdometer(tab, {QString(), OdometerRun::Direction::Forward, 0.0, false, {}}, ask);
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::None, 0.0, false, {}}, ask);
+        runOdometer(tab, {u"9Z9 9999"_s, OdometerRun::Direction::Backward, 0.0, false, {}}, ask);
+        QCOMPARE(m_prompts.texts(Kind::PlainMessage),
+                 QStringList({u"Nejprve vyberte vozidlo !"_s,
+                              u"Vozidlo 9Z9 9999 nemá v trasovníku žádné jízdy k přepočtu."_s}));
+        QCOMPARE(tab.recordCount(), 0); // filtered to the unknown vehicle, nothing added
+        QCOMPARE(readingsInFile(), QList<double>({1.0, 1.0, 1.0}));
+    }
+
+    void rejectedFilter()
+    {
+        DataSet& tab = logbook(threeTrips());
+        QuestionCheck ask(m_prompts);
+        runOdometer(
+            tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 0.0, true, u"  .  .    "_s}, ask);
+        const QString shown = m_prompts.texts(Kind::PlainMessage).value(0);
+        QVERIFY2(shown.startsWith(u"Chyba filtru Vozidlo='1A1 1111'AND Datum>=  .  .     ("_s),
+                 qPrintable(shown));
+        QVERIFY(shown.endsWith(u")."_s));
+        QVERIFY(!tab.isFiltered());
+        QCOMPARE(tab.recordCount(), 3);
+    }
+
+    // ---- search conditions -------------------------------------------------------------
+
+    void searchConditions_data()
+    {
+        QTest::addColumn<QString>("built");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("matches");
+        QTest::newRow("route") << search::textCondition(u"Misto"_s, u"Praha"_s)
+                               << u"Misto='Praha*'"_s << 2;
+        QTest::newRow("date") << search::dateCondition(u">="_s, u"02.03.2000"_s)
+                              << u"Datum>='02.03.2000'"_s << 3;
+        QTest::newRow("number with comma")
+            << search::numberCondition(u"UjetoKm"_s, u"<"_s, 3.5) << u"UjetoKm<3,5"_s << 1;
+        QTest::newRow("whole number")
+            << search::numberCondition(u"UjetoKm"_s, u">"_s, 3.0) << u"UjetoKm>3"_s << 3;
+        QTest::newRow("flag") << search::flagCondition(u"Prives"_s) << u"Prives=true"_s << 0;
+    }
+    void searchConditions()
+    {
+        QFETCH(QString, built);
+        QFETCH(QString, expected);
+        QFETCH(int, matches);
+        QCOMPARE(built, expected);
+        DataSet& tab = logbook({{QDate(2000, 3, 1), u"Praha"_s, 3.0},
+                                {QDate(2000, 3, 2), u"Praha - Brno"_s, 200.0},
+                                {QDate(2000, 3, 3), u"Kolín - Praha"_s, 60.0},
+                                {QDate(2000, 3, 4), u"praha"_s, 4.0}});
+        tab.setFilter(built);
+        tab.setFiltered(true);
+        QCOMPARE(tab.recordCount(), matches);
+    }
+
+    // ---- range delete and go-to --------------------------------------------------------
+
+    void rangeDelete_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("left");
+        QTest::newRow("five trips") << u"02.03.2000"_s << u"6.3.2000"_s << 2;
+        QTest::newRow("empty range") << u"10.04.2000"_s << u"20.04.2000"_s << 7;
+        QTest::newRow("one day") << u"04.03.2000"_s << u"04.03.2000"_s << 6;
+    }
+    void rangeDelete()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, left);
+        QList<Trip> trips;
+        for (int day = 1; day <= 7; ++day)
+            trips.append({QDate(2000, 3, day), u"R"_s, 1.0});
+        DataSet& tab = logbook(trips);
+        tab.setFilter(u"Misto='R*'"_s); // a search filter before is replaced
+        tab.setFiltered(true);
+        QCOMPARE(deleteTripsBetween(tab, from, to), 7 - left);
+        QVERIFY(!tab.isFiltered());
+        QCOMPARE(tab.recordCount(), left);
+        QCOMPARE(readingsInFile().size(), left);
+    }
+
+    void rangeDeleteWithABadDate()
+    {
+        DataSet& tab = logbook(threeTrips());
+        QVERIFY_THROWS_EXCEPTION(StoreError,
+                                 deleteTripsBetween(tab, u"  .  .    "_s, u"1.1.2001"_s));
+        QVERIFY(!tab.isFiltered());
+        QCOMPARE(readingsInFile().size(), 3);
+    }
+
+    void goTo()
+    {
+        QList<Trip> trips;
+        for (int day = 1; day <= 12; ++day)
+            trips.append({QDate(2000, 3, day), u"R"_s, 1.0});
+        DataSet& tab = logbook(trips);
+        QCOMPARE(goToTrip(tab, 5), 5);
+        QCOMPARE(tab.recNo(), 5);
+        QCOMPARE(goToTrip(tab, 50), 12);
+        QCOMPARE(tab.recNo(), 12);
+        DataSet& empty = logbook({});
+        QCOMPARE(goToTrip(empty, 3), 1);
+        QCOMPARE(empty.recNo(), 0);
+    }
+
+    // ---- statistics --------------------------------------------------------------------
+
+    void monthFilters()
+    {
+        QCOMPARE(monthFilter(2, 2000), u"Datum>=1.2.2000 AND Datum<=29.2.2000"_s);
+        QCOMPARE(monthFilter(2, 1999), u"Datum>=1.2.1999 AND Datum<=28.2.1999"_s);
+        QCOMPARE(monthFilter(12, 1999), u"Datum>=1.12.1999 AND Datum<=31.12.1999"_s);
+    }
+
+    void statisticsOfAYear()
+    {
+        DataSet& tab = logbook({});
+        {
+            const testsupport::BulkPosts bulk(tab);
+            const auto trip = [&](QDate date, QVariant km, const QString& vehicle, bool personal,
+                                  bool trailer, double fare) {
+                addRow(tab, {{u"Datum", date},
+                             {u"Misto", u"R"_s},
+                             {u"UjetoKm", km},
+                             {u"Vozidlo", vehicle},
+                             {u"Soukrome", personal},
+                             {u"Prives", trailer},
+                             {u"Jizdne", fare},
+                             {u"Ostatni", 1.0},
+                             {u"CelkemKC", fare + 1.0}});
+            };
+            trip(QDate(1999, 12, 31), 1000.0, u"1A1 1111"_s, false, false, 5.0);
+            trip(QDate(2000, 1, 1), 10.0, u"1A1 1111"_s, false, true, 50.0);
+            trip(QDate(2000, 1, 31), QVariant(), u"1a1 1111"_s, true, false, 0.0);
+            trip(QDate(2000, 2, 29), 1234.5, u"1A1 1111"_s, false, false, 1000.0);
+            trip(QDate(2000, 2, 15), 7.0, u"2B2 2222"_s, false, false, 70.0);
+            trip(QDate(2000, 12, 31), 2.5, u"1A1 1111"_s, true, true, 25.0);
+            trip(QDate(2001, 1, 1), 3000.0, u"1A1 1111"_s, false, false, 5.0);
+        }
+        // The purchase log, open with purchases of both vehicles.
+        DataSet purchases(u"Nakup"_s);
+        purchases.setFieldDefs(schema::fuelPurchase());
+        purchases.setIndexFieldNames(QString::fromUtf16(schema::fuelPurchaseIndex));
+        purchases.setFileName(m_dir.filePath(u"n%1.phm"_s.arg(++m_file)));
+        purchases.createEmpty();
+        {
+            const testsupport::BulkPosts bulk(purchases);
+            addRow(purchases, {{u"Datum", QDate(2000, 2, 1)}, {u"Vozidlo", u"1A1 1111"_s}});
+            addRow(purchases, {{u"Datum", QDate(2000, 2, 2)}, {u"Vozidlo", u"2B2 2222"_s}});
+            addRow(purchases, {{u"Datum", QDate(2001, 2, 2)}, {u"Vozidlo", u"1A1 1111"_s}});
+        }
+        // A search filter on: the current trip is the third of the vehicle's.
+        tab.setFilter(u"Vozidlo='1A1 1111'"_s);
+        tab.setFiltered(true);
+        tab.setRecNo(3);
+        QCOMPARE(tab.field(u"Datum").asDate(), QDate(2000, 2, 29));
+
+        VehicleChoice vehicles;
+        vehicles.add(u"1A1 1111"_s, true);
+        vehicles.add(u"2B2 2222"_s, false);
+        const YearStatistics statistics = computeYearStatistics(tab, &purchases, 2000, vehicles);
+
+        QCOMPARE(YearStatistics::monthTexts(statistics.months[0]),
+                 QStringList({u"2"_s, u"1,0"_s, u"1,0"_s, u"10,0"_s, u"50,00"_s, u"2,00"_s,
+                              u"52,00"_s, u"1"_s, u"0"_s}));
+        QCOMPARE(YearStatistics::monthTexts(statistics.months[1]),
+                 QStringList({u"1"_s, u"1,0"_s, u"0,0"_s, u"1\u00a0234,5"_s, u"1\u00a0000,00"_s,
+                              u"1,00"_s, u"1\u00a0001,00"_s, u"0"_s, u"1"_s}));
+        QCOMPARE(YearStatistics::monthTexts(statistics.months[5]),
+                 QStringList({u"0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,00"_s, u"0,00"_s, u"0,00"_s,
+                              u"0"_s, u"0"_s}));
+        QCOMPARE(YearStatistics::yearTexts(statistics.year()),
+                 QStringList({u"4"_s, u"2,0"_s, u"2,0"_s, u"1\u00a0247,0"_s, u"1\u00a0075,00"_s,
+                              u"4,00"_s, u"1\u00a0079,00"_s, u"2"_s, u"1"_s}));
+        // Afterwards both are unfiltered and the same trip is current.
+        QVERIFY(!tab.isFiltered());
+        QVERIFY(!purchases.isFiltered());
+        QCOMPARE(tab.recordCount(), 7);
+        QCOMPARE(tab.recNo(), 5);
+        QCOMPARE(tab.field(u"Datum").asDate(), QDate(2000, 2, 29));
+        QVERIFY(!tab.controlsDisabled());
+
+        // Unfiltered before: the same number again; with no purchase log, no purchases.
+        tab.setRecNo(6);
+        const YearStatistics again = computeYearStatistics(tab, nullptr, 2000, vehicles);
+        QCOMPARE(tab.recNo(), 6);
+        QCOMPARE(again.year().purchases, 0);
+        QCOMPARE(again.year().trips, 4);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTools)
+#include "tst_tools.moc"
