@@ -34,7 +34,10 @@ class Registry;
 class TDefaultF;
 class TOptions;
 class TCenyPHmot;
+class TDelFromTo;
+class TGotoRecNo;
 class TResults;
+class TSearch;
 class TSeznamRidicu;
 class TStravne;
 class TVozidla;
@@ -146,6 +149,19 @@ public:
     void removeFilter();
     void Timer1Timer();
 
+    // Logbook tools, in TForm1Tools.cpp: statistics, odometer, search filter, range delete
+    // and go-to.
+    void InformaceClick();
+    void TachometrClick();
+    void VyhledatClick();
+    void VymazatOdDoClick();
+    void PrejitNaPolozkuClick();
+    // Detaches (false) and attaches again (true) the logbook's after-post reaction.
+    void attachTabAfterPost(bool attached);
+    TSearch* searchDialog();
+    TDelFromTo* deleteRangeDialog();
+    TGotoRecNo* goToDialog();
+
     // Reactions of Tab.
     void TabAfterOpen();
     void TabAfterClose();
@@ -183,6 +199,7 @@ private:
     void createCentral();
     void createStatusBar();
     void createContextMenus();
+    void connectTools();
     void connectData();
     void setAvailable(QAction* action, bool available);
     void updateCommands();
@@ -224,6 +241,9 @@ private:
     QPointer<TDefaultF> m_defaultF;
     QPointer<TResults> m_results;
     QPointer<TOptions> m_optionsDialog;
+    QPointer<TSearch> m_searchDialog;
+    QPointer<TDelFromTo> m_deleteRangeDialog;
+    QPointer<TGotoRecNo> m_goToDialog;
     TripFormOpener m_tripForm;
     DefaultsOpener m_openDefaults;
 

@@ -83,9 +83,9 @@ void TForm1::createActions()
     m_openRepairLog = command(u"openRepairLog"_s, u"Otevřít - Opravy vozidel..."_s, always, later,
                               QKeySequence(u"Ctrl+V"_s));
     m_information =
-        command(u"information"_s, u"Informace..."_s, always, later, QKeySequence(Qt::Key_F10));
+        command(u"information"_s, u"Informace..."_s, always, works, QKeySequence(Qt::Key_F10));
     m_odometer =
-        command(u"odometer"_s, u"Tachometr..."_s, logbook, later, QKeySequence(Qt::Key_F7));
+        command(u"odometer"_s, u"Tachometr..."_s, logbook, works, QKeySequence(Qt::Key_F7));
     m_print = command(u"print"_s, u"&Tisk..."_s, logbook, later, QKeySequence(u"Ctrl+T"_s));
     m_printerSetup = command(u"printerSetup"_s, u"Nastav&it tiskárnu"_s, always, works);
     LastTR = command(u"LastTR"_s, {}, always, works);
@@ -99,12 +99,12 @@ void TForm1::createActions()
     m_addTrip = command(u"addTrip"_s, u"&Nová..."_s, logbook, later);
     m_correctTrip = command(u"correctTrip"_s, u"&Opravit..."_s, logbook, later);
     m_deleteTrip = command(u"deleteTrip"_s, u"&Vymazat jízdu..."_s, logbook, works);
-    m_deleteRange = command(u"deleteRange"_s, u"Vymazat jízdy od ... do ..."_s, logbook, later);
-    m_search = command(u"search"_s, u"Vyhledat jízdu přes filtr"_s, logbook, later,
+    m_deleteRange = command(u"deleteRange"_s, u"Vymazat jízdy od ... do ..."_s, logbook, works);
+    m_search = command(u"search"_s, u"Vyhledat jízdu přes filtr"_s, logbook, works,
                        QKeySequence(u"Ctrl+F"_s));
     m_applyFilter = command(u"applyFilter"_s, u"Použít filtr..."_s, logbook, works);
     m_applyFilter->setCheckable(true);
-    m_goTo = command(u"goTo"_s, u"Přejít na jízdu č. ..."_s, logbook, later);
+    m_goTo = command(u"goTo"_s, u"Přejít na jízdu č. ..."_s, logbook, works);
     ReCalc = command(u"ReCalc"_s, u"Přepočítat celkové hodnoty"_s, logbook, later,
                      QKeySequence(Qt::Key_F12));
 
@@ -137,6 +137,7 @@ void TForm1::createActions()
     connect(m_optionsAction, &QAction::triggered, this, [this] { openOptions(false); });
     connect(m_calculatorAction, &QAction::triggered, this, &TForm1::startCalculator);
     connect(m_about, &QAction::triggered, this, &TForm1::openAbout);
+    connectTools();
 }
 
 void TForm1::createMenus()

@@ -1,0 +1,112 @@
+// The main window's logbook tools: statistics, odometer, search filter, range delete, go-to.
+
+#include "app/TDelFromTo.h"
+#include "app/TForm1.h"
+#include "app/TGotoRecNo.h"
+#include "app/TInfo.h"
+#include "app/TSearch.h"
+#include "app/TTachForm.h"
+#include "platform/QuestionCheck.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik {
+
+void TForm1::connectTools()
+{
+    connect(m_information, &QAction::triggered, this, &TForm1::InformaceClick);
+    connect(m_odometer, &QAction::triggered, this, &TForm1::TachometrClick);
+    connect(m_search, &QAction::triggered, this, &TForm1::VyhledatClick);
+    connect(m_deleteRange, &QAction::triggered, this, &TForm1::VymazatOdDoClick);
+    connect(m_goTo, &QAction::triggered, this, &TForm1::PrejitNaPolozkuClick);
+}
+
+void TForm1::InformaceClick()
+{
+    TInfo dialog(m_data.Tab, m_data.Cars, m_data.Nakup, m_prompts, this);
+    dialog.exec();
+}
+
+void TForm1::TachometrClick()
+{
+    if (!m_data.Tab.isActive())
+        return;
+    TTachForm dialog(
+        m_data.Tab, m_data.Cars, m_prompts,
+        {[this](const QString& text) { return QuestCheck(text, QuestionCheck::OdometerKind); },
+         [this](bool attached) {
+             attachTabAfterPost(attached);
+         }},
+        this);
+    dialog.exec();
+}
+
+void TForm1::attachTabAfterPost(bool attached)
+{
+    if (attached)
+        connect(&m_data.Tab, &DataSet::afterPost, this, &TForm1::TabAfterPost,
+                Qt::UniqueConnection);
+    else
+        disconnect(&m_data.Tab, &DataSet::afterPost, this, &TForm1::TabAfterPost);
+}
+
+TSearch* TForm1::searchDialog()
+{
+    // Made at the first use and kept for the run, with the condition and the values typed.
+    if (!m_searchDialog) {
+        m_searchDialog = new TSearch(m_data.Tab, m_prompts,
+                                     {[this] { showFilterIndicator(); },
+                                      [this] {
+                                          m_applyFilter->setChecked(false);
+                                          FiltrLabel->hide();
+                                      }},
+                                     this);
+    }
+    return m_searchDialog;
+}
+
+void TForm1::VyhledatClick()
+{
+    if (!m_data.Tab.isActive())
+        return;
+    searchDialog()->exec();
+    // Once the dialog has closed the indicator blinks while it is shown.
+    Timer1->start();
+}
+
+TDelFromTo* TForm1::deleteRangeDialog()
+{
+    if (!m_deleteRangeDialog)
+        m_deleteRangeDialog = new TDelFromTo(m_data.Tab, m_prompts, this);
+    return m_deleteRangeDialog;
+}
+
+void TForm1::VymazatOdDoClick()
+{
+    if (!m_data.Tab.isActive())
+        return;
+    deleteRangeDialog()->exec();
+}
+
+TGotoRecNo* TForm1::goToDialog()
+{
+    if (!m_goToDialog)
+        m_goToDialog = new TGotoRecNo(m_data.Tab, this);
+    return m_goToDialog;
+}
+
+void TForm1::PrejitNaPolozkuClick()
+{
+    if (!m_data.Tab.isActive())
+        return;
+    TGotoRecNo* window = goToDialog();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace trasovnik
