@@ -13,11 +13,14 @@
 #include "platform/QuestionCheck.h"
 #include "platform/ScriptedPrompts.h"
 #include "support/TableRows.h"
+#include "support/TestSupport.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
@@ -258,6 +261,61 @@ private slots:
             const double expected = forwardRun ? i + 1.0 : start - (trips - 1 - i);
             QCOMPARE(readings.at(i), expected);
         }
+    }
+
+    // The process dies part-way through a run (at the question about the third trip, after
+    // two readings were posted): the file holds none of the run.
+    void crashDuringOdometerRun()
+    {
+        DataSet& tab = logbook(threeTrips() + QList<Trip>{{QDate(2000, 3, 4), u"D"_s, 0.0}});
+        const QString path = tab.fileName();
+        tab.close();
+        const int code = testsupport::runInChild([&] {
+            DataSet child(u"Tab"_s);
+            trip::configureLogbook(child);
+            child.setFileName(path);
+            child.open();
+            int asked = 0;
+            OdometerRun run(child, m_prompts, [&](const QString&) {
+                if (++asked == 2)
+                    _exit(7); // the second zero-distance trip is the fourth
+                return true;
+            });
+            run.run({u"1A1 1111"_s, OdometerRun::Direction::Forward, 100.0, false, {}});
+            return 0;
+        });
+        QCOMPARE(code, 7);
+        tab.setFileName(path);
+        tab.open();
+        QCOMPARE(readingsInFile(), QList<double>({1.0, 1.0, 1.0, 1.0}));
+    }
+
+    // The same for a range delete that dies after its third delete.
+    void crashDuringRangeDelete()
+    {
+        QList<Trip> trips;
+        for (int day = 1; day <= 7; ++day)
+            trips.append({QDate(2000, 3, day), u"R"_s, 1.0});
+        DataSet& tab = logbook(trips);
+        const QString path = tab.fileName();
+        tab.close();
+        const int code = testsupport::runInChild([&] {
+            DataSet child(u"Tab"_s);
+            trip::configureLogbook(child);
+            child.setFileName(path);
+            child.open();
+            int deleted = 0;
+            QObject::connect(&child, &DataSet::afterDelete, [&] {
+                if (++deleted == 3)
+                    _exit(7);
+            });
+            deleteTripsBetween(child, u"01.03.2000"_s, u"31.03.2000"_s);
+            return 0;
+        });
+        QCOMPARE(code, 7);
+        tab.setFileName(path);
+        tab.open();
+        QCOMPARE(readingsInFile().size(), 7);
     }
 
     void vehicleAndModeRequired()
