@@ -110,8 +110,8 @@ void TestMainWindow::commands_data()
     row("openFuelLog", u"Otevřít - Nákupy PHM..."_s, u"Ctrl+P"_s, false, false);
     row("newRepairLog", u"Nový - Opravy vozidel..."_s, {}, false, false);
     row("openRepairLog", u"Otevřít - Opravy vozidel..."_s, u"Ctrl+V"_s, false, false);
-    row("information", u"Informace..."_s, u"F10"_s, false, false);
-    row("odometer", u"Tachometr..."_s, u"F7"_s, false, false);
+    row("information", u"Informace..."_s, u"F10"_s, true, true);
+    row("odometer", u"Tachometr..."_s, u"F7"_s, false, true);
     row("print", u"&Tisk..."_s, u"Ctrl+T"_s, false, false);
     row("printerSetup", u"Nastav&it tiskárnu"_s, {}, true, true);
     row("LastTR", u"Trasovník : (Není)"_s, {}, true, true);
@@ -122,10 +122,10 @@ void TestMainWindow::commands_data()
     row("addTrip", u"&Nová..."_s, {}, false, true);
     row("correctTrip", u"&Opravit..."_s, {}, false, true);
     row("deleteTrip", u"&Vymazat jízdu..."_s, {}, false, true);
-    row("deleteRange", u"Vymazat jízdy od ... do ..."_s, {}, false, false);
-    row("search", u"Vyhledat jízdu přes filtr"_s, u"Ctrl+F"_s, false, false);
+    row("deleteRange", u"Vymazat jízdy od ... do ..."_s, {}, false, true);
+    row("search", u"Vyhledat jízdu přes filtr"_s, u"Ctrl+F"_s, false, true);
     row("applyFilter", u"Použít filtr..."_s, {}, false, true);
-    row("goTo", u"Přejít na jízdu č. ..."_s, {}, false, false);
+    row("goTo", u"Přejít na jízdu č. ..."_s, {}, false, true);
     row("ReCalc", u"Přepočítat celkové hodnoty"_s, u"F12"_s, false, true);
     row("drivers", u"Seznam ři&dičů..."_s, {}, false, true);
     row("vehicles", u"Seznam &vozidel..."_s, {}, false, true);
