@@ -16,8 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using trasovnik::DataSet;
@@ -77,15 +79,20 @@ void create(DataSet& tab, const QString& path)
 }
 
 // Appends n trips from `first` on, spread over `days` days, in one transaction.
-void addTrips(DataSet& tab, int n, QDate first, int days, bool oneVehicle, std::mt19937& rng)
+void addTrips(DataSet& tab, int n, QDate first, int span, bool oneVehicle, std::mt19937& rng)
 {
-    std::uniform_int_distribution<int> day(0, days - 1);
+    std::uniform_int_distribution<int> day(0, span - 1);
     std::uniform_int_distribution<int> car(0, int(vehicles.size()) - 1);
     std::uniform_real_distribution<double> km(1.0, 400.0);
+    // Written day by day, as a logbook is kept (and as the store benchmark's logbooks are).
+    std::vector<int> days(std::size_t(n), 0);
+    for (int& d : days)
+        d = day(rng);
+    std::sort(days.begin(), days.end());
     tab.beginBulk();
     for (int i = 0; i < n; ++i) {
         tab.append();
-        tab.field(u"Datum").setAsDate(first.addDays(day(rng)));
+        tab.field(u"Datum").setAsDate(first.addDays(days[std::size_t(i)]));
         tab.field(u"Misto").setAsString(route(rng));
         tab.field(u"Vozidlo").setAsString(oneVehicle ? vehicles.first() : vehicles[car(rng)]);
         const double distance = std::round(km(rng) * 10.0) / 10.0;

@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -32,11 +34,16 @@ void VehicleChoice::add(const QString& spz, bool ticked)
 {
     if (ticked)
         m_ticked.append(spz.toCaseFolded());
+    m_known.clear();
 }
 
 bool VehicleChoice::counts(const QString& vehicle) const
 {
-    return m_ticked.contains(vehicle.toCaseFolded());
+    if (const auto known = m_known.constFind(vehicle); known != m_known.cend())
+        return *known;
+    const bool ticked = m_ticked.contains(vehicle.toCaseFolded());
+    m_known.insert(vehicle, ticked);
+    return ticked;
 }
 
 StatisticsRow YearStatistics::year() const
@@ -87,8 +94,22 @@ void countTrips(const DataSet& tab, const VehicleChoice& vehicles, StatisticsRow
     const int total = tab.fieldIndex(u"CelkemKC");
     const int trailer = tab.fieldIndex(u"Prives");
     const int count = tab.recordCount();
+    // The table keeps each distinct text once and hands out shared copies, so the texts of a
+    // vehicle's trips share their data: one answer per vehicle, found again by that data.
+    std::vector<std::pair<const QChar*, bool>> answers;
     for (int r = 0; r < count; ++r) {
-        if (!vehicles.counts(tab.textAt(r, vehicle)))
+        const QString text = tab.textAt(r, vehicle);
+        const auto known = std::find_if(answers.begin(), answers.end(),
+                                        [&](const auto& a) { return a.first == text.constData(); });
+        bool counted;
+        if (known != answers.end()) {
+            counted = known->second;
+        } else {
+            counted = vehicles.counts(text);
+            if (answers.size() < 64)
+                answers.emplace_back(text.constData(), counted);
+        }
+        if (!counted)
             continue;
         ++row.trips;
         if (tab.valueAt(r, personal).toBool())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,8 @@ public:
 
 private:
     QStringList m_ticked; // case-folded
+    // The answers given so far, by the text as stored: a logbook names few vehicles many times.
+    mutable QHash<QString, bool> m_known;
 };
 
 struct YearStatistics
