@@ -116,6 +116,8 @@ TInfo::TInfo(DataSet& tab, DataSet& cars, DataSet& purchases, Prompts& prompts, 
     layout->addLayout(side);
     layout->addWidget(tablePlace, 1);
 
+    fitTable();
+
     connect(Button1, &QPushButton::clicked, this, &TInfo::Button1Click);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -128,12 +130,12 @@ void TInfo::showEvent(QShowEvent* event)
 
 void TInfo::FormShow()
 {
-    if (!m_tab.isActive()) {
-        // The labels behind the table tell the user what to do first.
-        grid->hide();
+    const bool open = m_tab.isActive();
+    // Without a logbook the labels behind the table tell the user what to do first.
+    grid->setVisible(open);
+    m_noLogbook->setVisible(!open);
+    if (!open)
         return;
-    }
-    grid->show();
     Cars->clear();
     const int spz = m_cars.fieldIndex(u"SPZ");
     for (int row = 0; spz >= 0 && row < m_cars.recordCount(); ++row) {
@@ -174,6 +176,17 @@ void TInfo::fill(const YearStatistics& statistics)
         cell->setFont(bold);
         cell->setText(year[column]);
     }
+    fitTable();
+}
+
+void TInfo::fitTable()
+{
+    // The whole table shows, every column as wide as its widest text, without scrolling.
+    grid->resizeColumnsToContents();
+    const int frame = 2 * grid->frameWidth();
+    grid->setMinimumSize(grid->horizontalHeader()->length() + frame,
+                         grid->horizontalHeader()->height() + grid->verticalHeader()->length() +
+                             frame);
 }
 
 void TInfo::done(int result)

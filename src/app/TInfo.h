@@ -36,6 +36,7 @@ protected:
 private:
     void FormShow();
     void fill(const YearStatistics& statistics);
+    void fitTable();
 
     DataSet& m_tab;
     DataSet& m_cars;
