@@ -34,6 +34,9 @@ class Registry;
 class TDefaultF;
 class TOptions;
 class TCenyPHmot;
+class TCasteJizdy;
+class TKalendar;
+class TObceFrm;
 class TResults;
 class TSeznamRidicu;
 class TStravne;
@@ -93,6 +96,16 @@ public:
         TStravne* mealRates = nullptr;
     };
     void setReferenceDialogs(const ReferenceDialogs& dialogs);
+
+    // The municipalities, the frequent routes and the calendar, made once at start-up: they
+    // enable their menu entries.
+    struct RouteDialogs
+    {
+        TObceFrm* municipalities = nullptr;
+        TCasteJizdy* frequentRoutes = nullptr;
+        TKalendar* calendar = nullptr;
+    };
+    void setRouteDialogs(const RouteDialogs& dialogs);
 
     // The trip form. Until there is one, adding and correcting a trip stay disabled.
     void setTripForm(TripFormOpener opener);

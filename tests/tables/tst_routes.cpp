@@ -19,8 +19,8 @@
 #include "tables/TObce.h"
 #include "tables/TObceFrm.h"
 #include "widgets/DBGrid.h"
-#include "widgets/DataSetModel.h"
 #include "widgets/DBNavigator.h"
+#include "widgets/DataSetModel.h"
 #include "widgets/EnterPressesButton.h"
 
 #include <QApplication>
