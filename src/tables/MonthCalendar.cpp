@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace trasovnik {
@@ -115,7 +117,10 @@ QRect MonthCalendar::monthRect(int index) const
 {
     const QSize month = monthSize();
     const int perRow = columns();
-    return {QPoint((index % perRow) * month.width(), (index / perRow) * month.height()), month};
+    // The months stand in the middle of the width they leave.
+    const int left = std::max(0, (width() - perRow * month.width()) / 2);
+    return {QPoint(left + (index % perRow) * month.width(), (index / perRow) * month.height()),
+            month};
 }
 
 void MonthCalendar::paintEvent(QPaintEvent*)

@@ -40,6 +40,7 @@ TCasteJizdy::TCasteJizdy(DataSet& used, DataSet& tab, Prompts& prompts, QWidget*
     RxDBGrid1->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
     RxDBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    RxDBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     RxDBGrid1->verticalHeader()->hide();
     RxDBGrid1->setMinimumSize(460, 220);
     m_moves->setDataSet(&used);

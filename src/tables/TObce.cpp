@@ -36,7 +36,7 @@ TObce::TObce(DataSet& mesta, DataSet& tab, Prompts& prompts, QWidget* parent)
       SpeedButton1(named<QPushButton>(u"SpeedButton1"_s, u"Posunout na&horu"_s, this)),
       SpeedButton2(named<QPushButton>(u"SpeedButton2"_s, u"Posunout &dolů"_s, this)),
       SpeedButton6(named<QPushButton>(u"SpeedButton6"_s, u"Na konec"_s, this)),
-      SpeedButton4(named<QPushButton>(u"SpeedButton4"_s, u"Vy&mazat"_s, this)),
+      SpeedButton4(named<QPushButton>(u"SpeedButton4"_s, u"V&ymazat"_s, this)),
       SpeedButton3(named<QPushButton>(u"SpeedButton3"_s, u"Vymazat vš&e"_s, this)),
       Button7(named<QPushButton>(u"Button7"_s, u"Přejmenovat"_s, this)),
       Button6(named<QPushButton>(u"Button6"_s, u"Přidat do &seznamu"_s, this)),

@@ -581,9 +581,10 @@ private slots:
     {
         RouteFixture f;
         TObce dialog(f.data.Mesta, f.data.Tab, f.prompts);
-        // The two Alt+M commands are the given captions "Za&měnit za" and "Vy&mazat"; every
-        // other letter does one thing.
-        QCOMPARE(testsupport::clashes(testsupport::mnemonicsOf(dialog)).size(), 2);
+        // Each Alt letter does one thing: the delete command underlines its "y", since "m"
+        // is the replace command's.
+        QCOMPARE(testsupport::clashes(testsupport::mnemonicsOf(dialog)), QStringList());
+        QCOMPARE(child<QPushButton>(dialog, u"SpeedButton4"_s)->text(), u"V&ymazat"_s);
         ModalDrive drive([&](QWidget* shown) {
             activate(shown);
             addByKeyboard(dialog, u"Be"_s);
