@@ -543,6 +543,8 @@ private slots:
         QTest::addColumn<bool>("added");
         QTest::newRow("new") << u"Zlín"_s << true;
         QTest::newRow("duplicate") << u"Beta"_s << false;
+        // A blank name would only be an empty row of the list.
+        QTest::newRow("nothing typed") << QString() << false;
     }
 
     void addToList()
@@ -568,6 +570,8 @@ private slots:
         QStringList expected = before;
         if (added) {
             expected << typed; // last in Czech order
+            QCOMPARE(f.messages(), QStringList());
+        } else if (typed.isEmpty()) {
             QCOMPARE(f.messages(), QStringList());
         } else {
             QCOMPARE(f.messages(),
@@ -722,6 +726,71 @@ private slots:
             QCOMPARE(f.data.Used.recordCount(), 0);
             QVERIFY(!routes.current());
         }
+    }
+
+    // "&Vybrat" on an empty list closes and leaves the trip's route and distance alone.
+    void pickFromAnEmptyList()
+    {
+        RouteFixture f;
+        FrequentRoutes(f.data.Used).clearAll();
+        f.data.Tab.field(u"UjetoKm").setAsFloat(12.0);
+        TCasteJizdy dialog(f.data.Used, f.data.Tab, f.prompts);
+        QStringList handed{u"stale"_s};
+        dialog.setRouteListSink([&](const QStringList& routes) { handed = routes; });
+        ModalDrive drive([&](QWidget* shown) {
+            activate(shown);
+            key(Qt::Key_Return);
+        });
+        dialog.exec();
+        VERIFY_MODAL_DRIVEN(drive);
+        QCOMPARE(f.route(), u"Původní"_s);
+        QCOMPARE(f.data.Tab.field(u"UjetoKm").asFloat(), 12.0);
+        QCOMPARE(handed, QStringList());
+    }
+
+    void tabOrder_data()
+    {
+        QTest::addColumn<bool>("municipalities");
+        QTest::addColumn<QStringList>("order");
+        // One column: Tab passes the row below the current one before it leaves the grid.
+        QTest::newRow("municipalities")
+            << true << QStringList{u"DBGrid1"_s, u"DBGrid1"_s, u"Button1"_s,
+                                   u"insert"_s,  u"delete"_s,  u"DBGrid1"_s};
+        QTest::newRow("frequent routes")
+            << false
+            << QStringList{u"Button1"_s, u"Button3"_s, u"Button2"_s, u"first"_s, u"prior"_s,
+                           u"next"_s,    u"last"_s,    u"insert"_s,  u"delete"_s};
+    }
+
+    // Every command of the two lists can be reached with Tab.
+    void tabOrder()
+    {
+        QFETCH(bool, municipalities);
+        QFETCH(QStringList, order);
+        RouteFixture f;
+        {
+            const testsupport::BulkPosts bulk(f.data.Used);
+            addRow(f.data.Used, {{u"Misto", u"Brno - Zlín"_s}, {u"km", 99}});
+        }
+        // Next to the last row, and in the middle of the routes, where the bars go both ways.
+        f.data.Mesta.setRecNo(f.data.Mesta.recordCount() - 1);
+        f.data.Used.setRecNo(2);
+        TObceFrm towns(f.data.Mesta, f.prompts);
+        TCasteJizdy routes(f.data.Used, f.data.Tab, f.prompts);
+        QDialog& dialog = municipalities ? static_cast<QDialog&>(towns) : routes;
+        ModalDrive drive([&](QWidget* shown) {
+            activate(shown);
+            child<QWidget>(dialog, order.first())->setFocus(Qt::TabFocusReason);
+            QStringList visited{focused()->objectName()};
+            for (qsizetype i = 1; i < order.size(); ++i) {
+                key(Qt::Key_Tab);
+                visited << focused()->objectName();
+            }
+            QCOMPARE(visited, order);
+            dialog.done(QDialog::Rejected);
+        });
+        dialog.exec();
+        VERIFY_MODAL_DRIVEN(drive);
     }
 
     // --- the municipality list ---
