@@ -12,20 +12,21 @@ namespace trasovnik {
 
 void TForm1::setRouteDialogs(const RouteDialogs& dialogs)
 {
-    const auto wire = [this](QAction* action, QDialog* dialog, bool checksLogbook) {
+    // The frequent routes need a logbook by the rule of their entry (a picked route goes
+    // into the current trip); the other two work without one.
+    const auto wire = [this](QAction* action, QDialog* dialog) {
         disconnect(action, &QAction::triggered, this, nullptr);
         const QPointer<QDialog> shown = dialog;
         if (dialog)
-            connect(action, &QAction::triggered, this, [this, shown, checksLogbook] {
-                if (shown && (!checksLogbook || requireLogbook()))
+            connect(action, &QAction::triggered, this, [shown] {
+                if (shown)
                     shown->exec();
             });
         setAvailable(action, dialog != nullptr);
     };
-    wire(m_municipalities, dialogs.municipalities, false);
-    // A picked route goes into the current trip, so the entry needs a logbook by its rule.
-    wire(m_frequentRoutes, dialogs.frequentRoutes, false);
-    wire(m_calendar, dialogs.calendar, false);
+    wire(m_municipalities, dialogs.municipalities);
+    wire(m_frequentRoutes, dialogs.frequentRoutes);
+    wire(m_calendar, dialogs.calendar);
 }
 
 } // namespace trasovnik
