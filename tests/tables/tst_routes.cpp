@@ -295,6 +295,25 @@ private slots:
         QCOMPARE(f.messages(), QStringList());
     }
 
+    // In the route list Enter writes the route; Alt+A is the way there.
+    void enterInTheListWrites()
+    {
+        RouteFixture f;
+        TObce dialog(f.data.Mesta, f.data.Tab, f.prompts);
+        dialog.setCalledFromTrip(true);
+        ModalDrive drive([&](QWidget* shown) {
+            activate(shown);
+            addByKeyboard(dialog, u"Be"_s);
+            addByKeyboard(dialog, u"Al"_s);
+            key(Qt::Key_A, Qt::AltModifier); // "Tr&asa:"
+            QCOMPARE(focused()->objectName(), u"list"_s);
+            key(Qt::Key_Return);
+        });
+        dialog.exec();
+        VERIFY_MODAL_DRIVEN(drive);
+        QCOMPARE(f.route(), u"Beta - Alpha"_s);
+    }
+
     void writesOnlyWhenCalledFromTrip_data()
     {
         QTest::addColumn<bool>("called");
