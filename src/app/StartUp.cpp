@@ -5,8 +5,12 @@
 #include "entry/TDefaultF.h"
 #include "entry/TOptions.h"
 #include "entry/TPridat.h"
+#include "tables/TCasteJizdy.h"
 #include "tables/TCenyPHmot.h"
 #include "tables/TDatum.h"
+#include "tables/TKalendar.h"
+#include "tables/TObce.h"
+#include "tables/TObceFrm.h"
 #include "tables/TSeznamRidicu.h"
 #include "tables/TStravne.h"
 #include "tables/TUcely.h"
@@ -33,8 +37,10 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
     // The defaults; the meal-rate editor, the background picture, municipalities.
     form.setDefaultsDialog(new TDefaultF(form.registry(), data.Cars, data.Ridici, &form));
     auto* mealRates = new TStravne(data.StravneTAB, form.prompts(), &form);
+    auto* municipalities = new TObceFrm(data.Mesta, form.prompts(), &form);
     progress(10);
     // Search, calendar.
+    auto* calendar = new TKalendar(&form);
     progress(15);
     // Go to a trip.
     progress(20);
@@ -51,7 +57,9 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
     vehicles->setDriversDialog(drivers);
     progress(50);
     // The compensation calculator (the trip form's own), frequent routes, distances.
+    auto* frequentRoutes = new TCasteJizdy(data.Used, data.Tab, form.prompts(), &form);
     auto* distanceDialog = new TVzdalenost(&form);
+    form.setRouteDialogs({municipalities, frequentRoutes, calendar});
     progress(60);
     // Purposes, the date dialog, fuel prices.
     auto* purposes = new TUcely(form.prompts(), &form);
@@ -62,13 +70,14 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
     auto* basicRates = new TZakladniNahrady(data.Zakladni, form.prompts(), &form);
     form.setReferenceDialogs({vehicles, drivers, fuelPrices, basicRates, mealRates});
     progress(75);
-    // The options; the municipality entry.
+    // The options; the route builder.
     form.setOptionsDialog(new TOptions(form.options(), form.registry(), form.prompts(), &form));
     auto* tripForm =
         new TPridat({data, form, form.prompts(), form.registry(), form.options(),
                      *form.defaultsDialog(), form.referenceEditors(), *datePicker, *distanceDialog},
                     &form);
     form.setTripForm([tripForm](TripFormMode mode) { tripForm->showModal(mode); });
+    auto* routeBuilder = new TObce(data.Mesta, data.Tab, form.prompts(), &form);
     tripForm->setDialogs({
         [vehicles] { vehicles->open(); },
         [drivers] { drivers->exec(); },
@@ -78,7 +87,15 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
                    TripFormDialogs::Pick pick) {
             purposes->showModal(list, std::move(handBack), std::move(pick));
         },
+        [routeBuilder] {
+            routeBuilder->setCalledFromTrip(true);
+            routeBuilder->exec();
+        },
+        [frequentRoutes] { frequentRoutes->exec(); },
     });
+    routeBuilder->setDistanceDialog([tripForm] { tripForm->askDistance(); });
+    frequentRoutes->setRouteListSink(
+        [tripForm](const QStringList& routes) { tripForm->setRouteItems(routes); });
     progress(80);
     progress(90);
     progress(95);

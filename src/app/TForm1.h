@@ -34,8 +34,11 @@ class Registry;
 class TDefaultF;
 class TOptions;
 class TCenyPHmot;
+class TCasteJizdy;
 class TDelFromTo;
 class TGotoRecNo;
+class TKalendar;
+class TObceFrm;
 class TResults;
 class TSearch;
 class TSeznamRidicu;
@@ -96,6 +99,16 @@ public:
         TStravne* mealRates = nullptr;
     };
     void setReferenceDialogs(const ReferenceDialogs& dialogs);
+
+    // The municipalities, the frequent routes and the calendar, made once at start-up: they
+    // enable their menu entries.
+    struct RouteDialogs
+    {
+        TObceFrm* municipalities = nullptr;
+        TCasteJizdy* frequentRoutes = nullptr;
+        TKalendar* calendar = nullptr;
+    };
+    void setRouteDialogs(const RouteDialogs& dialogs);
 
     // The trip form. Until there is one, adding and correcting a trip stay disabled.
     void setTripForm(TripFormOpener opener);

@@ -66,6 +66,10 @@ struct TripFormDialogs
     // Shows the purposes dialog on a copy of the list; it hands the list back and the
     // chosen purpose through the two functions.
     std::function<void(const QStringList& list, HandBack handBack, Pick pick)> purposes;
+    // The route builder ("O", and Enter in an empty route box) and the frequent routes
+    // ("..." beside the route); both write into the trip themselves.
+    std::function<void()> routeBuilder;
+    std::function<void()> frequentRoutes;
 };
 
 // The trip form: the modal dialog in which a trip is entered or corrected. It edits the
@@ -118,6 +122,12 @@ public:
     void Button1Click();
     void Button2Click();
     void Button7Click();
+    void Button13Click(); // the route builder
+    void Button4Click();  // the frequent routes
+
+    // The distance dialog on the trip being edited: after "&OK" the odometer start box, the
+    // trip's Tachometr and its UjetoKm take its values. True after "&OK".
+    bool askDistance();
 
     void reject() override;
 

@@ -25,6 +25,8 @@ void TPridat::setDialogs(TripFormDialogs dialogs)
     wire(Button1, bool(m_dialogs.vehicles), &TPridat::Button1Click);
     wire(Button2, bool(m_dialogs.drivers), &TPridat::Button2Click);
     wire(Button7, bool(m_dialogs.purposes), &TPridat::Button7Click);
+    wire(Button13, bool(m_dialogs.routeBuilder), &TPridat::Button13Click);
+    wire(Button4, bool(m_dialogs.frequentRoutes), &TPridat::Button4Click);
     disconnect(Button10, &QPushButton::clicked, this, nullptr);
     disconnect(Button11, &QPushButton::clicked, this, nullptr);
     Button10->setEnabled(bool(m_dialogs.fuelPrices));
@@ -57,6 +59,29 @@ void TPridat::Button2Click()
     m_dialogs.drivers();
     backFromDialog();
     RxDBLookupCombo2->setFocus(Qt::OtherFocusReason);
+}
+
+void TPridat::Button13Click()
+{
+    if (!m_dialogs.routeBuilder)
+        return;
+    // The builder writes the route into the trip, which must be in editing for it.
+    if (!flushAll() || !ensureEditing())
+        return;
+    m_dialogs.routeBuilder();
+    backFromDialog();
+    dbTrasa->setFocus(Qt::OtherFocusReason);
+}
+
+void TPridat::Button4Click()
+{
+    if (!m_dialogs.frequentRoutes)
+        return;
+    if (!flushAll() || !ensureEditing())
+        return;
+    m_dialogs.frequentRoutes();
+    backFromDialog();
+    dbTrasa->setFocus(Qt::OtherFocusReason);
 }
 
 void TPridat::Button7Click()

@@ -474,6 +474,8 @@ void TPridat::routeEnter()
     const RouteEnterResult result = m_routeBox->enter();
     switch (result.action) {
     case RouteEnterAction::OpenRouteBuilder:
+        Button13Click();
+        return;
     case RouteEnterAction::StayInRoute:
         return;
     case RouteEnterAction::AcceptRoute:
@@ -482,25 +484,33 @@ void TPridat::routeEnter()
     case RouteEnterAction::AskDistance:
         if (!ensureEditing())
             return;
-        const int answer = m_distanceDialog.exec();
-        backFromDialog();
-        if (answer == QDialog::Accepted) {
-            const double begin = m_distanceDialog.begin();
-            const double end = m_distanceDialog.end();
+        const bool accepted = askDistance();
+        dbTrasa->flush();
+        if (accepted) {
             const double distance = m_distanceDialog.distance();
-            TachBegin->setText(fmt::formatNumber(begin, u"0.0"));
-            guarded([&] {
-                writeField(u"Tachometr"_s, end);
-                writeField(u"UjetoKm"_s, distance);
-            });
-            dbTrasa->flush();
             guarded([&] { m_routeBox->rememberRoute(result.text, distance); });
-        } else {
-            dbTrasa->flush();
         }
         break;
     }
     DBUcel->setFocus();
+}
+
+bool TPridat::askDistance()
+{
+    if (!ensureEditing())
+        return false;
+    const int answer = m_distanceDialog.exec();
+    backFromDialog();
+    if (answer != QDialog::Accepted)
+        return false;
+    const double end = m_distanceDialog.end();
+    const double distance = m_distanceDialog.distance();
+    TachBegin->setText(fmt::formatNumber(m_distanceDialog.begin(), u"0.0"));
+    guarded([&] {
+        writeField(u"Tachometr"_s, end);
+        writeField(u"UjetoKm"_s, distance);
+    });
+    return true;
 }
 
 // ---- leaving fields ---------------------------------------------------------------------

@@ -129,14 +129,14 @@ void TestMainWindow::commands_data()
     row("ReCalc", u"Přepočítat celkové hodnoty"_s, u"F12"_s, false, true);
     row("drivers", u"Seznam ři&dičů..."_s, {}, false, true);
     row("vehicles", u"Seznam &vozidel..."_s, {}, false, true);
-    row("frequentRoutes", u"Časté jízdy..."_s, {}, false, false);
-    row("municipalities", u"Seznam obcí..."_s, {}, false, false);
+    row("frequentRoutes", u"Časté jízdy..."_s, {}, false, true);
+    row("municipalities", u"Seznam obcí..."_s, {}, true, true);
     row("fuelPrices", u"Ceny pohonných hmot..."_s, {}, false, true);
     row("basicRates", u"Sazby &základních náhrad..."_s, {}, false, true);
     row("mealRates", u"Sazby straveného..."_s, {}, false, true);
     row("options", u"Nastavení ..."_s, {}, true, true);
     row("calculator", u"Kalkulačka..."_s, u"Alt+F12"_s, true, true);
-    row("calendar", u"Kalendář..."_s, u"Alt+F11"_s, false, false);
+    row("calendar", u"Kalendář..."_s, u"Alt+F11"_s, true, true);
     row("about", u"O programu..."_s, {}, true, true);
     // Tool bar, by hint.
     row("BitBtn1", u"Přidat jízdu"_s, {}, false, false);
