@@ -5,6 +5,10 @@
 #include "entry/TDefaultF.h"
 #include "entry/TOptions.h"
 #include "entry/TPridat.h"
+#include "logs/TNakupPHM.h"
+#include "logs/TNakupPridat.h"
+#include "logs/TOpravy.h"
+#include "logs/TOpravyPridat.h"
 #include "tables/TCenyPHmot.h"
 #include "tables/TDatum.h"
 #include "tables/TSeznamRidicu.h"
@@ -41,6 +45,8 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
     progress(25);
     // The totals; adding a repair, range delete.
     form.setResultsWindow(new TResults(data.Tab, form.registry(), &form));
+    auto* repairEntry = new TOpravyPridat(data, form.prompts(), &form);
+    auto* repairs = new TOpravy(data.OpravyTab, *repairEntry, form.prompts(), &form);
     progress(30);
     progress(40);
     // The trip form's slot; it is made after the options, which it reads from the start.
@@ -61,6 +67,8 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
     // Basic rates; the fuel-purchase list and its entry.
     auto* basicRates = new TZakladniNahrady(data.Zakladni, form.prompts(), &form);
     form.setReferenceDialogs({vehicles, drivers, fuelPrices, basicRates, mealRates});
+    auto* fuelEntry = new TNakupPridat(data, form.prompts(), &form);
+    auto* fuel = new TNakupPHM(data.Nakup, *fuelEntry, form.prompts(), &form);
     progress(75);
     // The options; the municipality entry.
     form.setOptionsDialog(new TOptions(form.options(), form.registry(), form.prompts(), &form));
@@ -78,7 +86,9 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
                    TripFormDialogs::Pick pick) {
             purposes->showModal(list, std::move(handBack), std::move(pick));
         },
+        [fuel] { fuel->showOverModal(); },
     });
+    form.setLogWindows({fuel, fuelEntry, repairs, repairEntry});
     progress(80);
     progress(90);
     progress(95);

@@ -34,6 +34,10 @@ class Registry;
 class TDefaultF;
 class TOptions;
 class TCenyPHmot;
+class TNakupPHM;
+class TNakupPridat;
+class TOpravy;
+class TOpravyPridat;
 class TResults;
 class TSeznamRidicu;
 class TStravne;
@@ -93,6 +97,35 @@ public:
         TStravne* mealRates = nullptr;
     };
     void setReferenceDialogs(const ReferenceDialogs& dialogs);
+
+    // The side logs' windows made once at start-up (after the trip form): they enable the
+    // fuel-purchase and repair commands. In TForm1Logs.cpp, as the commands below.
+    struct LogWindows
+    {
+        TNakupPHM* fuel = nullptr;
+        TNakupPridat* fuelEntry = nullptr;
+        TOpravy* repairs = nullptr;
+        TOpravyPridat* repairEntry = nullptr;
+    };
+    void setLogWindows(const LogWindows& windows);
+    TNakupPHM* fuelWindow() const;
+    TOpravy* repairWindow() const;
+    // Fuel-purchase file commands.
+    void NovNkupPHM1Click();
+    void OtevtNkupPHM1Click();
+    void LastPHMClick();
+    // Repair file commands.
+    void NovsouborOpravyvozidel1Click();
+    void OtevtsouborOpravyvozidel1Click();
+    void LastOpravyClick();
+    // Adds a trip, then a fuel purchase for its vehicle and date.
+    void Button1Click();
+    // The grid's "Přidat nákup PHM...": a purchase for the current trip.
+    void gridPurchaseClick();
+    // A side log's list tells that the user selected a record: the logbook moves to its
+    // trip when the list is the active window, a logbook is open, the option Spojit is
+    // ticked and the side log is open.
+    void Spoj(const QWidget& list, DataSet& sideLog);
 
     // The trip form. Until there is one, adding and correcting a trip stay disabled.
     void setTripForm(TripFormOpener opener);
@@ -207,6 +240,10 @@ private:
     void applyShowHide(bool shown);
     void showToolWindow(QWidget& toolWindow);
     void showError(const QString& text);
+    // The side logs, in TForm1Logs.cpp.
+    void deleteLogWindows();
+    void fuelLogOpened(const QString& path);
+    void repairLogOpened(const QString& path);
 
     Prompts& m_prompts;
     Registry& m_registry;
@@ -225,6 +262,13 @@ private:
     QPointer<TResults> m_results;
     QPointer<TOptions> m_optionsDialog;
     TripFormOpener m_tripForm;
+    // The side logs' windows and what only they enable.
+    QPointer<TNakupPHM> m_fuelWindow;
+    QPointer<TNakupPridat> m_fuelEntry;
+    QPointer<TOpravy> m_repairWindow;
+    QPointer<TOpravyPridat> m_repairEntry;
+    QAction* m_addTripWithPurchase = nullptr;
+    QAction* m_gridPurchase = nullptr;
     DefaultsOpener m_openDefaults;
 
     QList<Rule> m_rules;

@@ -66,6 +66,8 @@ struct TripFormDialogs
     // Shows the purposes dialog on a copy of the list; it hands the list back and the
     // chosen purpose through the two functions.
     std::function<void(const QStringList& list, HandBack handBack, Pick pick)> purposes;
+    // Shows the fuel-purchase list; the button needs an open fuel-purchase log too.
+    std::function<void()> fuelPurchases;
 };
 
 // The trip form: the modal dialog in which a trip is entered or corrected. It edits the
@@ -173,6 +175,7 @@ private:
     void navigate(void (DataSet::*move)());
     void updateRecordLabel();
     void backFromDialog();
+    void updateFuelButton();
     void storePurposes();
 
     Compensation m_rules;
