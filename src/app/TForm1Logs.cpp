@@ -15,6 +15,7 @@
 #include "widgets/DBGrid.h"
 
 #include <QAction>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -22,12 +23,21 @@ namespace trasovnik {
 
 namespace {
 
-// A list window comes up beside the main window the first time, then where the user left it.
-void showLogWindow(SideLogWindow& window, const std::function<void(QWidget&)>& place)
+// A list window comes up beside the main window the first time, then where the user left it;
+// below the other list when that one is up where this one would come.
+void showLogWindow(SideLogWindow& window, const std::function<void(QWidget&)>& place,
+                   const QWidget* other)
 {
     if (!window.property("placed").toBool()) {
         place(window);
         window.setProperty("placed", true);
+        if (other && other->isVisible() &&
+            other->frameGeometry().intersects(QRect(window.pos(), window.size()))) {
+            const QPoint below = other->frameGeometry().bottomLeft() + QPoint(0, 1);
+            const QScreen* screen = other->screen();
+            if (!screen || below.y() + window.height() <= screen->availableGeometry().bottom())
+                window.move(below);
+        }
     }
     window.showBeside();
 }
@@ -113,7 +123,9 @@ void TForm1::fuelLogOpened(const QString& path)
     LastPHM->setText(u"Nákupy PHM : "_s + path);
     settings::write(m_registry, Setting::LastPHM, path);
     if (m_fuelWindow)
-        showLogWindow(*m_fuelWindow, [this](QWidget& window) { placeToolWindowBeside(window); });
+        showLogWindow(
+            *m_fuelWindow, [this](QWidget& window) { placeToolWindowBeside(window); },
+            m_repairWindow);
 }
 
 void TForm1::NovNkupPHM1Click()
@@ -149,7 +161,9 @@ void TForm1::LastPHMClick()
         m_prompts.message(outcome.message);
     // Shown also after a failure, empty: the user sees where the purchases would be.
     if (m_fuelWindow)
-        showLogWindow(*m_fuelWindow, [this](QWidget& window) { placeToolWindowBeside(window); });
+        showLogWindow(
+            *m_fuelWindow, [this](QWidget& window) { placeToolWindowBeside(window); },
+            m_repairWindow);
 }
 
 void TForm1::Button1Click()
@@ -192,7 +206,9 @@ void TForm1::repairLogOpened(const QString& path)
     LastOpravy->setText(u"Opravy vozidel : "_s + path);
     settings::write(m_registry, Setting::LastOpravy, path);
     if (m_repairWindow)
-        showLogWindow(*m_repairWindow, [this](QWidget& window) { placeToolWindowBeside(window); });
+        showLogWindow(
+            *m_repairWindow, [this](QWidget& window) { placeToolWindowBeside(window); },
+            m_fuelWindow);
 }
 
 void TForm1::NovsouborOpravyvozidel1Click()
@@ -227,7 +243,9 @@ void TForm1::LastOpravyClick()
     if (outcome.kind == LogbookOutcome::Kind::Failed)
         m_prompts.message(outcome.message);
     if (m_repairWindow)
-        showLogWindow(*m_repairWindow, [this](QWidget& window) { placeToolWindowBeside(window); });
+        showLogWindow(
+            *m_repairWindow, [this](QWidget& window) { placeToolWindowBeside(window); },
+            m_fuelWindow);
 }
 
 // ---- the link to the logbook ----------------------------------------------------------

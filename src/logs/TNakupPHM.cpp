@@ -36,8 +36,9 @@ TNakupPHM::TNakupPHM(DataSet& nakup, TNakupPridat& entry, Prompts& prompts, QWid
 {
     setObjectName(u"TNakupPHM"_s);
     // Each column as wide as its usual content; the place takes the rest.
-    const QString samples[] = {u"00.00.0000"_s, u"00:00"_s, u"1A2 3456"_s, u"Benzina Praha"_s,
-                               u"00,00"_s,      u"000,0"_s, u"0 000,00"_s};
+    const QString samples[] = {
+        u"00.00.0000"_s, u"00:00"_s, u"1A2 3456"_s, u"Benzina Praha-Chodov"_s,
+        u"00,00"_s,      u"000,0"_s, u"0 000,00"_s};
     QHeaderView* header = grid()->horizontalHeader();
     const int margin = 2 * fontMetrics().averageCharWidth();
     int width = 0;
