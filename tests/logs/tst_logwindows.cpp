@@ -17,10 +17,12 @@
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupCombo.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
@@ -108,6 +110,8 @@ private slots:
     void gridPurchaseForTheCurrentTrip();
     void addTripWithPurchase();
     void tripFormFuelButton();
+    void tripFormShowsTheListAboveItself();
+    void calendarPicksTheDate();
     void spojMovesTheLogbook();
     void allThreeReopenedAfterACrash();
 
@@ -577,6 +581,69 @@ void TestLogWindows::tripFormFuelButton()
     look(u"closed"_s, [&] { f.form->BitBtn2Click(); });
     QCOMPARE(seen, (QStringList{u"no fuel log off next"_s, u"fuel log on next"_s,
                                 u"with purchase off"_s, u"after on next"_s, u"closed off next"_s}));
+}
+
+void TestLogWindows::tripFormShowsTheListAboveItself()
+{
+    StartedMainWindow& f = *m_f;
+    testsupport::createLogbook(f, u"kniha.trs"_s);
+    createFuelLog(f, u"nakupy.phm"_s);
+    TNakupPHM* list = f.form->fuelWindow();
+    list->hide();
+    auto* tripForm = f.form->findChild<QDialog*>(u"TPridat"_s);
+    QVERIFY(tripForm);
+    bool listWasModal = false;
+    std::unique_ptr<ModalDrive> listDrive;
+    ModalDrive drive([&](QWidget* dialog) {
+        QCOMPARE(dialog, tripForm);
+        activate(dialog);
+        // The list comes modal above the form, so that it can be used; "Zavřít" ends it.
+        listDrive = std::make_unique<ModalDrive>([&](QWidget* shown) {
+            QCOMPARE(shown, list);
+            listWasModal = list->isModal() && QApplication::activeModalWidget() == list;
+            QTest::mouseClick(child<QPushButton>(*list, u"Zavrit"_s), Qt::LeftButton);
+        });
+        QTest::mouseClick(child<QPushButton>(*dialog, u"Button12"_s), Qt::LeftButton);
+        VERIFY_MODAL_DRIVEN(*listDrive);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    f.form->BitBtn2Click();
+    VERIFY_MODAL_DRIVEN(drive);
+    QVERIFY(listWasModal);
+    // Afterwards it is the tool window again, up while the log is open.
+    QVERIFY(list->isVisible());
+    QVERIFY(!list->isModal());
+    QCOMPARE(list->windowModality(), Qt::NonModal);
+}
+
+void TestLogWindows::calendarPicksTheDate()
+{
+    StartedMainWindow& f = *m_f;
+    createRepairLog(f, u"opravy.opr"_s);
+    DataSet& opravy = f.form->data().OpravyTab;
+    QDate shownFirst;
+    ModalDrive drive([&](QWidget* dialog) {
+        activate(dialog);
+        ModalDrive calendar([&](QWidget* picker) {
+            QCOMPARE(picker->windowTitle(), u"Vyber datum"_s);
+            auto* days = child<QCalendarWidget>(*picker, u"Calendar"_s);
+            shownFirst = days->selectedDate();
+            days->setSelectedDate(QDate(1999, 5, 17));
+            QTest::keyClick(days, Qt::Key_Return);
+            if (picker->isVisible())
+                qobject_cast<QDialog*>(picker)->accept();
+        });
+        QTest::mouseClick(child<QToolButton>(*dialog, u"DateButton"_s), Qt::LeftButton);
+        VERIFY_MODAL_DRIVEN(calendar);
+        QCOMPARE(child<DBEdit>(*dialog, u"DBDateEdit1"_s)->text(), u"17.05.1999"_s);
+        QTest::mouseClick(child<QPushButton>(*dialog, u"Button1"_s), Qt::LeftButton);
+    });
+    f.form->repairWindow()->addClick();
+    VERIFY_MODAL_DRIVEN(drive);
+    // An empty date opens the calendar on today.
+    QCOMPARE(shownFirst, QDate(1999, 5, 3));
+    QCOMPARE(opravy.recordCount(), 1);
+    QCOMPARE(opravy.field(u"Datum").asDate(), QDate(1999, 5, 17));
 }
 
 void TestLogWindows::spojMovesTheLogbook()
