@@ -6,6 +6,10 @@
 #include "entry/TOptions.h"
 #include "entry/TPridat.h"
 #include "tables/TCasteJizdy.h"
+#include "logs/TNakupPHM.h"
+#include "logs/TNakupPridat.h"
+#include "logs/TOpravy.h"
+#include "logs/TOpravyPridat.h"
 #include "tables/TCenyPHmot.h"
 #include "tables/TDatum.h"
 #include "tables/TKalendar.h"
@@ -47,6 +51,8 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
     progress(25);
     // The totals; adding a repair, range delete.
     form.setResultsWindow(new TResults(data.Tab, form.registry(), &form));
+    auto* repairEntry = new TOpravyPridat(data, form.prompts(), &form);
+    auto* repairs = new TOpravy(data.OpravyTab, *repairEntry, form.prompts(), &form);
     progress(30);
     progress(40);
     // The trip form's slot; it is made after the options, which it reads from the start.
@@ -69,6 +75,8 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
     // Basic rates; the fuel-purchase list and its entry.
     auto* basicRates = new TZakladniNahrady(data.Zakladni, form.prompts(), &form);
     form.setReferenceDialogs({vehicles, drivers, fuelPrices, basicRates, mealRates});
+    auto* fuelEntry = new TNakupPridat(data, form.prompts(), &form);
+    auto* fuel = new TNakupPHM(data.Nakup, *fuelEntry, form.prompts(), &form);
     progress(75);
     // The options; the route builder.
     form.setOptionsDialog(new TOptions(form.options(), form.registry(), form.prompts(), &form));
@@ -92,10 +100,12 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
             routeBuilder->exec();
         },
         [frequentRoutes] { frequentRoutes->exec(); },
+        [fuel] { fuel->showOverModal(); },
     });
     routeBuilder->setDistanceDialog([tripForm] { tripForm->askDistance(); });
     frequentRoutes->setRouteListSink(
         [tripForm](const QStringList& routes) { tripForm->setRouteItems(routes); });
+    form.setLogWindows({fuel, fuelEntry, repairs, repairEntry});
     progress(80);
     progress(90);
     progress(95);

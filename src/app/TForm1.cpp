@@ -110,6 +110,7 @@ TForm1::~TForm1()
          {&m_data.Tab, &m_data.Nakup, &m_data.OpravyTab, &m_data.Cars, &m_data.Ridici, &m_data.Ceny,
           &m_data.Zakladni, &m_data.StravneTAB, &m_data.Used, &m_data.Mesta, &m_data.CarsTab})
         QObject::disconnect(dataSet, nullptr, this, nullptr);
+    deleteLogWindows();
     delete m_optionsDialog;
     delete m_defaultF;
     delete m_results;

@@ -38,7 +38,11 @@ class TCasteJizdy;
 class TDelFromTo;
 class TGotoRecNo;
 class TKalendar;
+class TNakupPHM;
+class TNakupPridat;
 class TObceFrm;
+class TOpravy;
+class TOpravyPridat;
 class TResults;
 class TSearch;
 class TSeznamRidicu;
@@ -109,6 +113,35 @@ public:
         TKalendar* calendar = nullptr;
     };
     void setRouteDialogs(const RouteDialogs& dialogs);
+
+    // The side logs' windows made once at start-up (after the trip form): they enable the
+    // fuel-purchase and repair commands. In TForm1Logs.cpp, as the commands below.
+    struct LogWindows
+    {
+        TNakupPHM* fuel = nullptr;
+        TNakupPridat* fuelEntry = nullptr;
+        TOpravy* repairs = nullptr;
+        TOpravyPridat* repairEntry = nullptr;
+    };
+    void setLogWindows(const LogWindows& windows);
+    TNakupPHM* fuelWindow() const;
+    TOpravy* repairWindow() const;
+    // Fuel-purchase file commands.
+    void NovNkupPHM1Click();
+    void OtevtNkupPHM1Click();
+    void LastPHMClick();
+    // Repair file commands.
+    void NovsouborOpravyvozidel1Click();
+    void OtevtsouborOpravyvozidel1Click();
+    void LastOpravyClick();
+    // Adds a trip, then a fuel purchase for its vehicle and date.
+    void Button1Click();
+    // The grid's "Přidat nákup PHM...": a purchase for the current trip.
+    void gridPurchaseClick();
+    // A side log's list tells that the user selected a record: the logbook moves to its
+    // trip when the list is the active window, a logbook is open, the option Spojit is
+    // ticked and the side log is open.
+    void Spoj(const QWidget& list, DataSet& sideLog);
 
     // The trip form. Until there is one, adding and correcting a trip stay disabled.
     void setTripForm(TripFormOpener opener);
@@ -237,6 +270,10 @@ private:
     void applyShowHide(bool shown);
     void showToolWindow(QWidget& toolWindow);
     void showError(const QString& text);
+    // The side logs, in TForm1Logs.cpp.
+    void deleteLogWindows();
+    void fuelLogOpened(const QString& path);
+    void repairLogOpened(const QString& path);
 
     Prompts& m_prompts;
     Registry& m_registry;
@@ -258,6 +295,13 @@ private:
     QPointer<TDelFromTo> m_deleteRangeDialog;
     QPointer<TGotoRecNo> m_goToDialog;
     TripFormOpener m_tripForm;
+    // The side logs' windows and what only they enable.
+    QPointer<TNakupPHM> m_fuelWindow;
+    QPointer<TNakupPridat> m_fuelEntry;
+    QPointer<TOpravy> m_repairWindow;
+    QPointer<TOpravyPridat> m_repairEntry;
+    QAction* m_addTripWithPurchase = nullptr;
+    QAction* m_gridPurchase = nullptr;
     DefaultsOpener m_openDefaults;
 
     QList<Rule> m_rules;

@@ -97,6 +97,9 @@ void TForm1::createActions()
     ShowHide->setCheckable(true);
     ShowHide->setChecked(true);
     m_addTrip = command(u"addTrip"_s, u"&Nová..."_s, logbook, later);
+    m_addTripWithPurchase =
+        command(u"addTripWithPurchase"_s, u"Nová s nákupem &PHM..."_s, logbook, later);
+    m_rules.last().needsFuelLog = true;
     m_correctTrip = command(u"correctTrip"_s, u"&Opravit..."_s, logbook, later);
     m_deleteTrip = command(u"deleteTrip"_s, u"&Vymazat jízdu..."_s, logbook, works);
     m_deleteRange = command(u"deleteRange"_s, u"Vymazat jízdy od ... do ..."_s, logbook, works);
@@ -164,7 +167,8 @@ void TForm1::createMenus()
     trips->setObjectName(u"tripsMenu"_s);
     trips->addAction(ShowHide);
     trips->addSeparator();
-    trips->addActions({m_addTrip, m_correctTrip, m_deleteTrip, m_deleteRange});
+    trips->addActions(
+        {m_addTrip, m_addTripWithPurchase, m_correctTrip, m_deleteTrip, m_deleteRange});
     trips->addSeparator();
     trips->addActions({m_search, m_applyFilter, m_goTo});
     trips->addSeparator();
@@ -267,10 +271,10 @@ void TForm1::createContextMenus()
     correct->setFont(bold);
     forwarder(m_gridMenu, u"gridDelete"_s, u"&Vymazat položku"_s, m_deleteTrip);
     m_gridMenu->addSeparator();
-    // Adding a fuel purchase for the current trip belongs to the fuel-purchase log.
-    QAction* purchase = m_gridMenu->addAction(u"Přidat &nákup PHM..."_s);
-    purchase->setObjectName(u"gridPurchase"_s);
-    purchase->setEnabled(false);
+    // Adding a fuel purchase for the current trip needs a logbook; without a fuel-purchase
+    // log it says so.
+    m_gridPurchase = command(u"gridPurchase"_s, u"Přidat &nákup PHM..."_s, true, false);
+    m_gridMenu->addAction(m_gridPurchase);
     QAction* odometer =
         forwarder(m_gridMenu, u"gridOdometer"_s, u"Přepočítat tachometr..."_s, m_odometer);
     odometer->setShortcut(m_odometer->shortcut());

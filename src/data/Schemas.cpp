@@ -9,6 +9,8 @@ const QString dateShown = u"dd.MM.yy (ddd)"_s;
 const QString dateEdited = u"dd.MM.yy"_s;
 const QString timeShown = u"hh:mm"_s;
 const QString timeMask = u"99:09;1; "_s;
+// The side logs show the whole year.
+const QString longDateMask = u"!99/99/0000;1; "_s;
 } // namespace
 
 FieldDefs trip()
@@ -39,7 +41,10 @@ FieldDefs trip()
 FieldDefs fuelPurchase()
 {
     return {
-        FieldDef::date(u"Datum"_s).display(u"dd.MM.yyyy"_s).edit(u"dd.MM.yyyy"_s),
+        FieldDef::date(u"Datum"_s)
+            .display(u"dd.MM.yyyy"_s)
+            .edit(u"dd.MM.yyyy"_s)
+            .mask(longDateMask),
         FieldDef::text(u"Vozidlo"_s, 50),
         FieldDef::text(u"Misto"_s, 200),
         FieldDef::time(u"Cas"_s).display(timeShown).edit(timeShown).mask(timeMask),
@@ -52,7 +57,10 @@ FieldDefs fuelPurchase()
 FieldDefs repair()
 {
     return {
-        FieldDef::date(u"Datum"_s).display(u"dd.MM.yyyy"_s).edit(u"dd.MM.yyyy"_s),
+        FieldDef::date(u"Datum"_s)
+            .display(u"dd.MM.yyyy"_s)
+            .edit(u"dd.MM.yyyy"_s)
+            .mask(longDateMask),
         FieldDef::text(u"Vozidlo"_s, 50),
         FieldDef::text(u"Popis"_s, 60),
     };

@@ -405,6 +405,7 @@ void TPridat::setMode(TripFormMode mode)
         break;
     }
     CheckBox5->setEnabled(mode != TripFormMode::AddWithPurchase);
+    updateFuelButton();
 }
 
 void TPridat::EnableDisable(bool ruleHolds)

@@ -70,6 +70,8 @@ struct TripFormDialogs
     // ("..." beside the route); both write into the trip themselves.
     std::function<void()> routeBuilder;
     std::function<void()> frequentRoutes;
+    // Shows the fuel-purchase list; the button needs an open fuel-purchase log too.
+    std::function<void()> fuelPurchases;
 };
 
 // The trip form: the modal dialog in which a trip is entered or corrected. It edits the
@@ -183,6 +185,7 @@ private:
     void navigate(void (DataSet::*move)());
     void updateRecordLabel();
     void backFromDialog();
+    void updateFuelButton();
     void storePurposes();
 
     Compensation m_rules;

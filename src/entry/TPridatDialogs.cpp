@@ -2,6 +2,7 @@
 
 #include "entry/TPridat.h"
 
+#include "data/DataModule.h"
 #include "data/DataSet.h"
 #include "data/StoreError.h"
 #include "widgets/DBComboBox.h"
@@ -41,6 +42,25 @@ void TPridat::setDialogs(TripFormDialogs dialogs)
             m_dialogs.basicRates();
             backFromDialog();
         });
+    disconnect(Button12, &QPushButton::clicked, this, nullptr);
+    disconnect(&m_data.Nakup, nullptr, this, nullptr);
+    if (m_dialogs.fuelPurchases) {
+        connect(Button12, &QPushButton::clicked, this, [this] {
+            m_dialogs.fuelPurchases();
+            backFromDialog();
+        });
+        connect(&m_data.Nakup, &DataSet::afterOpen, this, &TPridat::updateFuelButton);
+        connect(&m_data.Nakup, &DataSet::afterClose, this, &TPridat::updateFuelButton);
+    }
+    updateFuelButton();
+}
+
+void TPridat::updateFuelButton()
+{
+    // The fuel-purchase list needs its log; a trip with a purchase gets the purchase after
+    // the form closes.
+    Button12->setEnabled(bool(m_dialogs.fuelPurchases) && m_data.Nakup.isActive() &&
+                         m_mode != TripFormMode::AddWithPurchase);
 }
 
 void TPridat::Button1Click()

@@ -106,20 +106,22 @@ void TestMainWindow::commands_data()
     };
     row("Nov1", u"Nová..."_s, {}, true, true);
     row("Otevt1", u"Otevřít..."_s, u"Ctrl+O"_s, true, true);
-    row("newFuelLog", u"Nový - Nákupy PHM..."_s, {}, false, false);
-    row("openFuelLog", u"Otevřít - Nákupy PHM..."_s, u"Ctrl+P"_s, false, false);
-    row("newRepairLog", u"Nový - Opravy vozidel..."_s, {}, false, false);
-    row("openRepairLog", u"Otevřít - Opravy vozidel..."_s, u"Ctrl+V"_s, false, false);
+    row("newFuelLog", u"Nový - Nákupy PHM..."_s, {}, true, true);
+    row("openFuelLog", u"Otevřít - Nákupy PHM..."_s, u"Ctrl+P"_s, true, true);
+    row("newRepairLog", u"Nový - Opravy vozidel..."_s, {}, true, true);
+    row("openRepairLog", u"Otevřít - Opravy vozidel..."_s, u"Ctrl+V"_s, true, true);
     row("information", u"Informace..."_s, u"F10"_s, true, true);
     row("odometer", u"Tachometr..."_s, u"F7"_s, false, true);
     row("print", u"&Tisk..."_s, u"Ctrl+T"_s, false, false);
     row("printerSetup", u"Nastav&it tiskárnu"_s, {}, true, true);
     row("LastTR", u"Trasovník : (Není)"_s, {}, true, true);
-    row("LastPHM", u"Nákupy PHM : (Není)"_s, {}, false, false);
-    row("LastOpravy", u"Opravy vozidel : (Není)"_s, {}, false, false);
+    row("LastPHM", u"Nákupy PHM : (Není)"_s, {}, true, true);
+    row("LastOpravy", u"Opravy vozidel : (Není)"_s, {}, true, true);
     row("quit", u"&Konec"_s, u"Esc"_s, true, true);
     row("ShowHide", u"Zobraz / Schovej  součty"_s, {}, true, true);
     row("addTrip", u"&Nová..."_s, {}, false, true);
+    // The trip with a purchase also needs a fuel-purchase file.
+    row("addTripWithPurchase", u"Nová s nákupem &PHM..."_s, {}, false, false);
     row("correctTrip", u"&Opravit..."_s, {}, false, true);
     row("deleteTrip", u"&Vymazat jízdu..."_s, {}, false, true);
     row("deleteRange", u"Vymazat jízdy od ... do ..."_s, {}, false, true);
@@ -138,6 +140,7 @@ void TestMainWindow::commands_data()
     row("calculator", u"Kalkulačka..."_s, u"Alt+F12"_s, true, true);
     row("calendar", u"Kalendář..."_s, u"Alt+F11"_s, true, true);
     row("about", u"O programu..."_s, {}, true, true);
+    row("gridPurchase", u"Přidat &nákup PHM..."_s, {}, false, true);
     // Tool bar, by hint.
     row("BitBtn1", u"Přidat jízdu"_s, {}, false, false);
     row("BitBtn3", u"Smazat jízdu"_s, {}, true, true);
