@@ -208,6 +208,10 @@ private:
     void showToolWindow(QWidget& toolWindow);
     void showError(const QString& text);
 
+    // Printing, in TForm1Print.cpp.
+    void connectPrint();
+    void openPrintDialog();
+
     Prompts& m_prompts;
     Registry& m_registry;
     QString m_startUpDirectory;
