@@ -71,6 +71,39 @@ PlacedText place(const QRectF& rect, const QStringList& lines, const FontSpec& f
     return text;
 }
 
+// A column's header within its width, so that neighbouring headers never overlap: on one
+// line or on two (between words), in its font or one at most 1.5 pt smaller, else on one line
+// in a font as small as it takes.
+QStringList headerLines(const Column& column, FontSpec& font, const TextMetrics& metrics)
+{
+    const auto fits = [&](const QString& line, const FontSpec& spec) {
+        return metrics.width(spec, line) <= column.width;
+    };
+    const auto shrink = [&](FontSpec spec, double smallest) {
+        while (spec.points > smallest && !fits(column.header, spec))
+            spec.points = std::max(smallest, spec.points - 0.5);
+        return spec;
+    };
+    // First one line or two, in the font or one a little smaller; the words are never broken.
+    for (FontSpec spec = font; spec.points >= font.points - 1.5; spec.points -= 0.5) {
+        if (fits(column.header, spec)) {
+            font = spec;
+            return {column.header};
+        }
+    }
+    for (FontSpec spec = font; spec.points >= font.points - 1.5; spec.points -= 0.5) {
+        const QStringList wrapped = wrapText(column.header, spec, column.width, metrics);
+        if (wrapped.size() == 2 && wrapped.join(u' ') == column.header &&
+            std::all_of(wrapped.begin(), wrapped.end(),
+                        [&](const QString& line) { return fits(line, spec); })) {
+            font = spec;
+            return wrapped;
+        }
+    }
+    font = shrink(font, 6.0);
+    return {column.header};
+}
+
 Page pageWithHeader(const Layout& layout, int number, const TextMetrics& metrics)
 {
     Page page;
@@ -84,12 +117,16 @@ Page pageWithHeader(const Layout& layout, int number, const TextMetrics& metrics
         page.texts << place(label.rect, {shown}, label.font, label.align,
                             metrics.lineHeight(label.font), false);
     }
-    const double headerLine = metrics.lineHeight(layout.columnHeaderFont);
+    const double headerBottom =
+        layout.columnHeaderTop + metrics.lineHeight(layout.columnHeaderFont);
     for (const Column& column : layout.columns) {
-        const QRectF rect(column.left, layout.columnHeaderTop, column.width, headerLine);
-        // A header may be wider than its column (the engine volume); it is not cut.
-        page.texts << place(rect, {column.header}, layout.columnHeaderFont, column.headerAlign,
-                            headerLine, false);
+        FontSpec font = layout.columnHeaderFont;
+        QStringList lines = headerLines(column, font, metrics);
+        const double lineHeight = metrics.lineHeight(font);
+        const double height = double(lines.size()) * lineHeight;
+        // Headers stand on the rule; one of two lines grows upwards.
+        const QRectF rect(column.left, headerBottom - height, column.width, height);
+        page.texts << place(rect, lines, font, column.headerAlign, lineHeight, false);
     }
     page.rules = layout.headerRules;
     return page;

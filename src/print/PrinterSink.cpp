@@ -45,6 +45,8 @@ void PrinterSink::output(const report::Layout& layout, DataSet* records)
     if (m_preview) {
         QPrintPreviewDialog preview(&m_printer, m_parent);
         preview.setWindowTitle(u"Náhled"_s);
+        // A page of a report is read at a size close to paper's.
+        preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                          [&](QPrinter* printer) { paintAll(*printer, layout, pages); });
         preview.exec();

@@ -56,7 +56,7 @@ Layout logbookBase(const QString& name, double headerHeight)
         text(u"monthCaption"_s, u"Měsíc : "_s, {140.6, 4.5, 13.3, 5.0}),
         text(u"month"_s, {}, {153.9, 4.5, 30.0, 5.0}, bold),
         text(u"yearCaption"_s, u"Rok :"_s, {185.5, 4.5, 8.5, 5.0}),
-        text(u"year"_s, {}, {194.0, 4.5, 20.0, 5.0}, bold),
+        text(u"year"_s, {}, {195.0, 4.5, 20.0, 5.0}, bold),
         text(u"pageCaption"_s, u"Strana"_s, {243.4, 4.5, 11.9, 5.0}),
         text(u"page"_s, {}, {255.3, 4.5, 7.2, 5.0}, caption, Align::Right),
     };
@@ -146,7 +146,8 @@ Layout TRepOne()
 Layout TRepMore()
 {
     Layout layout = logbookBase(u"TRepMore"_s, 20.9);
-    Column route = column(u"route"_s, u"Trasa"_s, u"Misto"_s, 23.0, 66.1);
+    // The route starts where the date column ends, so that a long date never touches it.
+    Column route = column(u"route"_s, u"Trasa"_s, u"Misto"_s, 24.1, 65.0);
     route.wraps = true;
     layout.columns = {
         column(u"date"_s, u"Datum"_s, u"Datum"_s, 1.3, 22.2),

@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -91,6 +92,8 @@ TTisk::TTisk(DataModule& data, Prompts& prompts, const QString& startUpDirectory
     PageControl1->addTab(buildFuelPage(), u"Nákupy &PHM"_s);
     PageControl1->addTab(buildDriversPage(), u"Seznam ř&idičů"_s);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TTisk::makeDefault);
+    // Every page's tab is visible at once; the dialog is as wide as they need.
+    PageControl1->tabBar()->setUsesScrollButtons(false);
 
     auto* setup = named<QPushButton>(u"Button4"_s, u"Nastevní tiskárny"_s);
     auto* close = named<QPushButton>(u"Button5"_s, u"Konec"_s);

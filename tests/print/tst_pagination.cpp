@@ -256,6 +256,36 @@ private slots:
         QCOMPARE(cutText(u"12345"_s, {}, 5.0, metrics), u"12"_s);
     }
 
+    // Headers wider than their columns go onto two lines, or into a smaller font, so that
+    // neighbouring headers never overlap.
+    void headersStayWithinTheirColumns()
+    {
+        const FontMetrics metrics;
+        for (const Layout& layout :
+             {TRepOne(), TRepMore(), TRepCars(), TRepNakupy(), TRepRidici()}) {
+            const Page page = paginate(layout, {}, metrics).first();
+            for (const Column& column : layout.columns) {
+                const PlacedText* header = nullptr;
+                for (const PlacedText& text : page.texts) {
+                    if (text.lines.join(u' ') == column.header && text.rect.left() == column.left)
+                        header = &text;
+                }
+                QVERIFY2(header, qPrintable(column.header));
+                for (const QString& line : header->lines)
+                    QVERIFY2(metrics.width(header->font, line) <= column.width,
+                             qPrintable(layout.name + u": "_s + column.header));
+                QVERIFY(header->rect.bottom() <= layout.headerHeight);
+                QVERIFY(header->font.points >= 6.0);
+            }
+        }
+        const Layout cars = TRepCars();
+        const Page page = paginate(cars, {}, metrics).first();
+        bool twoLines = false;
+        for (const PlacedText& text : page.texts)
+            twoLines |= text.lines == QStringList{u"Průměrná"_s, u"spotřeba"_s};
+        QVERIFY(twoLines);
+    }
+
     void emptyReportIsTheHeaderAlone()
     {
         const GridMetrics metrics;

@@ -124,7 +124,8 @@ private slots:
         const QStringList pages = pdfPages(path);
         QCOMPARE(pages.size(), 2);
         QVERIFY(pages[0].contains(u"Seznam vozidel"_s));
-        QVERIFY(pages[0].contains(u"Obsah václů (cm³)"_s));
+        QVERIFY(pages[0].contains(u"Obsah"_s));
+        QVERIFY(pages[0].contains(u"václů (cm³)"_s)); // the header on two lines
         QVERIFY(pages[0].contains(u"Škoda Felicia"_s));
         QVERIFY(pages[1].contains(u"Seznam řidičů"_s));
         QVERIFY(pages[1].contains(u"Jiří Šťastný"_s));
