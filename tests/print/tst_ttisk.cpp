@@ -10,8 +10,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 
@@ -163,6 +166,30 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList());
         dialog.reject();
         QVERIFY(!f.data.Cars.isFiltered());
+    }
+
+    // "&Tisk" paints on the printer that the set-up chose; here one that prints to a file.
+    void printsOnThePrinter()
+    {
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        PrintFixture f;
+        ScriptedPrompts prompts;
+        QPrinter printer(QPrinter::HighResolution);
+        const QString path = f.dir.filePath(u"tiskarna.pdf"_s);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        TTisk dialog(f.data, prompts, f.dir.path(), &printer);
+        get<QPushButton>(dialog, u"Button9"_s)->click();
+        QCOMPARE(prompts.texts(), QStringList());
+        QProcess text;
+        text.start(QStandardPaths::findExecutable(u"pdftotext"_s),
+                   {u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
+        QVERIFY(text.waitForFinished(60000));
+        const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(shown.contains(u"Seznam řidičů"_s), qPrintable(shown));
+        QVERIFY(shown.contains(u"Jiří Šťastný"_s));
+        QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
     }
 
     void savesAsPdf()
