@@ -1,5 +1,6 @@
 #include "app/AppSetup.h"
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/QtPrompts.h"
 #include "app/SingleInstance.h"
 #include "app/StartUp.h"
@@ -41,6 +42,14 @@ void sayOnStandardError(const QString& line)
 int main(int argc, char* argv[])
 {
     useCzechSystemDates();
+    // A job of the command line (a report, the help) runs without a window and without
+    // claiming the data folder, so it can run beside the application.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (CommandLine::isJob(arguments))
+        return CommandLine::runJob(argc, argv);
+
     Application app(argc, argv);
     const QStringList files = filesOf(QCoreApplication::arguments());
 

@@ -88,6 +88,7 @@ TForm1::TForm1(Prompts& prompts, Registry& registry, const QString& startUpDirec
     createCentral();
     createStatusBar();
     createContextMenus();
+    connectPrint();
     connectData();
 
     // The start size is the client area below the menu; a stored placement replaces it.

@@ -275,6 +275,10 @@ private:
     void fuelLogOpened(const QString& path);
     void repairLogOpened(const QString& path);
 
+    // Printing, in TForm1Print.cpp.
+    void connectPrint();
+    void openPrintDialog();
+
     Prompts& m_prompts;
     Registry& m_registry;
     QString m_startUpDirectory;

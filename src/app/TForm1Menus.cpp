@@ -86,7 +86,7 @@ void TForm1::createActions()
         command(u"information"_s, u"Informace..."_s, always, works, QKeySequence(Qt::Key_F10));
     m_odometer =
         command(u"odometer"_s, u"Tachometr..."_s, logbook, works, QKeySequence(Qt::Key_F7));
-    m_print = command(u"print"_s, u"&Tisk..."_s, logbook, later, QKeySequence(u"Ctrl+T"_s));
+    m_print = command(u"print"_s, u"&Tisk..."_s, logbook, works, QKeySequence(u"Ctrl+T"_s));
     m_printerSetup = command(u"printerSetup"_s, u"Nastav&it tiskárnu"_s, always, works);
     LastTR = command(u"LastTR"_s, {}, always, works);
     LastPHM = command(u"LastPHM"_s, {}, always, later);
@@ -209,7 +209,7 @@ void TForm1::createToolBar()
     m_vehiclesButton = command(u"vehiclesButton"_s, u"Seznam vozidel"_s, false, later);
     m_driversButton = command(u"driversButton"_s, u"Seznam řidičů"_s, false, later);
     m_mealRatesButton = command(u"mealRatesButton"_s, u"Stravné"_s, false, later);
-    m_printButton = command(u"printButton"_s, u"Tisk"_s, false, later);
+    m_printButton = command(u"printButton"_s, u"Tisk"_s, false, true);
 
     BitBtn1->setIcon(themeIcon(u"list-add"_s, QStyle::SP_FileDialogNewFolder, this));
     BitBtn3->setIcon(themeIcon(u"edit-delete"_s, QStyle::SP_TrashIcon, this));

@@ -112,7 +112,7 @@ void TestMainWindow::commands_data()
     row("openRepairLog", u"Otevřít - Opravy vozidel..."_s, u"Ctrl+V"_s, true, true);
     row("information", u"Informace..."_s, u"F10"_s, true, true);
     row("odometer", u"Tachometr..."_s, u"F7"_s, false, true);
-    row("print", u"&Tisk..."_s, u"Ctrl+T"_s, false, false);
+    row("print", u"&Tisk..."_s, u"Ctrl+T"_s, false, true);
     row("printerSetup", u"Nastav&it tiskárnu"_s, {}, true, true);
     row("LastTR", u"Trasovník : (Není)"_s, {}, true, true);
     row("LastPHM", u"Nákupy PHM : (Není)"_s, {}, true, true);
@@ -148,7 +148,7 @@ void TestMainWindow::commands_data()
     row("vehiclesButton", u"Seznam vozidel"_s, {}, true, true);
     row("driversButton", u"Seznam řidičů"_s, {}, true, true);
     row("mealRatesButton", u"Stravné"_s, {}, true, true);
-    row("printButton", u"Tisk"_s, {}, false, false);
+    row("printButton", u"Tisk"_s, {}, true, true);
 }
 
 void TestMainWindow::commands()

@@ -1,0 +1,165 @@
+#include "app/CommandLine.h"
+
+#include "platform/CzFormat.h"
+
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik {
+
+namespace {
+
+struct OptionSpec
+{
+    const char16_t* name;
+    const char16_t* description;
+    const char16_t* value;
+};
+
+// Every option of ours that takes a value; --help and --version come from the parser.
+const OptionSpec optionSpecs[] = {
+    {u"report",
+     u"Uloží sestavu do PDF bez otevření okna: logbook (kniha jízd jednoho vozidla), "
+     u"all (všech vozidel), sums (roční součty), cars (vozidla), fuel (nákupy PHM), "
+     u"drivers (řidiči).",
+     u"druh"},
+    {u"logbook", u"Kniha jízd (*.trs) pro logbook, all a sums.", u"soubor"},
+    {u"vehicle", u"SPZ vozidla (pro logbook povinná, pro sums volitelná).", u"SPZ"},
+    {u"year", u"Rok sestavy (1990 až příští rok); bez něj letošní rok.", u"rok"},
+    {u"from", u"Začátek období místo roku (d.m.rrrr).", u"datum"},
+    {u"to", u"Konec období (d.m.rrrr).", u"datum"},
+    {u"fuel", u"Soubor s nákupy PHM (*.phm) pro fuel.", u"soubor"},
+    {u"pdf", u"Kam sestavu uložit (PDF).", u"soubor"},
+    {u"data", u"Složka s číselníky (tr_cars.db, ridici.db); bez ní aktuální složka.", u"složka"},
+};
+
+void writeTo(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+    if (!text.endsWith(u'\n'))
+        std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+CommandLine::CommandLine()
+{
+    m_parser.setApplicationDescription(
+        u"Trasovník – kniha jízd. Bez voleb otevře okno (a v něm knihu jízd, je-li zadána)."_s);
+    // Our own help and version options, so that their descriptions are Czech too.
+    m_parser.addOption(
+        QCommandLineOption({u"h"_s, u"?"_s, u"help"_s}, u"Zobrazí tuto nápovědu."_s));
+    m_parser.addOption(QCommandLineOption({u"v"_s, u"version"_s}, u"Zobrazí verzi programu."_s));
+    for (const OptionSpec& spec : optionSpecs) {
+        m_parser.addOption(QCommandLineOption(QString::fromUtf16(spec.name),
+                                              QString::fromUtf16(spec.description),
+                                              QString::fromUtf16(spec.value)));
+    }
+    m_parser.addPositionalArgument(u"soubor"_s, u"Kniha jízd, kterou okno otevře."_s,
+                                   u"[soubor]"_s);
+}
+
+bool CommandLine::isJob(const QStringList& arguments)
+{
+    QStringList ours{u"-h"_s, u"-?"_s, u"--help"_s, u"-v"_s, u"--version"_s};
+    for (const OptionSpec& spec : optionSpecs)
+        ours << u"--"_s + QString::fromUtf16(spec.name);
+    for (const QString& argument : arguments.mid(1)) {
+        const QString name = argument.section(u'=', 0, 0);
+        if (ours.contains(name))
+            return true;
+    }
+    return false;
+}
+
+void CommandLine::parse(const QStringList& arguments)
+{
+    m_files.clear();
+    m_error.clear();
+    m_report = {};
+    if (!m_parser.parse(arguments)) {
+        m_mode = Mode::Error;
+        m_error = m_parser.errorText();
+        return;
+    }
+    m_files = m_parser.positionalArguments();
+    if (m_parser.isSet(u"help"_s)) {
+        m_mode = Mode::Help;
+        return;
+    }
+    if (m_parser.isSet(u"version"_s)) {
+        m_mode = Mode::Version;
+        return;
+    }
+    m_report.kind = m_parser.value(u"report"_s);
+    m_report.logbook = m_parser.value(u"logbook"_s);
+    m_report.vehicle = m_parser.value(u"vehicle"_s);
+    m_report.year = m_parser.value(u"year"_s);
+    m_report.from = m_parser.value(u"from"_s);
+    m_report.to = m_parser.value(u"to"_s);
+    m_report.fuel = m_parser.value(u"fuel"_s);
+    m_report.pdf = m_parser.value(u"pdf"_s);
+    m_report.dataDir = m_parser.value(u"data"_s);
+    if (!m_parser.isSet(u"report"_s)) {
+        m_mode = isJob(arguments) ? Mode::Error : Mode::Window;
+        if (m_mode == Mode::Error)
+            m_error = u"Chybí --report DRUH: které sestavy se volby týkají."_s;
+        return;
+    }
+    if (!m_files.isEmpty()) {
+        m_mode = Mode::Error;
+        m_error = u"Nadbytečný argument: %1"_s.arg(m_files.first());
+        return;
+    }
+    m_mode = Mode::Report;
+}
+
+QString CommandLine::helpText() const
+{
+    return m_parser.helpText() +
+           u"\nPříklad:\n  trasovnik --report logbook --logbook kniha.trs --vehicle \"1A2 3456\" "
+           u"--year 2025 --pdf kniha-2025.pdf\n"_s;
+}
+
+int CommandLine::runJob(int& argc, char** argv)
+{
+    // A job of the command line never opens a window, even where a display is at hand.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(u"trasovnik"_s);
+    QGuiApplication::setApplicationVersion(QStringLiteral(TRASOVNIK_VERSION));
+    QTranslator qtTexts;
+    if (qtTexts.load(fmt::czechLocale(), u"qtbase"_s, u"_"_s,
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
+
+    CommandLine commandLine;
+    commandLine.parse(QCoreApplication::arguments());
+    switch (commandLine.mode()) {
+    case Mode::Help:
+        writeTo(stdout, commandLine.helpText());
+        return 0;
+    case Mode::Version:
+        writeTo(stdout, u"Trasovník "_s + QCoreApplication::applicationVersion());
+        return 0;
+    case Mode::Error:
+    case Mode::Window:
+        writeTo(stderr, commandLine.error() + u"\nNápověda: trasovnik --help"_s);
+        return 2;
+    case Mode::Report:
+        break;
+    }
+    const ReportOutcome outcome = runReportJob(commandLine.report());
+    for (const QString& message : outcome.messages)
+        writeTo(stderr, message);
+    return outcome.status;
+}
+
+} // namespace trasovnik

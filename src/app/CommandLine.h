@@ -1,0 +1,47 @@
+#pragma once
+
+#include "print/ReportJob.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+namespace trasovnik {
+
+// The application's command line. Without any of its options the application starts its
+// window (with the files named, if any); with one of them it is a job for the command line
+// that opens no window: the help, the version, or a report saved as PDF.
+class CommandLine
+{
+public:
+    enum class Mode { Window, Help, Version, Report, Error };
+
+    CommandLine();
+
+    // arguments as QCoreApplication::arguments() gives them, the program first.
+    void parse(const QStringList& arguments);
+
+    Mode mode() const { return m_mode; }
+    // Files named without an option, as given.
+    const QStringList& files() const { return m_files; }
+    const ReportRequest& report() const { return m_report; }
+    // Why the command line is wrong (Mode::Error), in Czech.
+    const QString& error() const { return m_error; }
+    QString helpText() const;
+
+    // Whether the arguments ask for a job of the command line (any option of ours), before
+    // the application object is made: such a run never starts the window.
+    static bool isJob(const QStringList& arguments);
+
+    // Runs a job of the command line and returns the exit status: the help and the version
+    // on standard output, a report into its PDF, every failure in Czech on standard error.
+    static int runJob(int& argc, char** argv);
+
+private:
+    QCommandLineParser m_parser;
+    Mode m_mode = Mode::Window;
+    QStringList m_files;
+    ReportRequest m_report;
+    QString m_error;
+};
+
+} // namespace trasovnik

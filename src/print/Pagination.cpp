@@ -1,0 +1,223 @@
+#include "print/Pagination.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik::report {
+
+namespace {
+
+constexpr double mmPerInch = 25.4;
+
+double toMm(double dots)
+{
+    return dots / FontMetrics::dpi * mmPerInch;
+}
+
+// The longest prefix of text (at least one character) within width.
+qsizetype fittingLength(const QString& text, const FontSpec& font, double width,
+                        const TextMetrics& metrics)
+{
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (metrics.width(font, text.left(middle)) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+void wrapParagraph(const QString& paragraph, const FontSpec& font, double width,
+                   const TextMetrics& metrics, QStringList& lines)
+{
+    QString line;
+    const QStringList words = paragraph.split(u' ', Qt::SkipEmptyParts);
+    for (QString word : words) {
+        const QString joined = line.isEmpty() ? word : line + u' ' + word;
+        if (metrics.width(font, joined) <= width) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line.clear();
+        while (metrics.width(font, word) > width) {
+            const qsizetype cut = std::max<qsizetype>(1, fittingLength(word, font, width, metrics));
+            lines << word.left(cut);
+            word = word.mid(cut);
+        }
+        line = word;
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+}
+
+PlacedText place(const QRectF& rect, const QStringList& lines, const FontSpec& font, Align align,
+                 double lineHeight, bool clipped)
+{
+    PlacedText text;
+    text.rect = rect;
+    text.lines = lines;
+    text.font = font;
+    text.align = align;
+    text.lineHeight = lineHeight;
+    text.clipped = clipped;
+    return text;
+}
+
+// A column's header within its width, so that neighbouring headers never overlap: on one
+// line or on two (between words), in its font or one at most 1.5 pt smaller, else on one line
+// in a font as small as it takes.
+QStringList headerLines(const Column& column, FontSpec& font, const TextMetrics& metrics)
+{
+    const auto fits = [&](const QString& line, const FontSpec& spec) {
+        return metrics.width(spec, line) <= column.width;
+    };
+    const auto shrink = [&](FontSpec spec, double smallest) {
+        while (spec.points > smallest && !fits(column.header, spec))
+            spec.points = std::max(smallest, spec.points - 0.5);
+        return spec;
+    };
+    // First one line or two, in the font or one a little smaller; the words are never broken.
+    for (FontSpec spec = font; spec.points >= font.points - 1.5; spec.points -= 0.5) {
+        if (fits(column.header, spec)) {
+            font = spec;
+            return {column.header};
+        }
+    }
+    for (FontSpec spec = font; spec.points >= font.points - 1.5; spec.points -= 0.5) {
+        const QStringList wrapped = wrapText(column.header, spec, column.width, metrics);
+        if (wrapped.size() == 2 && wrapped.join(u' ') == column.header &&
+            std::all_of(wrapped.begin(), wrapped.end(),
+                        [&](const QString& line) { return fits(line, spec); })) {
+            font = spec;
+            return wrapped;
+        }
+    }
+    font = shrink(font, 6.0);
+    return {column.header};
+}
+
+Page pageWithHeader(const Layout& layout, int number, const TextMetrics& metrics)
+{
+    Page page;
+    page.number = number;
+    for (const Label& label : layout.labels) {
+        if (!label.visible)
+            continue;
+        const QString shown = label.pageNumber ? QString::number(number) : label.text;
+        if (shown.isEmpty())
+            continue;
+        page.texts << place(label.rect, {shown}, label.font, label.align,
+                            metrics.lineHeight(label.font), false);
+    }
+    const double headerBottom =
+        layout.columnHeaderTop + metrics.lineHeight(layout.columnHeaderFont);
+    for (const Column& column : layout.columns) {
+        FontSpec font = layout.columnHeaderFont;
+        QStringList lines = headerLines(column, font, metrics);
+        const double lineHeight = metrics.lineHeight(font);
+        const double height = double(lines.size()) * lineHeight;
+        // Headers stand on the rule; one of two lines grows upwards.
+        const QRectF rect(column.left, headerBottom - height, column.width, height);
+        page.texts << place(rect, lines, font, column.headerAlign, lineHeight, false);
+    }
+    page.rules = layout.headerRules;
+    return page;
+}
+
+} // namespace
+
+QFont FontMetrics::font(const FontSpec& spec)
+{
+    // Sans-serif with the Czech letters everywhere; fontconfig and Windows map the name.
+    QFont font(u"DejaVu Sans"_s);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, qRound(spec.points * dpi / 72.0)));
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+double FontMetrics::lineHeight(const FontSpec& spec) const
+{
+    return toMm(QFontMetricsF(font(spec)).height());
+}
+
+double FontMetrics::width(const FontSpec& spec, const QString& text) const
+{
+    return toMm(QFontMetricsF(font(spec)).horizontalAdvance(text));
+}
+
+QStringList wrapText(const QString& text, const FontSpec& font, double width,
+                     const TextMetrics& metrics)
+{
+    QStringList lines;
+    const QStringList paragraphs = QString(text).replace(u"\r\n"_s, u"\n"_s).split(u'\n');
+    for (const QString& paragraph : paragraphs)
+        wrapParagraph(paragraph, font, width, metrics, lines);
+    return lines;
+}
+
+QString cutText(const QString& text, const FontSpec& font, double width, const TextMetrics& metrics)
+{
+    const QString line = text.section(u'\n', 0, 0);
+    if (metrics.width(font, line) <= width)
+        return line;
+    return line.left(fittingLength(line, font, width, metrics));
+}
+
+QList<Page> paginate(const Layout& layout, const QList<Row>& rows, const TextMetrics& metrics)
+{
+    const double bottom = layout.printableSize().height();
+    const double lineHeight = metrics.lineHeight(layout.dataFont);
+    const double width = layout.printableSize().width();
+
+    QList<Page> pages{pageWithHeader(layout, 1, metrics)};
+    double y = layout.headerHeight;
+    for (const Row& row : rows) {
+        QList<QStringList> cells;
+        qsizetype lines = 1;
+        for (qsizetype c = 0; c < layout.columns.size(); ++c) {
+            const Column& column = layout.columns[c];
+            const QString text = c < row.size() ? row[c] : QString();
+            cells << (column.wraps
+                          ? wrapText(text, layout.dataFont, column.width, metrics)
+                          : QStringList{cutText(text, layout.dataFont, column.width, metrics)});
+            lines = std::max(lines, cells.last().size());
+        }
+        const double height = double(lines) * lineHeight + 2 * layout.rowPadding;
+        // A row that does not fit goes to the next page, unless it is the first of its page
+        // (a row taller than a page is then cut at the page's foot).
+        if (y + height > bottom && y > layout.headerHeight) {
+            pages << pageWithHeader(layout, int(pages.size()) + 1, metrics);
+            y = layout.headerHeight;
+        }
+        Page& page = pages.last();
+        const double rowHeight = std::min(height, bottom - y);
+        for (qsizetype c = 0; c < layout.columns.size(); ++c) {
+            const Column& column = layout.columns[c];
+            QStringList shown = cells[c];
+            const auto fitting = qsizetype((rowHeight - 2 * layout.rowPadding) / lineHeight);
+            if (shown.size() > std::max<qsizetype>(1, fitting))
+                shown = shown.mid(0, std::max<qsizetype>(1, fitting));
+            const QRectF rect(column.left, y + layout.rowPadding, column.width,
+                              double(shown.size()) * lineHeight);
+            page.texts << place(rect, shown, layout.dataFont, column.align, lineHeight, true);
+        }
+        y += rowHeight;
+        if (layout.rowRules)
+            page.rules << QLineF(0.0, y, width, y);
+    }
+    return pages;
+}
+
+} // namespace trasovnik::report

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "print/ReportLayout.h"
+
+#include <QFont>
+#include <QList>
+#include <QStringList>
+
+// Pagination: a layout and the texts of its rows become pages of placed items, without
+// painting, so that page breaks, wrapped rows and page numbers are decided (and tested) in one
+// place and every output device paints the same pages.
+namespace trasovnik::report {
+
+// Text measurement in millimetres.
+class TextMetrics
+{
+public:
+    virtual ~TextMetrics() = default;
+    virtual double lineHeight(const FontSpec& font) const = 0;
+    virtual double width(const FontSpec& font, const QString& text) const = 0;
+};
+
+// Measures with the report font at a fixed 1200 dots per inch, the resolution the painter
+// draws in (ReportPainter), so that what fits here fits on paper.
+class FontMetrics : public TextMetrics
+{
+public:
+    static constexpr double dpi = 1200.0;
+    static QFont font(const FontSpec& spec);
+    double lineHeight(const FontSpec& font) const override;
+    double width(const FontSpec& font, const QString& text) const override;
+};
+
+struct PlacedText
+{
+    QRectF rect; // mm from the printable area's corner
+    QStringList lines;
+    FontSpec font;
+    Align align = Align::Left;
+    double lineHeight = 0.0;
+    bool clipped = false; // data cells are cut at their width, labels are not
+};
+
+struct Page
+{
+    int number = 0;
+    QList<PlacedText> texts;
+    QList<QLineF> rules;
+};
+
+// One row of a report: the display text of each of the layout's columns, in their order.
+using Row = QStringList;
+
+// Lays the rows out: a page header on every page, one detail row per record, a new page when
+// the next row no longer fits. An empty list of rows still gives one page with its header.
+QList<Page> paginate(const Layout& layout, const QList<Row>& rows, const TextMetrics& metrics);
+
+// The lines of text within width: broken between words, a word longer than a line broken
+// between characters; explicit line breaks are kept.
+QStringList wrapText(const QString& text, const FontSpec& font, double width,
+                     const TextMetrics& metrics);
+// The longest beginning of text that fits width.
+QString cutText(const QString& text, const FontSpec& font, double width,
+                const TextMetrics& metrics);
+
+} // namespace trasovnik::report

@@ -1,0 +1,172 @@
+#include "print/ReportJob.h"
+
+#include "data/DataModule.h"
+#include "data/StoreError.h"
+#include "platform/Clock.h"
+#include "platform/Prompts.h"
+#include "print/PdfSink.h"
+#include "print/PrintCommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik {
+
+namespace {
+
+// The messages of the print commands, kept for standard error; nothing is ever asked.
+class CollectedMessages : public Prompts
+{
+public:
+    void message(const QString& text) override { texts << text; }
+    bool question(const QString& text) override
+    {
+        texts << text;
+        return false;
+    }
+    CheckedAnswer questionWithCheck(const QString& text, bool) override
+    {
+        texts << text;
+        return {};
+    }
+    void plainMessage(const QString& text) override { texts << text; }
+    bool confirm(const QString& text) override
+    {
+        texts << text;
+        return false;
+    }
+    bool confirmOkCancel(const QString& text) override
+    {
+        texts << text;
+        return false;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    QString openFileName(const FileRequest&) override { return {}; }
+    QString saveFileName(const FileRequest&) override { return {}; }
+    std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
+    std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
+    bool printerSetup() override { return false; }
+
+    QStringList texts;
+};
+
+ReportOutcome usage(const QString& text)
+{
+    return {2, {text}};
+}
+
+ReportOutcome failed(const QStringList& texts)
+{
+    return {1, texts};
+}
+
+void openReadOnly(DataSet& table, const QString& path)
+{
+    table.setReadOnly(true);
+    table.setFileName(path);
+    table.open();
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+} // namespace
+
+QStringList reportKinds()
+{
+    return {u"logbook"_s, u"all"_s, u"sums"_s, u"cars"_s, u"fuel"_s, u"drivers"_s};
+}
+
+ReportOutcome runReportJob(const ReportRequest& request)
+{
+    const QString& kind = request.kind;
+    if (!reportKinds().contains(kind)) {
+        return usage(
+            u"Neznámá sestava „%1“; zadejte --report %2."_s.arg(kind, reportKinds().join(u'|')));
+    }
+    if (request.pdf.isEmpty())
+        return usage(u"Chybí --pdf SOUBOR: kam sestavu uložit."_s);
+    const bool logbookKind = kind == u"logbook" || kind == u"all" || kind == u"sums";
+    if (logbookKind && request.logbook.isEmpty())
+        return usage(u"Chybí --logbook SOUBOR: kniha jízd, ze které se sestava tiskne."_s);
+    if (kind == u"fuel" && request.fuel.isEmpty())
+        return usage(u"Chybí --fuel SOUBOR: soubor s nákupy PHM."_s);
+    if (kind == u"logbook" && request.vehicle.isEmpty())
+        return usage(u"Chybí --vehicle SPZ: vozidlo, jehož jízdy se tisknou."_s);
+    const bool period = !request.from.isEmpty() || !request.to.isEmpty();
+    if (period && (request.from.isEmpty() || request.to.isEmpty()))
+        return usage(u"Období se zadává oběma volbami --from DATUM a --to DATUM."_s);
+    if (period && !request.year.isEmpty())
+        return usage(u"Zadejte buď --year, nebo období --from a --to, ne obojí."_s);
+    if (period && kind == u"sums")
+        return usage(u"Součty se tisknou za celý rok: zadejte --year."_s);
+    for (const QString& input : {request.logbook, request.fuel}) {
+        if (!input.isEmpty() && sameFile(input, request.pdf))
+            return usage(u"Sestava nesmí přepsat soubor, ze kterého se tiskne (%1)."_s.arg(
+                QDir::toNativeSeparators(request.pdf)));
+    }
+
+    const QDir data(request.dataDir.isEmpty() ? QDir::currentPath() : request.dataDir);
+    const QString year =
+        request.year.isEmpty() ? QString::number(Clock::today().year()) : request.year;
+    DataModule tables;
+    CollectedMessages prompts;
+    PdfSink sink(request.pdf);
+    PrintCommands commands(tables, prompts);
+    bool done = false;
+    try {
+        if (logbookKind)
+            openReadOnly(tables.Tab, request.logbook);
+        if (kind == u"fuel")
+            openReadOnly(tables.Nakup, request.fuel);
+        if (kind == u"drivers")
+            openReadOnly(tables.Ridici, data.filePath(u"ridici.db"_s));
+        if (kind == u"cars" || !request.vehicle.isEmpty())
+            openReadOnly(tables.Cars, data.filePath(u"tr_cars.db"_s));
+        if (kind == u"logbook" || kind == u"all") {
+            LogbookRequest logbook;
+            logbook.oneCar = kind == u"logbook";
+            logbook.car = request.vehicle;
+            logbook.year = year;
+            logbook.period = period;
+            logbook.from = request.from;
+            logbook.to = request.to;
+            done = commands.printLogbook(logbook, false, sink);
+        } else if (kind == u"sums") {
+            if (!request.vehicle.isEmpty() && !tables.Cars.locate(u"SPZ"_s, request.vehicle))
+                return failed({u"Vozidlo nenalezeno!"_s});
+            done = commands.printSums({!request.vehicle.isEmpty(), request.vehicle, year}, sink);
+        } else if (kind == u"cars") {
+            done = commands.printCars(CarsChoice::All, sink);
+        } else if (kind == u"fuel") {
+            done = commands.printFuel(period, request.from, request.to, sink);
+        } else {
+            done = commands.printDrivers(sink);
+        }
+    } catch (const StoreError& error) {
+        return failed({error.text()});
+    }
+    if (!done)
+        return failed(prompts.texts);
+    QString error;
+    if (!sink.finish(&error)) {
+        return failed({u"Sestavu se nepodařilo uložit do %1 (%2)."_s.arg(
+            QDir::toNativeSeparators(request.pdf), error)});
+    }
+    return {0, prompts.texts};
+}
+
+} // namespace trasovnik

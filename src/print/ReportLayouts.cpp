@@ -1,0 +1,260 @@
+#include "print/ReportLayouts.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik::report {
+
+namespace {
+
+const FontSpec caption{10.0};
+const FontSpec bold{10.0, true};
+const FontSpec reportName{26.0, true, true};
+const FontSpec titleFont{14.0, true};
+const FontSpec listHeading{16.0, true, true};
+
+Label text(const QString& name, const QString& shown, QRectF rect, FontSpec font = caption,
+           Align align = Align::Left)
+{
+    Label label;
+    label.name = name;
+    label.text = shown;
+    label.rect = rect;
+    label.font = font;
+    label.align = align;
+    return label;
+}
+
+Column column(const QString& name, const QString& header, const QString& field, double left,
+              double width, Align align = Align::Left)
+{
+    Column result;
+    result.name = name;
+    result.header = header;
+    result.field = field;
+    result.left = left;
+    result.width = width;
+    result.align = align;
+    // Number columns carry their headers over the figures.
+    result.headerAlign = align;
+    return result;
+}
+
+// The first line of both logbooks: name, title, month, year and page number, with the rule
+// below it.
+Layout logbookBase(const QString& name, double headerHeight)
+{
+    Layout layout;
+    layout.name = name;
+    layout.orientation = QPageLayout::Landscape;
+    layout.margins = QMarginsF(7.6, 9.9, 26.9, 9.9);
+    layout.headerHeight = headerHeight;
+    layout.labels = {
+        text(u"reportName"_s, u"Trasovník "_s, {1.0, 0.0, 49.9, 11.5}, reportName),
+        text(u"title"_s, {}, {54.6, 3.0, 79.0, 7.0}, titleFont),
+        text(u"monthCaption"_s, u"Měsíc : "_s, {140.6, 4.5, 13.3, 5.0}),
+        text(u"month"_s, {}, {153.9, 4.5, 30.0, 5.0}, bold),
+        text(u"yearCaption"_s, u"Rok :"_s, {185.5, 4.5, 8.5, 5.0}),
+        text(u"year"_s, {}, {195.0, 4.5, 20.0, 5.0}, bold),
+        text(u"pageCaption"_s, u"Strana"_s, {243.4, 4.5, 11.9, 5.0}),
+        text(u"page"_s, {}, {255.3, 4.5, 7.2, 5.0}, caption, Align::Right),
+    };
+    layout.labels.last().pageNumber = true;
+    const double width = layout.printableSize().width();
+    layout.headerRules = {QLineF(0.0, 12.5, width, 12.5),
+                          QLineF(0.0, headerHeight - 0.2, width, headerHeight - 0.2)};
+    layout.columnHeaderTop = headerHeight - 6.2;
+    layout.columnHeaderFont = {10.0, true};
+    layout.dataFont = {9.0};
+    return layout;
+}
+
+Column remark(double left, double width)
+{
+    Column result = column(u"remark"_s, u"Poznámka"_s, u"Poznamka"_s, left, width);
+    result.headerAlign = Align::Center;
+    return result;
+}
+
+Column total()
+{
+    return column(u"total"_s, u"Celkem Kč"_s, u"CelkemKC"_s, 241.3, 19.6, Align::Right);
+}
+
+Layout listBase(const QString& name, const QString& heading)
+{
+    Layout layout;
+    layout.name = name;
+    layout.orientation = QPageLayout::Landscape;
+    layout.margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
+    layout.headerHeight = 18.0;
+    layout.labels = {text(u"heading"_s, heading, {2.0, 0.0, 150.0, 8.5}, listHeading)};
+    layout.headerRules = {QLineF(0.0, 17.8, layout.printableSize().width(), 17.8)};
+    layout.columnHeaderTop = 11.5;
+    layout.columnHeaderFont = {10.0, true};
+    layout.dataFont = {10.0};
+    return layout;
+}
+
+} // namespace
+
+QString monthName(int month)
+{
+    static const std::array names{u"Leden"_s,  u"Únor"_s,   u"Březen"_s,   u"Duben"_s,
+                                  u"Květen"_s, u"Červen"_s, u"Červenec"_s, u"Srpen"_s,
+                                  u"Září"_s,   u"Říjen"_s,  u"Listopad"_s, u"Prosinec"_s};
+    return month >= 1 && month <= 12 ? names[std::size_t(month - 1)] : QString();
+}
+
+void setRemarkColumn(Layout& layout, bool odometer)
+{
+    Column* column = layout.column(u"remark");
+    if (!column)
+        return;
+    column->header = odometer ? u"Tachometr po"_s : u"Poznámka"_s;
+    column->field = odometer ? u"Tachometr"_s : u"Poznamka"_s;
+    column->align = odometer ? Align::Right : Align::Left;
+}
+
+Layout TRepOne()
+{
+    Layout layout = logbookBase(u"TRepOne"_s, 28.0);
+    layout.labels += {
+        text(u"vehicleCaption"_s, u"Vozidlo"_s, {1.0, 14.5, 13.6, 5.0}),
+        text(u"vehicle"_s, {}, {14.6, 14.5, 48.1, 5.0}, bold),
+        text(u"spzCaption"_s, u"SPZ:"_s, {65.0, 14.5, 10.1, 5.0}),
+        text(u"spz"_s, {}, {75.1, 14.5, 16.9, 5.0}, bold),
+    };
+    Column route = column(u"route"_s, u"Trasa"_s, u"Misto"_s, 24.1, 68.8);
+    route.wraps = true;
+    layout.columns = {
+        column(u"date"_s, u"Datum"_s, u"Datum"_s, 1.3, 22.2),
+        route,
+        column(u"purpose"_s, u"Účel"_s, u"Ucel"_s, 94.2, 36.5),
+        column(u"private"_s, u"Soukr."_s, u"Soukrome"_s, 131.2, 10.8),
+        column(u"trailer"_s, u"Přív."_s, u"PrivesCZ"_s, 144.2, 8.2),
+        column(u"distance"_s, u"Km"_s, u"UjetoKm"_s, 153.5, 14.6, Align::Right),
+        column(u"rate"_s, u"Sazba"_s, u"Sazba"_s, 169.3, 13.2, Align::Right),
+        column(u"driver"_s, u"Řidič"_s, u"Ridic"_s, 183.9, 22.2),
+        remark(206.6, 33.1),
+        total(),
+    };
+    return layout;
+}
+
+Layout TRepMore()
+{
+    Layout layout = logbookBase(u"TRepMore"_s, 20.9);
+    // The route starts where the date column ends, so that a long date never touches it.
+    Column route = column(u"route"_s, u"Trasa"_s, u"Misto"_s, 24.1, 65.0);
+    route.wraps = true;
+    layout.columns = {
+        column(u"date"_s, u"Datum"_s, u"Datum"_s, 1.3, 22.2),
+        route,
+        column(u"purpose"_s, u"Účel"_s, u"Ucel"_s, 89.4, 36.2),
+        column(u"private"_s, u"Soukr."_s, u"Soukrome"_s, 126.2, 11.1),
+        column(u"trailer"_s, u"Přív."_s, u"PrivesCZ"_s, 137.8, 8.2),
+        column(u"distance"_s, u"Km"_s, u"UjetoKm"_s, 146.6, 15.6, Align::Right),
+        column(u"vehicle"_s, u"Vozidlo"_s, u"Vozidlo"_s, 163.5, 22.2),
+        column(u"driver"_s, u"Řidič"_s, u"Ridic"_s, 185.7, 22.2),
+        remark(209.3, 30.4),
+        total(),
+    };
+    return layout;
+}
+
+Layout TRepResults()
+{
+    Layout layout;
+    layout.name = u"TRepResults"_s;
+    layout.orientation = QPageLayout::Portrait;
+    layout.margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
+    layout.headerHeight = 118.7;
+    layout.labels = {
+        text(u"reportName"_s, u"Trasovník "_s, {0.0, 0.0, 60.0, 11.5}, reportName),
+        text(u"vehicleCaption"_s, u"Vozidlo : "_s, {70.0, 4.5, 17.0, 5.5}),
+        text(u"vehicle"_s, {}, {87.0, 4.5, 45.0, 5.5}, bold),
+        text(u"year"_s, u"Rok : "_s, {140.0, 4.5, 50.0, 5.5}, bold, Align::Right),
+    };
+    const std::array<double, 4> columnsAt{41.7, 78.1, 110.1, 155.1};
+    const std::array headers{u"Ujeto km"_s, u"Jízdné"_s, u"Ostatní"_s, u"Celkem Kč"_s};
+    constexpr double cellWidth = 15.2;
+    constexpr double frameLeft = 0.0;
+    constexpr double frameRight = 175.0;
+    constexpr double frameTop = 14.0;
+    for (std::size_t c = 0; c < columnsAt.size(); ++c) {
+        layout.labels << text(u"header%1"_s.arg(c + 1), headers[c],
+                              {columnsAt[c] + cellWidth - 30.0, 15.5, 30.0, 5.0}, bold,
+                              Align::Right);
+    }
+    layout.headerRules = {QLineF(frameLeft, frameTop, frameRight, frameTop),
+                          QLineF(frameLeft, 21.5, frameRight, 21.5)};
+    for (int row = 1; row <= 13; ++row) {
+        const double top = row <= 12 ? 22.0 + (row - 1) * 6.6 : 106.0;
+        const QString name = row <= 12 ? monthName(row) : u"Celkem za rok"_s;
+        layout.labels << text(u"row%1"_s.arg(row), name, {2.0, top, 38.0, 5.5},
+                              row <= 12 ? caption : bold);
+        for (std::size_t c = 0; c < columnsAt.size(); ++c) {
+            Label cell =
+                text(u"cell%1_%2"_s.arg(row).arg(c + 1), {}, {columnsAt[c], top, cellWidth, 5.5},
+                     row <= 12 ? caption : bold, Align::Right);
+            cell.tag = 4 * (row - 1) + int(c) + 1;
+            layout.labels << cell;
+        }
+        const double under = top + 6.0;
+        layout.headerRules << QLineF(frameLeft, under, frameRight, under);
+    }
+    layout.headerRules << QLineF(frameLeft, frameTop, frameLeft, 112.0)
+                       << QLineF(frameRight, frameTop, frameRight, 112.0);
+    return layout;
+}
+
+Layout TRepCars()
+{
+    Layout layout = listBase(u"TRepCars"_s, u"Seznam vozidel"_s);
+    layout.columns = {
+        column(u"type"_s, u"Typ vozidla"_s, u"Typ"_s, 2.0, 52.3),
+        column(u"spz"_s, u"SPZ"_s, u"SPZ"_s, 54.9, 23.5),
+        column(u"engine"_s, u"Číslo motoru"_s, u"CisloMotoru"_s, 79.4, 28.4),
+        column(u"ownership"_s, u"Vlastnictví"_s, u"Vlastnictvi"_s, 109.8, 22.2),
+        column(u"fuel"_s, u"Palivo"_s, u"Palivo"_s, 133.0, 21.8),
+        column(u"volume"_s, u"Obsah václů (cm³)"_s, u"ObsahValcu"_s, 161.1, 21.8, Align::Right),
+        column(u"category"_s, u"Kategorie"_s, u"Kategorie"_s, 188.2, 21.8),
+        column(u"consumption"_s, u"Průměrná spotřeba"_s, u"Spotreba"_s, 213.0, 21.8),
+        column(u"odometer"_s, u"P.s. tach."_s, u"Tachometr"_s, 241.4, 29.8),
+    };
+    // The engine volume's header is wider than its column; it ends where the figures end.
+    Column& volume = layout.columns[5];
+    volume.headerAlign = Align::Right;
+    return layout;
+}
+
+Layout TRepNakupy()
+{
+    Layout layout = listBase(u"TRepNakupy"_s, u"Nákupy PHM"_s);
+    layout.columns = {
+        column(u"date"_s, u"Datum"_s, u"Datum"_s, 2.0, 23.5),
+        column(u"time"_s, u"Čas"_s, u"Cas"_s, 27.1, 22.2),
+        column(u"vehicle"_s, u"Vozidlo"_s, u"Vozidlo"_s, 50.9, 27.5),
+        column(u"place"_s, u"Místo"_s, u"Misto"_s, 80.0, 52.6),
+        column(u"price"_s, u"Cena Kč/ l"_s, u"Cena/l"_s, 134.9, 17.2, Align::Right),
+        column(u"amount"_s, u"Množství"_s, u"Mnozstvi"_s, 160.1, 27.8, Align::Right),
+        column(u"paid"_s, u"Placeno"_s, u"Placeno"_s, 215.6, 22.5, Align::Right),
+    };
+    return layout;
+}
+
+Layout TRepRidici()
+{
+    Layout layout = listBase(u"TRepRidici"_s, u"Seznam řidičů"_s);
+    layout.columns = {
+        column(u"name"_s, u"Jméno a příjmení"_s, u"JmenoPrijmeni"_s, 2.3, 62.8),
+        column(u"street"_s, u"Ulice"_s, u"Ulice"_s, 67.1, 60.5),
+        column(u"place"_s, u"Místo"_s, u"Misto"_s, 128.7, 49.9),
+        column(u"note"_s, u"Poznámka"_s, u"Poznamka"_s, 180.2, 80.7),
+    };
+    return layout;
+}
+
+} // namespace trasovnik::report

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "print/ReportLayout.h"
+
+// The six reports of the application. The print commands change the variable elements of a
+// copy: the labels "title", "monthCaption"/"month", "yearCaption"/"year", "vehicle" and
+// "spz" of the logbooks and the column "remark"; "vehicleCaption"/"vehicle", "year" and the
+// cells tagged 1 to 52 of the yearly sums.
+namespace trasovnik::report {
+
+Layout TRepOne();     // logbook of one vehicle
+Layout TRepMore();    // logbook of all vehicles
+Layout TRepResults(); // yearly sums by month
+Layout TRepCars();    // list of vehicles
+Layout TRepNakupy();  // list of fuel purchases
+Layout TRepRidici();  // list of drivers
+
+// "Leden" … "Prosinec" for 1 … 12.
+QString monthName(int month);
+
+// The remark column of a logbook: the note, or with the odometer option the odometer after
+// the trip, right-aligned under "Tachometr po".
+void setRemarkColumn(Layout& layout, bool odometer);
+
+} // namespace trasovnik::report

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "print/Pagination.h"
+
+#include <QSaveFile>
+
+#include <memory>
+
+class QPainter;
+class QPdfWriter;
+
+namespace trasovnik {
+
+class DataSet;
+
+namespace report {
+
+// Paints a paginated page. The painter works on a device whose origin is the corner of the
+// sheet (a printer in full-page mode, a PDF writer without margins); the layout's margins are
+// added here.
+void paintPage(QPainter& painter, const Layout& layout, const Page& page);
+
+// The rows of a layout from the records that a dataset presents now (its index and filter):
+// each column's field with the field's display format.
+QList<Row> rowsOf(const Layout& layout, const DataSet& records);
+
+// A PDF of one or more reports, one after the other, written safely: the file appears only
+// when finish() succeeds, and a failed write leaves what was there before. Fonts are embedded,
+// so the text can be searched and copied.
+class PdfDocument
+{
+public:
+    explicit PdfDocument(const QString& path);
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    void add(const Layout& layout, const QList<Page>& pages);
+    int pageCount() const { return m_pages; }
+    // False with the reason in error; an empty document writes nothing and fails.
+    bool finish(QString* error);
+
+private:
+    QSaveFile m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+    int m_pages = 0;
+    QString m_error;
+};
+
+} // namespace report
+} // namespace trasovnik

@@ -1,0 +1,150 @@
+// Reports written as PDF: the text that a reader finds in them (pdftotext), in Czech.
+
+#include "PrintFixture.h"
+#include "platform/Clock.h"
+#include "platform/ScriptedPrompts.h"
+#include "print/PdfSink.h"
+#include "print/PrintCommands.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace trasovnik;
+using namespace testsupport;
+
+namespace {
+
+// The pages of a PDF as text, one entry per page.
+QStringList pdfPages(const QString& path)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(u"pdftotext"_s),
+                  {u"-enc"_s, u"UTF-8"_s, u"-layout"_s, path, u"-"_s});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+} // namespace
+
+class TestReportPdf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+    }
+
+    void logbookMonthByMonth()
+    {
+        const Clock::Fixed day(QDate(2026, 6, 15));
+        PrintFixture f;
+        QList<Trip> trips;
+        for (int n = 0; n < 60; ++n) {
+            Trip trip{QDate(2024, 3, 1 + n % 31),
+                      n % 4 == 0 ? u"Brno – Černá Hora – Boskovice – Letovice – Svitavy – "
+                                   u"Litomyšl – Vysoké Mýto – Choceň – Ústí nad Orlicí"_s
+                                 : u"Brno – Žďár nad Sázavou"_s};
+            trip.km = 10.0;
+            trip.total = 20.25;
+            trips << trip;
+        }
+        f.addTrips(trips);
+        ScriptedPrompts prompts;
+        const QString path = f.dir.filePath(u"kniha.pdf"_s);
+        PdfSink sink(path);
+        PrintCommands commands(f.data, prompts);
+        LogbookRequest request;
+        request.car = u"1A2 3456"_s;
+        request.year = u"2024"_s;
+        request.monthNew = true;
+        request.noPrintNull = true;
+        QVERIFY(commands.printLogbook(request, false, sink));
+        QCOMPARE(sink.reports(), 1);
+        QString error;
+        QVERIFY2(sink.finish(&error), qPrintable(error));
+
+        const QStringList pages = pdfPages(path);
+        QVERIFY(pages.size() >= 2);
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            const QString& page = pages[p];
+            for (const QString& header :
+                 {u"Trasovník"_s, u"Datum"_s, u"Trasa"_s, u"Účel"_s, u"Řidič"_s, u"Celkem Kč"_s,
+                  u"Březen"_s, u"2024"_s, u"Vozidlo"_s, u"1A2 3456"_s})
+                QVERIFY2(page.contains(header), qPrintable(header));
+            QVERIFY(page.contains(QRegularExpression(u"Strana\\s+%1\\b"_s.arg(p + 1))));
+        }
+        const QString all = pages.join(u'\n');
+        QCOMPARE(all.count(u"20,25"_s), 60);
+        QVERIFY(all.contains(u"Žďár nad Sázavou"_s));
+        // The long route goes on on the next line of its row.
+        QVERIFY(all.contains(u"Ústí nad Orlicí"_s));
+        QVERIFY(all.contains(u"01.03.24 (pá)"_s));
+    }
+
+    void yearlySums()
+    {
+        const Clock::Fixed day(QDate(2026, 6, 15));
+        PrintFixture f;
+        f.addTrips({{QDate(2025, 1, 10), u"Brno – Praha"_s, u"1A2 3456"_s, 205.0, 1234.5},
+                    {QDate(2025, 11, 3), u"Brno – Zlín"_s, u"1A2 3456"_s, 100.0, 300.0}});
+        ScriptedPrompts prompts;
+        const QString path = f.dir.filePath(u"soucty.pdf"_s);
+        PdfSink sink(path);
+        PrintCommands commands(f.data, prompts);
+        QVERIFY(commands.printSums({true, u"1A2 3456"_s, u"2025"_s}, sink));
+        QVERIFY(sink.finish(nullptr));
+        const QStringList pages = pdfPages(path);
+        QCOMPARE(pages.size(), 1);
+        for (const QString& text :
+             {u"Rok : 2025"_s, u"Vozidlo :"_s, u"Leden"_s, u"Listopad"_s, u"Celkem za rok"_s,
+              u"Ujeto km"_s, u"Jízdné"_s, u"Ostatní"_s, u"1234,50"_s, u"305,0"_s, u"1534,50"_s})
+            QVERIFY2(pages[0].contains(text), qPrintable(text));
+    }
+
+    void listsOfVehiclesAndDrivers()
+    {
+        PrintFixture f;
+        ScriptedPrompts prompts;
+        const QString path = f.dir.filePath(u"seznamy.pdf"_s);
+        PdfSink sink(path);
+        PrintCommands commands(f.data, prompts);
+        QVERIFY(commands.printCars(CarsChoice::All, sink));
+        QVERIFY(commands.printDrivers(sink));
+        QVERIFY(sink.finish(nullptr));
+        const QStringList pages = pdfPages(path);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(pages[0].contains(u"Seznam vozidel"_s));
+        QVERIFY(pages[0].contains(u"Obsah"_s));
+        QVERIFY(pages[0].contains(u"václů (cm³)"_s)); // the header on two lines
+        QVERIFY(pages[0].contains(u"Škoda Felicia"_s));
+        QVERIFY(pages[1].contains(u"Seznam řidičů"_s));
+        QVERIFY(pages[1].contains(u"Jiří Šťastný"_s));
+        QVERIFY(pages[1].contains(u"Jméno a příjmení"_s));
+    }
+
+    void nothingWrittenWithoutReports()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"prazdne.pdf"_s);
+        {
+            PdfSink sink(path);
+            QString error;
+            QVERIFY(!sink.finish(&error));
+            QVERIFY(!error.isEmpty());
+        }
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_MAIN(TestReportPdf)
+#include "tst_reportpdf.moc"

@@ -1,0 +1,224 @@
+// The print dialog: its pages and defaults, and what its commands hand on.
+
+#include "PrintFixture.h"
+#include "platform/Clock.h"
+#include "platform/ScriptedPrompts.h"
+#include "print/TTisk.h"
+#include "support/FindChild.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace trasovnik;
+using namespace testsupport;
+
+class TestTTisk : public QObject
+{
+    Q_OBJECT
+
+private:
+    template <typename W> static W* get(QWidget& dialog, const QString& name)
+    {
+        return dialog.findChild<W*>(name);
+    }
+
+private slots:
+    void init() { m_fixed = std::make_unique<Clock::Fixed>(QDate(2026, 6, 15)); }
+    void cleanup() { m_fixed.reset(); }
+
+    void pagesControlsAndDefaults()
+    {
+        PrintFixture f;
+        ScriptedPrompts prompts;
+        TTisk dialog(f.data, prompts, f.dir.path());
+        QCOMPARE(dialog.windowTitle(), u" Tisk (parametry)"_s);
+        auto* pages = get<QTabWidget>(dialog, u"PageControl1"_s);
+        QStringList titles;
+        for (int i = 0; i < pages->count(); ++i)
+            titles << pages->tabText(i);
+        QCOMPARE(titles, (QStringList{u"&Trasovník"_s, u"Součty v Trasovník"_s, u"&Vozidla"_s,
+                                      u"Nákupy &PHM"_s, u"Seznam ř&idičů"_s}));
+
+        QVERIFY(get<QRadioButton>(dialog, u"TROneCar"_s)->isChecked());
+        QCOMPARE(get<QRadioButton>(dialog, u"TROneCar"_s)->text(), u"&Trasovník pro vozidlo"_s);
+        QCOMPARE(get<QRadioButton>(dialog, u"TRAllCars"_s)->text(),
+                 u"Trasovník pro všechna vozidla"_s);
+        auto* car = get<QComboBox>(dialog, u"Car"_s);
+        QCOMPARE(car->currentText(), QString());
+        QCOMPARE(car->count(), 3);
+        QCOMPARE(car->itemText(1), u"1A2 3456"_s);
+        const QList<std::pair<QString, QString>> boxes{
+            {u"NoPrintNull"_s, u"Netisknout prázdné"_s},
+            {u"PrintTach"_s, u"Tisknout stav tachometru"_s},
+            {u"NoPrivatPrint"_s, u"Netisknout soukromé jízdy"_s},
+            {u"MonthNew"_s, u"Každý měsíc nová strana"_s},
+            {u"Obdobi"_s, u"&Období od"_s},
+            {u"CheckBox5"_s, u"Vytisknout &název"_s},
+            {u"PHMObdobi"_s, u"&Období od"_s}};
+        for (const auto& [name, text] : boxes) {
+            auto* box = get<QCheckBox>(dialog, name);
+            QVERIFY2(box, qPrintable(name));
+            QCOMPARE(box->text(), text);
+            QVERIFY(!box->isChecked());
+        }
+        for (const QString& name : {u"Rok"_s, u"Rok2"_s}) {
+            auto* year = get<QComboBox>(dialog, name);
+            QCOMPARE(year->currentText(), u"2026"_s);
+            QVERIFY(year->isEditable());
+            QCOMPARE(year->itemText(0), u"1990"_s);
+            QCOMPARE(year->itemText(year->count() - 1), u"2027"_s);
+        }
+        QVERIFY(get<QRadioButton>(dialog, u"ResOneCar"_s)->isChecked());
+        QCOMPARE(get<QRadioButton>(dialog, u"ResAllCars"_s)->text(), u"Pro vše&chna vozidla"_s);
+        QVERIFY(get<QRadioButton>(dialog, u"AllCars"_s)->isChecked());
+        QCOMPARE(get<QRadioButton>(dialog, u"FiremniCars"_s)->text(), u"Pouze &firemní vozidla"_s);
+        QCOMPARE(get<QRadioButton>(dialog, u"SoukromaCars"_s)->text(),
+                 u"Pouze &soukromá vozidla"_s);
+        for (const QString& name :
+             {u"Button3"_s, u"Button11"_s, u"Button1"_s, u"Button7"_s, u"Button9"_s})
+            QCOMPARE(get<QPushButton>(dialog, name)->text(), u"&Tisk"_s);
+        for (const QString& name :
+             {u"Button2"_s, u"Button12"_s, u"Button6"_s, u"Button8"_s, u"Button10"_s})
+            QCOMPARE(get<QPushButton>(dialog, name)->text(), u"Náhled"_s);
+        QCOMPARE(get<QPushButton>(dialog, u"pdfLogbook"_s)->text(), u"Uložit PDF..."_s);
+        QCOMPARE(get<QPushButton>(dialog, u"Button4"_s)->text(), u"Nastevní tiskárny"_s);
+        QCOMPARE(get<QPushButton>(dialog, u"Button5"_s)->text(), u"Konec"_s);
+        QVERIFY(get<QPushButton>(dialog, u"Button3"_s)->isDefault());
+        pages->setCurrentIndex(2);
+        QVERIFY(get<QPushButton>(dialog, u"Button1"_s)->isDefault());
+        QVERIFY(!get<QPushButton>(dialog, u"Button3"_s)->isDefault());
+    }
+
+    void logbookPreviewMonthByMonth()
+    {
+        PrintFixture f;
+        f.addTrips({{QDate(2026, 2, 10), u"Brno – Praha"_s}, {QDate(2026, 5, 1), u"Brno"_s}});
+        ScriptedPrompts prompts;
+        RecordingSink sink;
+        TTisk dialog(f.data, prompts, f.dir.path());
+        dialog.setReportSink(&sink);
+        get<QComboBox>(dialog, u"Car"_s)->setCurrentText(u"1A2 3456"_s);
+        get<QCheckBox>(dialog, u"MonthNew"_s)->setChecked(true);
+        get<QCheckBox>(dialog, u"NoPrintNull"_s)->setChecked(true);
+        get<QCheckBox>(dialog, u"PrintTach"_s)->setChecked(true);
+        get<QPushButton>(dialog, u"Button2"_s)->click();
+        QCOMPARE(prompts.texts(), (QStringList{u"Náhled (měsíc č.2)"_s, u"Náhled (měsíc č.5)"_s}));
+        QCOMPARE(sink.reports.size(), 2);
+        QCOMPARE(sink.reports[0].filter,
+                 u"Vozidlo='1A2 3456' AND Datum>=1.1.2026 AND Datum<=31.12.2026 AND "
+                 u"Datum>=1.2.2026 AND Datum<=28.2.2026"_s);
+        QCOMPARE(sink.reports[1].layout.label(u"month")->text, u"Květen"_s);
+        QCOMPARE(sink.reports[1].layout.column(u"remark")->header, u"Tachometr po"_s);
+        // While the dialog is open the logbook keeps the last filter; closing removes it.
+        QVERIFY(f.data.Tab.isFiltered());
+        get<QPushButton>(dialog, u"Button5"_s)->click();
+        QVERIFY(!f.data.Tab.isFiltered());
+    }
+
+    void messagesOfThePages()
+    {
+        PrintFixture f;
+        ScriptedPrompts prompts;
+        RecordingSink sink;
+        TTisk dialog(f.data, prompts, f.dir.path());
+        dialog.setReportSink(&sink);
+        get<QPushButton>(dialog, u"Button3"_s)->click();
+        get<QPushButton>(dialog, u"Button11"_s)->click();
+        get<QPushButton>(dialog, u"Button7"_s)->click();
+        get<QComboBox>(dialog, u"Car"_s)->setCurrentText(u"1A2 3456"_s);
+        get<QComboBox>(dialog, u"Rok"_s)->setCurrentText(u"2028"_s);
+        get<QPushButton>(dialog, u"Button3"_s)->click();
+        QCOMPARE(prompts.texts(),
+                 (QStringList{u"Vozidlo je nutný parametr pro tisk !!!"_s,
+                              u"Vozidlo je nutný parametr !"_s,
+                              u"Soubor s nákupy PHM není otevřen !"_s, u"Nesprávný rok !"_s}));
+        QVERIFY(sink.reports.isEmpty());
+    }
+
+    void sumsVehiclesAndDrivers()
+    {
+        PrintFixture f;
+        f.addTrips({{QDate(2026, 3, 10), u"Brno – Praha"_s, u"1A2 3456"_s, 100.0, 250.0}});
+        ScriptedPrompts prompts;
+        RecordingSink sink;
+        TTisk dialog(f.data, prompts, f.dir.path());
+        dialog.setReportSink(&sink);
+        get<QRadioButton>(dialog, u"ResAllCars"_s)->setChecked(true);
+        get<QPushButton>(dialog, u"Button12"_s)->click();
+        QCOMPARE(sink.reports.last().layout.labelByTag(9)->text, u"100,0"_s);
+        QCOMPARE(sink.reports.last().layout.labelByTag(52)->text, u"250,00"_s);
+        get<QRadioButton>(dialog, u"SoukromaCars"_s)->setChecked(true);
+        get<QPushButton>(dialog, u"Button1"_s)->click();
+        QCOMPARE(sink.reports.last().filter, u"Vlastnictvi='Soukromé'"_s);
+        QVERIFY(f.data.Cars.isFiltered());
+        get<QPushButton>(dialog, u"Button10"_s)->click();
+        QCOMPARE(sink.reports.last().layout.name, u"TRepRidici"_s);
+        QCOMPARE(prompts.texts(), QStringList());
+        dialog.reject();
+        QVERIFY(!f.data.Cars.isFiltered());
+    }
+
+    // "&Tisk" paints on the printer that the set-up chose; here one that prints to a file.
+    void printsOnThePrinter()
+    {
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        PrintFixture f;
+        ScriptedPrompts prompts;
+        QPrinter printer(QPrinter::HighResolution);
+        const QString path = f.dir.filePath(u"tiskarna.pdf"_s);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        TTisk dialog(f.data, prompts, f.dir.path(), &printer);
+        get<QPushButton>(dialog, u"Button9"_s)->click();
+        QCOMPARE(prompts.texts(), QStringList());
+        QProcess text;
+        text.start(QStandardPaths::findExecutable(u"pdftotext"_s),
+                   {u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
+        QVERIFY(text.waitForFinished(60000));
+        const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(shown.contains(u"Seznam řidičů"_s), qPrintable(shown));
+        QVERIFY(shown.contains(u"Jiří Šťastný"_s));
+        QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    }
+
+    void savesAsPdf()
+    {
+        PrintFixture f;
+        f.addTrips({{QDate(2026, 3, 10), u"Brno – Praha"_s}});
+        ScriptedPrompts prompts;
+        const QString path = f.dir.filePath(u"kniha.pdf"_s);
+        prompts.answer(path);
+        TTisk dialog(f.data, prompts, f.dir.path());
+        get<QComboBox>(dialog, u"Car"_s)->setCurrentText(u"1A2 3456"_s);
+        get<QPushButton>(dialog, u"pdfLogbook"_s)->click();
+        QCOMPARE(prompts.shown().size(), 1);
+        QCOMPARE(prompts.shown()[0].kind, ScriptedPrompts::Kind::SaveFile);
+        QCOMPARE(prompts.shown()[0].file.filter, u"PDF (*.pdf)"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+
+        // Cancelled: nothing is written.
+        prompts.answer(QVariant());
+        QVERIFY(QFile::remove(path));
+        get<QPushButton>(dialog, u"pdfLogbook"_s)->click();
+        QVERIFY(!QFile::exists(path));
+    }
+
+private:
+    std::unique_ptr<Clock::Fixed> m_fixed;
+};
+
+QTEST_MAIN(TestTTisk)
+#include "tst_ttisk.moc"
