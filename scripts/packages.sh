@@ -11,6 +11,9 @@ trasovnik_packages=(
 # ships clang 14; the runtime is only recommended by clang, so it is named here).
 trasovnik_fuzz_packages=(clang libclang-rt-14-dev)
 
+# What the tests of the installed tree use to check the desktop metadata.
+trasovnik_desktop_test_packages=(desktop-file-utils appstream shared-mime-info)
+
 ensure_packages() {
     local missing=()
     local p

@@ -180,6 +180,8 @@ public:
     void LastTRClick();
     // Opens the logbook at path with the open command's messages.
     void openLogbook(const QString& path);
+    // Writes the trips of the grid's view, in its order and visible columns, to a CSV file.
+    void exportCsv();
     // A second start in the same data folder handed its command line over: the window comes
     // to the front and opens the logbook named first.
     void takeHandOver(const QStringList& files);
@@ -335,6 +337,7 @@ private:
     QAction* m_odometer = nullptr;
     QAction* m_print = nullptr;
     QAction* m_printerSetup = nullptr;
+    QAction* m_exportCsv = nullptr;
     QAction* LastTR = nullptr;
     QAction* LastPHM = nullptr;
     QAction* LastOpravy = nullptr;

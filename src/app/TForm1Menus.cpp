@@ -88,6 +88,7 @@ void TForm1::createActions()
         command(u"odometer"_s, u"Tachometr..."_s, logbook, works, QKeySequence(Qt::Key_F7));
     m_print = command(u"print"_s, u"&Tisk..."_s, logbook, works, QKeySequence(u"Ctrl+T"_s));
     m_printerSetup = command(u"printerSetup"_s, u"Nastav&it tiskárnu"_s, always, works);
+    m_exportCsv = command(u"exportCsv"_s, u"Exportovat do CSV..."_s, logbook, works);
     LastTR = command(u"LastTR"_s, {}, always, works);
     LastPHM = command(u"LastPHM"_s, {}, always, later);
     LastOpravy = command(u"LastOpravy"_s, {}, always, later);
@@ -129,6 +130,7 @@ void TForm1::createActions()
     connect(Nov1, &QAction::triggered, this, &TForm1::Nov1Click);
     connect(Otevt1, &QAction::triggered, this, &TForm1::Otevt1Click);
     connect(m_printerSetup, &QAction::triggered, this, [this] { m_prompts.printerSetup(); });
+    connect(m_exportCsv, &QAction::triggered, this, &TForm1::exportCsv);
     connect(LastTR, &QAction::triggered, this, &TForm1::LastTRClick);
     connect(m_quit, &QAction::triggered, this, &QWidget::close);
     connect(ShowHide, &QAction::triggered, this, &TForm1::applyShowHide);
@@ -156,6 +158,7 @@ void TForm1::createMenus()
     logbook->addActions({m_information, m_odometer});
     logbook->addSeparator();
     logbook->addActions({m_print, m_printerSetup});
+    logbook->addAction(m_exportCsv);
     logbook->addSeparator();
     QMenu* recent = logbook->addMenu(u"Naposledy otevřené"_s);
     recent->setObjectName(u"recentMenu"_s);

@@ -2,6 +2,7 @@
 
 #include "data/StoreError.h"
 #include "tables/EditGridModel.h"
+#include "widgets/CsvExportAction.h"
 #include "widgets/FocusLeave.h"
 
 #include <QApplication>
@@ -121,6 +122,15 @@ void EditGrid::mousePressEvent(QMouseEvent* event)
     QTableView::mousePressEvent(event);
     if (m_model)
         followDataSet(m_model->currentRow());
+}
+
+QAction* addCsvExportAction(EditGrid& grid, Prompts& prompts)
+{
+    EditGridModel* model = grid.gridModel();
+    Q_ASSERT(model);
+    return addCsvExportAction(grid, model->dataSet(), prompts, [model](int column) {
+        return model->columns().value(column).fieldName;
+    });
 }
 
 } // namespace trasovnik

@@ -3,9 +3,12 @@
 #include <QPointer>
 #include <QTableView>
 
+class QAction;
+
 namespace trasovnik {
 
 class EditGridModel;
+class Prompts;
 
 // An editable grid over an EditGridModel: one cell current, editing in place (F2, a double
 // click or typing), Tab from cell to cell. The current row is the DataSet's current record
@@ -43,5 +46,9 @@ private:
     QMetaObject::Connection m_connection;
     bool m_following = false;
 };
+
+// Gives the grid the context menu entry "Exportovat do CSV...", which writes its table's
+// records in the columns the grid shows.
+QAction* addCsvExportAction(EditGrid& grid, Prompts& prompts);
 
 } // namespace trasovnik

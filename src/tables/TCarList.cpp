@@ -4,6 +4,7 @@
 #include "data/StoreError.h"
 #include "platform/Prompts.h"
 #include "tables/CarCatalogue.h"
+#include "widgets/CsvExportAction.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBNavigator.h"
@@ -50,6 +51,7 @@ TCarList::TCarList(DataSet& carsTab, DataSet& cars, Prompts& prompts, QWidget* p
     m_current->setFont(bold);
 
     RxDBGrid1->setDataSetModel(m_model);
+    addCsvExportAction(*RxDBGrid1, prompts);
     RxDBGrid1->horizontalHeader()->setStretchLastSection(true);
     // The lists show about 21 characters of the make and 28 of the model.
     RxDBGrid1->setColumnWidth(0, fontMetrics().horizontalAdvance(QString(21, u'n')));

@@ -34,6 +34,7 @@ TRateTable::TRateTable(DataSet& table, Prompts& prompts, RateTableSetup setup, Q
     QHeaderView* header = DBGrid1->horizontalHeader();
     header->setMinimumSectionSize(fontMetrics().horizontalAdvance(u"00 000,00"_s) + 16);
     DBGrid1->resizeColumnsToContents();
+    addCsvExportAction(*DBGrid1, prompts);
 
     Button1->setDefault(true);
     Button1->setAutoDefault(true);

@@ -37,6 +37,7 @@ TSeznamRidicu::TSeznamRidicu(DataSet& ridici, Prompts& prompts, QWidget* parent)
     RxDBGrid1->setGridModel(m_model);
     RxDBGrid1->horizontalHeader()->setStretchLastSection(true);
     RxDBGrid1->setMinimumHeight(140);
+    addCsvExportAction(*RxDBGrid1, prompts);
     m_navigator->setDataSet(&ridici);
     m_navigator->setVisibleButtons(DBNavigator::Prior | DBNavigator::Next | DBNavigator::Insert |
                                    DBNavigator::Delete);

@@ -6,6 +6,7 @@
 #include "tables/ChoiceBox.h"
 #include "tables/TCarList.h"
 #include "tables/TSeznamRidicu.h"
+#include "widgets/CsvExportAction.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
@@ -67,6 +68,7 @@ TVozidla::TVozidla(DataModule& data, Prompts& prompts, QWidget* parent)
     RxDBGrid1->setColumnWidth(0, fontMetrics().horizontalAdvance(u"MMMM 00-00"_s));
     RxDBGrid1->setColumnWidth(1, fontMetrics().horizontalAdvance(QString(24, u'n')));
     RxDBGrid1->setMinimumHeight(110);
+    addCsvExportAction(*RxDBGrid1, prompts);
     connect(model, &DataSetModel::storeError, this, &TVozidla::showError);
 
     const auto edit = [&](const QString& name, const QString& field) {

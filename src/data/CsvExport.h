@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace trasovnik {
+
+class DataSet;
+struct FieldDef;
+
+// Tables written as CSV the way Czech spreadsheet programs open them without an import
+// dialog: UTF-8 with a byte-order mark, semicolons between cells, CRLF after each row, numbers
+// with a decimal comma and no grouping, dates as d.m.yyyy.
+namespace csv {
+
+struct Column
+{
+    QString field;   // the dataset's field name
+    QString caption; // the header cell
+};
+
+// The text of one value: numbers with the decimals of the field's display format (a general
+// number when it has none), dates d.m.yyyy, times h:mm, booleans with their display words
+// (else "Ano"/"Ne"); a null value is an empty cell.
+QString cellText(const FieldDef& def, const QVariant& value);
+
+// The cell as written: in double quotes, inner quotes doubled, when it holds a semicolon, a
+// quote, a line break or blanks at either end; as it is otherwise.
+QString quoted(const QString& text);
+
+// Rows joined into the file's bytes, the byte-order mark first.
+QByteArray encode(const QList<QStringList>& rows);
+
+// The header of the columns and then every record of the dataset's current view (its filter
+// and its order), read without moving the cursor. An unknown field gives empty cells.
+QList<QStringList> viewRows(const DataSet& dataSet, const QList<Column>& columns);
+
+// Writes the bytes through a temporary file that replaces path only when complete, so a
+// failure never leaves half a file in place of an old one. Returns the Czech message of a
+// failure, or an empty string.
+QString writeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace csv
+
+} // namespace trasovnik

@@ -1,0 +1,80 @@
+#include "widgets/CsvExportAction.h"
+
+#include "data/DataSet.h"
+#include "platform/Prompts.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DataSetModel.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik {
+
+QList<csv::Column> shownColumns(const QTableView& view, const ColumnField& fieldOf)
+{
+    QList<csv::Column> columns;
+    const QHeaderView* header = view.horizontalHeader();
+    const QAbstractItemModel* model = view.model();
+    if (!header || !model)
+        return columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        columns.append({fieldOf(logical), model->headerData(logical, Qt::Horizontal).toString()});
+    }
+    return columns;
+}
+
+bool exportToCsv(Prompts& prompts, const DataSet& dataSet, const QList<csv::Column>& columns,
+                 const QString& directory)
+{
+    const QString path = prompts.saveFileName(
+        {u"Trasovník / Export do CSV"_s, u"CSV se středníky (*.csv)"_s, u"csv"_s, directory});
+    if (path.isEmpty())
+        return false;
+    const QFileInfo target(path);
+    if (target.exists() &&
+        !prompts.question(u"Chcete přepsat soubor "_s + target.fileName() + u"?"_s))
+        return false;
+    const QString error = csv::writeFile(path, csv::encode(csv::viewRows(dataSet, columns)));
+    if (!error.isEmpty()) {
+        prompts.message(error);
+        return false;
+    }
+    return true;
+}
+
+QAction* addCsvExportAction(QTableView& view, const DataSet& dataSet, Prompts& prompts,
+                            ColumnField fieldOf)
+{
+    auto* action = new QAction(u"Exportovat do CSV..."_s, &view);
+    action->setObjectName(u"exportCsv"_s);
+    view.setContextMenuPolicy(Qt::ActionsContextMenu);
+    view.addAction(action);
+    const DataSet* source = &dataSet;
+    QTableView* shown = &view;
+    QObject::connect(action, &QAction::triggered, &view,
+                     [source, shown, &prompts, fieldOf = std::move(fieldOf)] {
+                         if (!source->isActive())
+                             return;
+                         exportToCsv(prompts, *source, shownColumns(*shown, fieldOf),
+                                     QFileInfo(source->fileName()).absolutePath());
+                     });
+    return action;
+}
+
+QAction* addCsvExportAction(DBGrid& grid, Prompts& prompts)
+{
+    DataSetModel* model = grid.dataSetModel();
+    Q_ASSERT(model);
+    return addCsvExportAction(grid, *model->dataSet(), prompts, [model](int column) {
+        return model->columns().value(column).fieldName;
+    });
+}
+
+} // namespace trasovnik

@@ -1,0 +1,181 @@
+// CSV export: what Czech spreadsheet programs open without an import dialog, compared byte for
+// byte with a file kept beside the test.
+
+#include "data/CsvExport.h"
+#include "data/DataSet.h"
+#include "data/FieldDef.h"
+#include "data/LogbookFile.h"
+#include "data/TripRecord.h"
+#include "support/TableRows.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTime>
+
+using namespace Qt::StringLiterals;
+using namespace trasovnik;
+using testsupport::addRow;
+
+namespace {
+
+// The logbook grid's columns in their usual order.
+const QList<csv::Column> columns = {
+    {u"Datum"_s, u"Datum"_s},         {u"Odjezd"_s, u"Odjezd"_s},   {u"Prijezd"_s, u"Příjezd"_s},
+    {u"Misto"_s, u"Místo"_s},         {u"Ucel"_s, u"Účel"_s},       {u"Soukrome"_s, u"Soukromé"_s},
+    {u"UjetoKm"_s, u"Ujeto km"_s},    {u"Stravne"_s, u"Stravné"_s}, {u"CelkemKC"_s, u"Celkem Kč"_s},
+    {u"Poznamka"_s, u"Poznámka"_s},   {u"Ridic"_s, u"Řidič"_s},     {u"Vozidlo"_s, u"Vozidlo"_s},
+    {u"Tachometr"_s, u"Tachometr"_s},
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestCsvExport : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    void seed(DataSet& tab)
+    {
+        trip::configureLogbook(tab);
+        const auto outcome =
+            logbook::create(tab, m_dir.filePath(u"csv.trs"_s), [](const QString&) { return true; });
+        QCOMPARE(int(outcome.kind), int(LogbookOutcome::Kind::Done));
+        const testsupport::BulkPosts bulk(tab);
+        addRow(tab, {{u"Datum", QDate(2026, 3, 2)},
+                     {u"Odjezd", QTime(7, 5)},
+                     {u"Prijezd", QTime(16, 40)},
+                     {u"Misto", u"Praha - Brno; sklad \"Jih\" - Praha"_s},
+                     {u"Ucel", u"Jednání"_s},
+                     {u"UjetoKm", 412.5},
+                     {u"Stravne", 163.0},
+                     {u"CelkemKC", 2734.45},
+                     {u"Poznamka", u"Žluťoučký kůň"_s},
+                     {u"Ridic", u"Jiří Čermák"_s},
+                     {u"Vozidlo", u"1AB 2345"_s},
+                     {u"Tachometr", 12412.5}});
+        addRow(tab, {{u"Datum", QDate(2026, 3, 14)},
+                     {u"Misto", u"Plzeň"_s},
+                     {u"Soukrome", true},
+                     {u"UjetoKm", 95.0},
+                     {u"CelkemKC", 0.0},
+                     {u"Ridic", u"Jiří Čermák"_s},
+                     {u"Vozidlo", u"1AB 2345"_s},
+                     {u"Tachometr", 12507.5}});
+        // No distance yet: an empty cell, not a zero.
+        addRow(tab, {{u"Datum", QDate(2026, 11, 30)},
+                     {u"Misto", u"Ústí nad Labem"_s},
+                     {u"Ucel", u"Servis"_s},
+                     {u"Poznamka", u" odsazeno"_s},
+                     {u"Ridic", u"Eva Řezníčková"_s},
+                     {u"Vozidlo", u"2CD 6789"_s}});
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void cells_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << u"Brno"_s << u"Brno"_s;
+        QTest::newRow("semicolon") << u"a;b"_s << u"\"a;b\""_s;
+        QTest::newRow("quote") << u"sklad \"Jih\""_s << u"\"sklad \"\"Jih\"\"\""_s;
+        QTest::newRow("line break") << u"a\nb"_s << u"\"a\nb\""_s;
+        QTest::newRow("leading blank") << u" a"_s << u"\" a\""_s;
+        QTest::newRow("comma is no separator") << u"1,5"_s << u"1,5"_s;
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void cells()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        QCOMPARE(csv::quoted(text), written);
+    }
+
+    void values_data()
+    {
+        QTest::addColumn<FieldDef>("def");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        const auto money = FieldDef::number(u"CelkemKC"_s).display(u",0.00"_s);
+        QTest::newRow("grouping dropped") << money << QVariant(1300.0) << u"1300,00"_s;
+        QTest::newRow("rounded half up") << money << QVariant(2.005) << u"2,01"_s;
+        QTest::newRow("negative") << money << QVariant(-12.5) << u"-12,50"_s;
+        QTest::newRow("general number")
+            << FieldDef::number(u"Stravne"_s) << QVariant(72.5) << u"72,5"_s;
+        QTest::newRow("null number") << money << QVariant() << QString();
+        QTest::newRow("not finite") << money << QVariant(qInf()) << QString();
+        QTest::newRow("date") << FieldDef::date(u"Datum"_s).display(u"dd.MM.yy (ddd)"_s)
+                              << QVariant(QDate(2026, 1, 5)) << u"5.1.2026"_s;
+        QTest::newRow("time") << FieldDef::time(u"Odjezd"_s) << QVariant(QTime(7, 5)) << u"7:05"_s;
+        QTest::newRow("boolean words")
+            << FieldDef::boolean(u"Soukrome"_s).display(u"Ano;Ne"_s) << QVariant(false) << u"Ne"_s;
+        QTest::newRow("boolean plain")
+            << FieldDef::boolean(u"Prives"_s) << QVariant(true) << u"Ano"_s;
+    }
+
+    void values()
+    {
+        QFETCH(FieldDef, def);
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(csv::cellText(def, value), text);
+    }
+
+    void logbookMatchesGoldenFile()
+    {
+        DataSet tab(u"Tab"_s);
+        seed(tab);
+        const QString path = m_dir.filePath(u"kniha.csv"_s);
+        QCOMPARE(csv::writeFile(path, csv::encode(csv::viewRows(tab, columns))), QString());
+        const QByteArray expected = readAll(QFINDTESTDATA("golden/logbook.csv"));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(readAll(path), expected);
+    }
+
+    void exportFollowsTheFilter()
+    {
+        DataSet tab(u"Tab"_s);
+        seed(tab);
+        tab.setFilter(u"Vozidlo='2CD 6789'"_s);
+        tab.setFiltered(true);
+        tab.last();
+        const int before = tab.recNo();
+        const QList<QStringList> rows = csv::viewRows(tab, columns);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(1).at(3), u"Ústí nad Labem"_s);
+        QCOMPARE(rows.at(1).at(6), QString());
+        // Read without moving the cursor the grid shows.
+        QCOMPARE(tab.recNo(), before);
+    }
+
+    void failureKeepsTheOldFile()
+    {
+        const QString path = m_dir.filePath(u"stary.csv"_s);
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        // A directory cannot be written as a file: the message names it, nothing else moves.
+        const QString error = csv::writeFile(m_dir.path(), QByteArray("new"));
+        QVERIFY(error.contains(m_dir.path()));
+        QCOMPARE(readAll(path), QByteArray("old"));
+        QCOMPARE(csv::writeFile(path, QByteArray("new")), QString());
+        QCOMPARE(readAll(path), QByteArray("new"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCsvExport)
+#include "tst_csvexport.moc"
