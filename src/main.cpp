@@ -6,12 +6,14 @@
 #include "app/StartUp.h"
 #include "app/TAboutForm.h"
 #include "app/TForm1.h"
+#include "data/ShippedTables.h"
 #include "platform/Registry.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <memory>
@@ -21,15 +23,14 @@ using namespace trasovnik;
 
 namespace {
 
-// The files named on the command line, as absolute paths (Qt has taken its own options).
-QStringList filesOf(const QStringList& arguments)
+// The files named on the command line, as absolute paths, before the data folder becomes
+// the current one.
+QStringList absolute(const QStringList& files)
 {
-    QStringList files;
-    for (const QString& argument : arguments.mid(1)) {
-        if (!argument.startsWith(u'-'))
-            files << QFileInfo(argument).absoluteFilePath();
-    }
-    return files;
+    QStringList paths;
+    for (const QString& file : files)
+        paths << QFileInfo(file).absoluteFilePath();
+    return paths;
 }
 
 void sayOnStandardError(const QString& line)
@@ -51,7 +52,27 @@ int main(int argc, char* argv[])
         return CommandLine::runJob(argc, argv);
 
     Application app(argc, argv);
-    const QStringList files = filesOf(QCoreApplication::arguments());
+    CommandLine commandLine;
+    commandLine.parse(QCoreApplication::arguments());
+    if (commandLine.mode() != CommandLine::Mode::Window) {
+        sayOnStandardError(commandLine.error() + u"\nNápověda: trasovnik --help"_s);
+        return 2;
+    }
+    const QStringList files = absolute(commandLine.files());
+
+    // The data folder holds the reference tables; an installed program fills a new one with
+    // the shipped tables, never over the user's own.
+    const QString shippedDir = shipped::directory(QCoreApplication::applicationDirPath());
+    const QString dataDir = shipped::dataFolder(
+        commandLine.dataDir(), QDir::currentPath(), shippedDir,
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/trasovnik"_s);
+    for (const QString& failure : shipped::provide(shippedDir, dataDir).failed)
+        sayOnStandardError(u"Číselník nelze zkopírovat do složky dat: "_s + failure);
+    if (!QDir::setCurrent(dataDir)) {
+        sayOnStandardError(
+            u"Složku dat %1 nelze otevřít."_s.arg(QDir::toNativeSeparators(dataDir)));
+        return 1;
+    }
 
     // A second start in the same data folder goes to the window that is already there.
     SingleInstance instance(QDir::currentPath());
@@ -87,7 +108,7 @@ int main(int argc, char* argv[])
             form.show();
             QObject::connect(&instance, &SingleInstance::handedOver, &form, &TForm1::takeHandOver);
             if (!files.isEmpty())
-                form.openLogbook(files.first());
+                form.openFile(files.first());
             result = app.exec();
         }
         // The handler must not show errors over a window that is going.

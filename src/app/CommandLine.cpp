@@ -35,7 +35,14 @@ const OptionSpec optionSpecs[] = {
     {u"to", u"Konec období (d.m.rrrr).", u"datum"},
     {u"fuel", u"Soubor s nákupy PHM (*.phm) pro fuel.", u"soubor"},
     {u"pdf", u"Kam sestavu uložit (PDF).", u"soubor"},
-    {u"data", u"Složka s číselníky (tr_cars.db, ridici.db); bez ní aktuální složka.", u"složka"},
+    {u"export-csv",
+     u"Zapíše jízdy knihy jízd (--logbook, s --year jen jeden rok) do souboru CSV bez otevření "
+     u"okna.",
+     u"soubor"},
+    {u"data",
+     u"Složka dat s číselníky (tr_cars.db, ridici.db); bez ní aktuální složka, a není-li v ní "
+     u"žádný číselník, ~/.local/share/trasovnik.",
+     u"složka"},
 };
 
 void writeTo(std::FILE* stream, const QString& text)
@@ -69,8 +76,11 @@ CommandLine::CommandLine()
 bool CommandLine::isJob(const QStringList& arguments)
 {
     QStringList ours{u"-h"_s, u"-?"_s, u"--help"_s, u"-v"_s, u"--version"_s};
-    for (const OptionSpec& spec : optionSpecs)
-        ours << u"--"_s + QString::fromUtf16(spec.name);
+    for (const OptionSpec& spec : optionSpecs) {
+        // The window takes a data folder as well.
+        if (QStringView(spec.name) != u"data")
+            ours << u"--"_s + QString::fromUtf16(spec.name);
+    }
     for (const QString& argument : arguments.mid(1)) {
         const QString name = argument.section(u'=', 0, 0);
         if (ours.contains(name))
@@ -84,6 +94,7 @@ void CommandLine::parse(const QStringList& arguments)
     m_files.clear();
     m_error.clear();
     m_report = {};
+    m_export = {};
     if (!m_parser.parse(arguments)) {
         m_mode = Mode::Error;
         m_error = m_parser.errorText();
@@ -107,6 +118,21 @@ void CommandLine::parse(const QStringList& arguments)
     m_report.fuel = m_parser.value(u"fuel"_s);
     m_report.pdf = m_parser.value(u"pdf"_s);
     m_report.dataDir = m_parser.value(u"data"_s);
+    if (m_parser.isSet(u"export-csv"_s)) {
+        if (m_parser.isSet(u"report"_s)) {
+            m_mode = Mode::Error;
+            m_error = u"Zadejte buď --report, nebo --export-csv, ne obojí."_s;
+            return;
+        }
+        if (!m_files.isEmpty()) {
+            m_mode = Mode::Error;
+            m_error = u"Nadbytečný argument: %1"_s.arg(m_files.first());
+            return;
+        }
+        m_export = {m_parser.value(u"export-csv"_s), m_report.logbook, m_report.year};
+        m_mode = Mode::Export;
+        return;
+    }
     if (!m_parser.isSet(u"report"_s)) {
         m_mode = isJob(arguments) ? Mode::Error : Mode::Window;
         if (m_mode == Mode::Error)
@@ -125,7 +151,8 @@ QString CommandLine::helpText() const
 {
     return m_parser.helpText() +
            u"\nPříklad:\n  trasovnik --report logbook --logbook kniha.trs --vehicle \"1A2 3456\" "
-           u"--year 2025 --pdf kniha-2025.pdf\n"_s;
+           u"--year 2025 --pdf kniha-2025.pdf\n"
+           u"  trasovnik --export-csv jizdy-2025.csv --logbook kniha.trs --year 2025\n"_s;
 }
 
 int CommandLine::runJob(int& argc, char** argv)
@@ -153,6 +180,12 @@ int CommandLine::runJob(int& argc, char** argv)
     case Mode::Window:
         writeTo(stderr, commandLine.error() + u"\nNápověda: trasovnik --help"_s);
         return 2;
+    case Mode::Export: {
+        const LogbookExportOutcome outcome = exportLogbook(commandLine.csvExport());
+        for (const QString& message : outcome.messages)
+            writeTo(stderr, message);
+        return outcome.status;
+    }
     case Mode::Report:
         break;
     }

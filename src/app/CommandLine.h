@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/LogbookExport.h"
 #include "print/ReportJob.h"
 
 #include <QCommandLineParser>
@@ -9,11 +10,12 @@ namespace trasovnik {
 
 // The application's command line. Without any of its options the application starts its
 // window (with the files named, if any); with one of them it is a job for the command line
-// that opens no window: the help, the version, or a report saved as PDF.
+// that opens no window: the help, the version, a report saved as PDF or the logbook written as
+// CSV. --data alone is no job: it names the window's data folder.
 class CommandLine
 {
 public:
-    enum class Mode { Window, Help, Version, Report, Error };
+    enum class Mode { Window, Help, Version, Report, Export, Error };
 
     CommandLine();
 
@@ -24,6 +26,9 @@ public:
     // Files named without an option, as given.
     const QStringList& files() const { return m_files; }
     const ReportRequest& report() const { return m_report; }
+    const LogbookExport& csvExport() const { return m_export; }
+    // The data folder asked for with --data (for the window too); empty when none.
+    const QString& dataDir() const { return m_report.dataDir; }
     // Why the command line is wrong (Mode::Error), in Czech.
     const QString& error() const { return m_error; }
     QString helpText() const;
@@ -41,6 +46,7 @@ private:
     Mode m_mode = Mode::Window;
     QStringList m_files;
     ReportRequest m_report;
+    LogbookExport m_export;
     QString m_error;
 };
 

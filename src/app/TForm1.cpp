@@ -5,6 +5,7 @@
 #include "app/TResults.h"
 #include "app/TextColumnsFit.h"
 #include "app/ToolWindowPlacement.h"
+#include "data/LogbookColumns.h"
 #include "entry/TDefaultF.h"
 #include "entry/TOptions.h"
 #include "platform/Clock.h"
@@ -40,31 +41,6 @@ namespace {
 
 constexpr int startWidth = 800;
 constexpr int startClientHeight = 562;
-
-// The grid's columns: field, header, a usual content for the start width, numbers to the
-// right.
-struct GridColumn
-{
-    QStringView field;
-    QStringView header;
-    QStringView sample;
-    bool number;
-};
-
-const GridColumn gridColumns[] = {
-    {u"Datum", u"Datum", u"00.00.00 (út)", false},
-    {u"Odjezd", u"Odjezd", u"00:00", true},
-    {u"Prijezd", u"Příjezd", u"00:00", true},
-    {u"Misto", u"Místo", u"Praha-Brno-Praha", false},
-    {u"Ucel", u"Účel", u"Jednání", false},
-    {u"UjetoKm", u"Ujeto km", u"0 000,0", true},
-    {u"Stravne", u"Stravné", u"000,00", true},
-    {u"CelkemKC", u"Celkem Kč", u"0 000,00", true},
-    {u"Poznamka", u"Poznámka", u"Poznámka", false},
-    {u"Ridic", u"Řidič", u"Jan Novák", false},
-    {u"Vozidlo", u"Vozidlo", u"1A2 3456", false},
-    {u"Tachometr", u"Tachometr", u"000 000,0", true},
-};
 
 } // namespace
 
@@ -125,7 +101,7 @@ void TForm1::createCentral()
     central->setObjectName(u"central"_s);
 
     QList<DataSetColumn> columns;
-    for (const GridColumn& column : gridColumns) {
+    for (const LogbookColumn& column : logbookColumns) {
         columns.append(
             {column.field.toString(), column.header.toString(),
              column.number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
@@ -149,8 +125,8 @@ void TForm1::createCentral()
     // left of the start width.
     const int charWidth = Grid->fontMetrics().averageCharWidth();
     int used = 0;
-    for (int column = 0; column < int(std::size(gridColumns)); ++column) {
-        const GridColumn& shown = gridColumns[column];
+    for (int column = 0; column < int(logbookColumns.size()); ++column) {
+        const LogbookColumn& shown = logbookColumns[std::size_t(column)];
         // The header's own measure includes the style's margins, so a caption is never cut.
         const int width = std::max(
             m_header->sectionSizeHint(column),

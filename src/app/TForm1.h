@@ -129,10 +129,12 @@ public:
     // Fuel-purchase file commands.
     void NovNkupPHM1Click();
     void OtevtNkupPHM1Click();
+    void openFuelLog(const QString& path);
     void LastPHMClick();
     // Repair file commands.
     void NovsouborOpravyvozidel1Click();
     void OtevtsouborOpravyvozidel1Click();
+    void openRepairLog(const QString& path);
     void LastOpravyClick();
     // Adds a trip, then a fuel purchase for its vehicle and date.
     void Button1Click();
@@ -180,8 +182,9 @@ public:
     void LastTRClick();
     // Opens the logbook at path with the open command's messages.
     void openLogbook(const QString& path);
-    // Writes the trips of the grid's view, in its order and visible columns, to a CSV file.
-    void exportCsv();
+    // Opens a file named on the command line or handed over by a second start: a fuel-purchase
+    // (.phm) or repair (.opr) file by its extension, otherwise a logbook.
+    void openFile(const QString& path);
     // A second start in the same data folder handed its command line over: the window comes
     // to the front and opens the logbook named first.
     void takeHandOver(const QStringList& files);

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
@@ -132,6 +133,17 @@ void TForm1::openLogbook(const QString& path)
         logbookOpened(path);
 }
 
+void TForm1::openFile(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == u"phm")
+        openFuelLog(path);
+    else if (extension == u"opr")
+        openRepairLog(path);
+    else
+        openLogbook(path);
+}
+
 void TForm1::takeHandOver(const QStringList& files)
 {
     // Another start in this folder: the user is looking for this window.
@@ -140,7 +152,7 @@ void TForm1::takeHandOver(const QStringList& files)
     raise();
     activateWindow();
     if (!files.isEmpty())
-        openLogbook(files.first());
+        openFile(files.first());
 }
 
 void TForm1::LastTRClick()

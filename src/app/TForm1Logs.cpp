@@ -142,8 +142,13 @@ void TForm1::NovNkupPHM1Click()
 
 void TForm1::OtevtNkupPHM1Click()
 {
-    const QString path =
-        m_prompts.openFileName(fuelFile(u"Nákup PHM / Otevření"_s, m_startUpDirectory));
+    openFuelLog(m_prompts.openFileName(fuelFile(u"Nákup PHM / Otevření"_s, m_startUpDirectory)));
+}
+
+void TForm1::openFuelLog(const QString& path)
+{
+    if (path.isEmpty())
+        return;
     const LogbookOutcome outcome = sidelog::open(m_data.Nakup, path);
     if (outcome.kind == LogbookOutcome::Kind::Failed)
         m_prompts.message(outcome.message);
@@ -225,8 +230,14 @@ void TForm1::NovsouborOpravyvozidel1Click()
 
 void TForm1::OtevtsouborOpravyvozidel1Click()
 {
-    const QString path =
-        m_prompts.openFileName(repairFile(u"Opravy vozidel / Otevření"_s, m_startUpDirectory));
+    openRepairLog(
+        m_prompts.openFileName(repairFile(u"Opravy vozidel / Otevření"_s, m_startUpDirectory)));
+}
+
+void TForm1::openRepairLog(const QString& path)
+{
+    if (path.isEmpty())
+        return;
     const LogbookOutcome outcome = sidelog::open(m_data.OpravyTab, path);
     if (outcome.kind == LogbookOutcome::Kind::Failed)
         m_prompts.message(outcome.message);

@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 
 #include "platform/Prompts.h"
+#include "widgets/CsvExportAction.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetModel.h"
 
@@ -130,7 +131,8 @@ void TForm1::createActions()
     connect(Nov1, &QAction::triggered, this, &TForm1::Nov1Click);
     connect(Otevt1, &QAction::triggered, this, &TForm1::Otevt1Click);
     connect(m_printerSetup, &QAction::triggered, this, [this] { m_prompts.printerSetup(); });
-    connect(m_exportCsv, &QAction::triggered, this, &TForm1::exportCsv);
+    // What the user sees: the columns in the order they were dragged to, hidden ones left out.
+    connect(m_exportCsv, &QAction::triggered, this, [this] { exportGrid(*Grid, m_prompts); });
     connect(LastTR, &QAction::triggered, this, &TForm1::LastTRClick);
     connect(m_quit, &QAction::triggered, this, &QWidget::close);
     connect(ShowHide, &QAction::triggered, this, &TForm1::applyShowHide);

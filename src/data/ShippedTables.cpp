@@ -38,6 +38,16 @@ bool holdsTables(const QString& shippedDir, const QString& dir)
     return false;
 }
 
+QString dataFolder(const QString& asked, const QString& current, const QString& shippedDir,
+                   const QString& standard)
+{
+    if (!asked.isEmpty())
+        return QDir(asked).absolutePath();
+    if (shippedDir.isEmpty() || holdsTables(shippedDir, current))
+        return current;
+    return standard;
+}
+
 Provided provide(const QString& shippedDir, const QString& dataDir)
 {
     Provided result;

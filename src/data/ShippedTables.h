@@ -18,6 +18,13 @@ QString directory(const QString& programDir);
 // Whether dir holds any of the tables shipped in shippedDir.
 bool holdsTables(const QString& shippedDir, const QString& dir);
 
+// The data folder of a start of the window: the folder asked for (--data) when there is one;
+// else the current folder when it holds any shipped table, or when no shipped tables are
+// found (a folder of tables prepared by hand); else the user's standard folder, so a start from
+// the desktop's menu never fills the home folder with tables.
+QString dataFolder(const QString& asked, const QString& current, const QString& shippedDir,
+                   const QString& standard);
+
 struct Provided
 {
     QStringList copied; // file names now in the data folder

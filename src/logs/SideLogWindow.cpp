@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/StoreError.h"
 #include "platform/Prompts.h"
+#include "widgets/CsvExportAction.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBNavigator.h"
 #include "widgets/Named.h"
@@ -58,6 +59,10 @@ SideLogWindow::SideLogWindow(DataSet& log, QDialog& entry, Prompts& prompts,
     correct->setObjectName(u"menuCorrect"_s);
     QAction* remove = m_menu->addAction(captions.remove);
     remove->setObjectName(u"menuDelete"_s);
+    m_menu->addSeparator();
+    QAction* exportCsv = m_menu->addAction(u"Exportovat do CSV..."_s);
+    exportCsv->setObjectName(u"exportCsv"_s);
+    connect(exportCsv, &QAction::triggered, this, [this] { exportGrid(*m_grid, m_prompts); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_navigator);

@@ -36,6 +36,7 @@ TCasteJizdy::TCasteJizdy(DataSet& used, DataSet& tab, Prompts& prompts, QWidget*
     setModal(true);
 
     RxDBGrid1->setGridModel(m_model);
+    addCsvExportAction(*RxDBGrid1, prompts);
     // A double click picks the route; F2 or typing edits a cell.
     RxDBGrid1->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);

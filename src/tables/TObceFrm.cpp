@@ -31,6 +31,7 @@ TObceFrm::TObceFrm(DataSet& mesta, Prompts& prompts, QWidget* parent)
     setModal(true);
 
     DBGrid1->setGridModel(m_model);
+    addCsvExportAction(*DBGrid1, prompts);
     DBGrid1->horizontalHeader()->hide();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->verticalHeader()->hide();

@@ -68,13 +68,32 @@ QAction* addCsvExportAction(QTableView& view, const DataSet& dataSet, Prompts& p
     return action;
 }
 
+namespace {
+
+ColumnField fieldsOf(const DataSetModel* model)
+{
+    return [model](int column) {
+        return model->columns().value(column).fieldName;
+    };
+}
+
+} // namespace
+
+bool exportGrid(DBGrid& grid, Prompts& prompts)
+{
+    const DataSetModel* model = grid.dataSetModel();
+    if (!model || !model->dataSet() || !model->dataSet()->isActive())
+        return false;
+    const DataSet& dataSet = *model->dataSet();
+    return exportToCsv(prompts, dataSet, shownColumns(grid, fieldsOf(model)),
+                       QFileInfo(dataSet.fileName()).absolutePath());
+}
+
 QAction* addCsvExportAction(DBGrid& grid, Prompts& prompts)
 {
     DataSetModel* model = grid.dataSetModel();
     Q_ASSERT(model);
-    return addCsvExportAction(grid, *model->dataSet(), prompts, [model](int column) {
-        return model->columns().value(column).fieldName;
-    });
+    return addCsvExportAction(grid, *model->dataSet(), prompts, fieldsOf(model));
 }
 
 } // namespace trasovnik

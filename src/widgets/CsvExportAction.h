@@ -28,6 +28,10 @@ QList<csv::Column> shownColumns(const QTableView& view, const ColumnField& field
 bool exportToCsv(Prompts& prompts, const DataSet& dataSet, const QList<csv::Column>& columns,
                  const QString& directory);
 
+// Exports what a grid over a DataSetModel shows, starting in the folder of its table's file.
+// True when a file was written.
+bool exportGrid(DBGrid& grid, Prompts& prompts);
+
 // Gives the view a context menu with "Exportovat do CSV...", which exports the dataset's view
 // in the columns the view shows, starting in the folder of the dataset's file.
 QAction* addCsvExportAction(QTableView& view, const DataSet& dataSet, Prompts& prompts,

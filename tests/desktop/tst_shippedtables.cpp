@@ -84,6 +84,37 @@ private slots:
         QCOMPARE(shipped::provide(from, to).copied, QStringList());
     }
 
+    void choosesTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("currentHoldsTables");
+        QTest::addColumn<bool>("shippedFound");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("asked for") << u"asked"_s << true << true << u"asked"_s;
+        QTest::newRow("a folder of tables") << QString() << true << true << u"current"_s;
+        QTest::newRow("started from the menu") << QString() << false << true << u"standard"_s;
+        QTest::newRow("nothing shipped") << QString() << false << false << u"current"_s;
+    }
+
+    void choosesTheDataFolder()
+    {
+        QFETCH(QString, asked);
+        QFETCH(bool, currentHoldsTables);
+        QFETCH(bool, shippedFound);
+        QFETCH(QString, chosen);
+        QTemporaryDir root;
+        const QDir at(root.path());
+        for (const QString& folder : {u"shipped"_s, u"current"_s, u"standard"_s, u"asked"_s})
+            QVERIFY(at.mkpath(folder));
+        write(at.filePath(u"shipped/tr_cars.db"_s), "vehicles");
+        if (currentHoldsTables)
+            write(at.filePath(u"current/tr_cars.db"_s), "the user's vehicles");
+        const QString folder = shipped::dataFolder(
+            asked.isEmpty() ? QString() : at.filePath(asked), at.filePath(u"current"_s),
+            shippedFound ? at.filePath(u"shipped"_s) : QString(), at.filePath(u"standard"_s));
+        QCOMPARE(folder, at.filePath(chosen));
+    }
+
     void createsTheDataFolder()
     {
         QTemporaryDir root;

@@ -1,0 +1,72 @@
+#include "data/LogbookExport.h"
+
+#include "data/CsvExport.h"
+#include "data/DataSet.h"
+#include "data/LogbookColumns.h"
+#include "data/StoreError.h"
+#include "data/TripRecord.h"
+#include "platform/YearRange.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace trasovnik {
+
+namespace {
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+} // namespace
+
+LogbookExportOutcome exportLogbook(const LogbookExport& request)
+{
+    if (request.csv.isEmpty())
+        return {2, {u"Chybí --export-csv SOUBOR: kam jízdy zapsat."_s}};
+    if (request.logbook.isEmpty())
+        return {2, {u"Chybí --logbook SOUBOR: kniha jízd, jejíž jízdy se zapíší."_s}};
+    if (sameFile(request.logbook, request.csv))
+        return {2,
+                {u"Export nesmí přepsat knihu jízd (%1)."_s.arg(
+                    QDir::toNativeSeparators(request.csv))}};
+    std::optional<int> year;
+    if (!request.year.isEmpty()) {
+        year = years::parse(request.year);
+        if (!year)
+            return {2,
+                    {u"Nesprávný rok „%1“: zadejte rok %2 až %3."_s.arg(request.year)
+                         .arg(years::first)
+                         .arg(years::last())}};
+    }
+
+    DataSet tab(u"Tab"_s);
+    trip::configureLogbook(tab);
+    try {
+        tab.setReadOnly(true);
+        tab.setFileName(request.logbook);
+        tab.open();
+        if (year) {
+            tab.setFilter(u"Datum>=1.1.%1 AND Datum<=31.12.%1"_s.arg(*year));
+            tab.setFiltered(true);
+        }
+    } catch (const StoreError& error) {
+        return {1, {error.text()}};
+    }
+    QList<csv::Column> columns;
+    for (const LogbookColumn& column : logbookColumns)
+        columns.append({column.field.toString(), column.header.toString()});
+    const QString error = csv::writeFile(request.csv, csv::encode(csv::viewRows(tab, columns)));
+    if (!error.isEmpty())
+        return {1, {error}};
+    return {};
+}
+
+} // namespace trasovnik

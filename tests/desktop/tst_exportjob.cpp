@@ -1,0 +1,214 @@
+// The logbook written as CSV from the command line, and the files the window opens when they
+// are named at start.
+
+#include "MainWindowFixture.h"
+#include "data/DataModule.h"
+#include "data/LogbookExport.h"
+#include "data/LogbookFile.h"
+#include "data/TripRecord.h"
+#include "logs/SideLogFile.h"
+#include "support/TableRows.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace trasovnik;
+using namespace testsupport;
+
+namespace {
+
+QByteArray hashOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+QStringList csvRows(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList rows = QString::fromUtf8(file.readAll().mid(3)).split(u"\r\n"_s);
+    rows.removeAll(QString());
+    return rows;
+}
+
+} // namespace
+
+class TestExportJob : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_logbook;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_logbook = path(u"kniha.trs"_s);
+        DataSet tab(u"Tab"_s);
+        trip::configureLogbook(tab);
+        const auto outcome = logbook::create(tab, m_logbook, [](const QString&) { return true; });
+        QCOMPARE(int(outcome.kind), int(LogbookOutcome::Kind::Done));
+        {
+            const BulkPosts bulk(tab);
+            addRow(tab, {{u"Datum", QDate(2024, 12, 31)}, {u"Misto", u"Brno"_s}});
+            addRow(tab, {{u"Datum", QDate(2025, 1, 1)}, {u"Misto", u"Tišnov; Kuřim"_s}});
+            addRow(tab, {{u"Datum", QDate(2025, 12, 31)}, {u"Misto", u"Jihlava"_s}});
+        }
+        tab.close();
+    }
+
+    void writesEveryTripOrOneYear_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QStringList>("routes");
+        QTest::newRow("every trip")
+            << QString() << QStringList{u"Brno"_s, u"\"Tišnov; Kuřim\""_s, u"Jihlava"_s};
+        QTest::newRow("one year, both ends")
+            << u"2025"_s << QStringList{u"\"Tišnov; Kuřim\""_s, u"Jihlava"_s};
+        QTest::newRow("a year without trips") << u"2026"_s << QStringList();
+    }
+
+    void writesEveryTripOrOneYear()
+    {
+        QFETCH(QString, year);
+        QFETCH(QStringList, routes);
+        const QByteArray before = hashOf(m_logbook);
+        const QString out = path(u"jizdy.csv"_s);
+        const LogbookExportOutcome outcome = exportLogbook({out, m_logbook, year});
+        QCOMPARE(outcome.messages, QStringList());
+        QCOMPARE(outcome.status, 0);
+        const QStringList rows = csvRows(out);
+        QCOMPARE(rows.value(0),
+                 u"Datum;Odjezd;Příjezd;Místo;Účel;Ujeto km;Stravné;Celkem Kč;Poznámka;Řidič;"
+                 u"Vozidlo;Tachometr"_s);
+        QStringList written;
+        for (const QString& row : rows.mid(1))
+            written << row.section(u";"_s, 3, -9);
+        QCOMPARE(written, routes);
+        // Read-only: the logbook is as it was.
+        QCOMPARE(hashOf(m_logbook), before);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QString>("logbook");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no output")
+            << QString() << u"kniha.trs"_s << QString() << 2 << u"Chybí --export-csv SOUBOR"_s;
+        QTest::newRow("no logbook")
+            << u"a.csv"_s << QString() << QString() << 2 << u"Chybí --logbook SOUBOR"_s;
+        QTest::newRow("over the logbook") << u"kniha.trs"_s << u"kniha.trs"_s << QString() << 2
+                                          << u"Export nesmí přepsat knihu jízd"_s;
+        QTest::newRow("letters in the year")
+            << u"a.csv"_s << u"kniha.trs"_s << u"20x5"_s << 2 << u"Nesprávný rok „20x5“"_s;
+        QTest::newRow("before 1990")
+            << u"a.csv"_s << u"kniha.trs"_s << u"1989"_s << 2 << u"Nesprávný rok „1989“"_s;
+        QTest::newRow("missing logbook")
+            << u"a.csv"_s << u"chybi.trs"_s << QString() << 1 << u"chybi.trs"_s;
+        QTest::newRow("folder not there")
+            << u"nikde/a.csv"_s << u"kniha.trs"_s << QString() << 1 << u"nikde"_s;
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, csv);
+        QFETCH(QString, logbook);
+        QFETCH(QString, year);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const QByteArray before = hashOf(m_logbook);
+        const LogbookExportOutcome outcome =
+            exportLogbook({csv.isEmpty() ? QString() : path(csv),
+                           logbook.isEmpty() ? QString() : path(logbook), year});
+        QCOMPARE(outcome.status, status);
+        QVERIFY2(outcome.messages.join(u'\n').contains(message),
+                 qPrintable(outcome.messages.join(u'\n')));
+        QVERIFY(!QFile::exists(path(u"a.csv"_s)));
+        QCOMPARE(hashOf(m_logbook), before);
+    }
+
+    void theProgramAnswersWithoutAWindow()
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"DISPLAY"_s);
+        environment.remove(u"QT_QPA_PLATFORM"_s);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_dir.path());
+        const QString out = path(u"z-programu.csv"_s);
+        process.start(QStringLiteral(TRASOVNIK_PROGRAM),
+                      {u"--export-csv"_s, out, u"--logbook"_s, m_logbook, u"--year"_s, u"2024"_s});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(csvRows(out).size(), 2);
+
+        process.start(QStringLiteral(TRASOVNIK_PROGRAM),
+                      {u"--export-csv"_s, out, u"--logbook"_s, m_logbook, u"--year"_s, u"1900"_s});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(QString::fromLocal8Bit(process.readAllStandardError())
+                    .contains(u"Nesprávný rok „1900“"_s));
+
+        // An option the program does not know ends it with the hint, before any window.
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(TRASOVNIK_PROGRAM), {u"--neznama"_s});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(
+            QString::fromLocal8Bit(process.readAllStandardError()).contains(u"trasovnik --help"_s));
+    }
+
+    void windowOpensAFileByItsExtension()
+    {
+        StartedMainWindow f;
+        QVERIFY(f.started);
+        const QString fuel = f.file(u"nakupy.phm"_s);
+        {
+            DataModule other;
+            const auto made =
+                sidelog::create(other.Nakup, fuel, [](const QString&) { return true; });
+            QCOMPARE(int(made.kind), int(LogbookOutcome::Kind::Done));
+            other.Nakup.close();
+        }
+        f.form->openFile(fuel);
+        QVERIFY(f.form->data().Nakup.isActive());
+        QVERIFY(!f.form->data().Tab.isActive());
+
+        // Not a logbook: the open command's message, and the window goes on without it.
+        const QString bad = f.file(u"poskozena.trs"_s);
+        {
+            QFile file(bad);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("this is no logbook");
+        }
+        f.form->openFile(bad);
+        QVERIFY(!f.form->data().Tab.isActive());
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY(f.form->isEnabled());
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    Application app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    TestExportJob test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_exportjob.moc"
