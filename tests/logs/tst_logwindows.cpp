@@ -19,6 +19,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -404,8 +405,17 @@ void TestLogWindows::listAddCorrectDelete()
     QStringList captions;
     for (QAction* action : list->contextMenu()->actions())
         captions << action->text();
+    // After a separator, the export of the list.
     QCOMPARE(captions, (QStringList{u"&Přidat nákup PHM..."_s, u"Opravit nákup PHM..."_s,
-                                    u"&Smazat nákup PHM"_s}));
+                                    u"&Smazat nákup PHM"_s, QString(), u"Exportovat do CSV..."_s}));
+    const QString csvPath = f.file(u"nakupy.csv"_s);
+    f.prompts.answer(csvPath);
+    child<QAction>(*list, u"exportCsv"_s)->trigger();
+    QFile csv(csvPath);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = csv.readAll().split('\n');
+    QCOMPARE(rows.size(), 3); // the header and the one purchase, each ended by CRLF
+    QVERIFY(rows.at(1).contains(";B;"));
     // Esc closes the list.
     list->activateWindow();
     QTest::keyClick(list, Qt::Key_Escape);
@@ -472,8 +482,9 @@ void TestLogWindows::repairListAndEmptyRepair()
     QStringList captions;
     for (QAction* action : list->contextMenu()->actions())
         captions << action->text();
-    QCOMPARE(captions, (QStringList{u"&Přidat opravu vozidla..."_s, u"Změnit &opravu vozidla..."_s,
-                                    u"Smazat opravu vozidla"_s}));
+    QCOMPARE(captions,
+             (QStringList{u"&Přidat opravu vozidla..."_s, u"Změnit &opravu vozidla..."_s,
+                          u"Smazat opravu vozidla"_s, QString(), u"Exportovat do CSV..."_s}));
 }
 
 void TestLogWindows::gridPurchaseForTheCurrentTrip()
