@@ -163,8 +163,9 @@ public:
     // Grows with every change of the records in the view or of the view itself (open, close,
     // post, delete, filter); a sum taken at one version is out of date at any other.
     std::uint64_t viewVersion() const { return m_viewVersion; }
-    // A number of the record at a 0-based position of the view, read as valueAt reads; none
-    // when null, outside the view or not a number. Sums over the view read it row by row.
+    // A number of the record at a 0-based position of the view, read as valueAt reads (a
+    // boolean as 1 or 0); none when null, outside the view or not a number or boolean. Sums
+    // and counts over the view read it row by row.
     std::optional<double> numberAt(int row, int field) const;
     // A number of a record from lastChange(): 0 when null; whether it is null in isNull.
     double numberIn(const RecordBuffer& record, int field) const;

@@ -138,6 +138,7 @@ std::optional<double> DataSet::numberAt(int row, int field) const
     case FieldType::Float:
         return cell.f;
     case FieldType::Integer:
+    case FieldType::Boolean:
         return double(cell.i);
     default:
         return std::nullopt;
@@ -200,6 +201,15 @@ QVariant DataSet::valueAt(int row, int field) const
 
 QString DataSet::textAt(int row, int field) const
 {
+    // A stored text comes straight from its pool: counts over a view read one on every row.
+    if (isActive() && row >= 0 && std::size_t(row) < view().size() && field >= 0 &&
+        field < m_width &&
+        (m_defs[field].type == FieldType::Text || m_defs[field].type == FieldType::Memo)) {
+        const Slot slot = view()[std::size_t(row)];
+        if (isNullIn(m_nulls[slot], field))
+            return {};
+        return m_pools[std::size_t(field)].text(StringPool::Id(cellsOf(slot)[field].i));
+    }
     return readAt(row, field, [](const Field& f) { return f.asString(); });
 }
 

@@ -112,7 +112,7 @@ void countTrips(const DataSet& tab, const VehicleChoice& vehicles, StatisticsRow
         if (!counted)
             continue;
         ++row.trips;
-        if (tab.valueAt(r, personal).toBool())
+        if (tab.numberAt(r, personal).value_or(0.0) != 0.0)
             ++row.personal;
         else
             ++row.business;
@@ -120,7 +120,7 @@ void countTrips(const DataSet& tab, const VehicleChoice& vehicles, StatisticsRow
         row.fare += tab.numberAt(r, fare).value_or(0.0);
         row.other += tab.numberAt(r, other).value_or(0.0);
         row.total += tab.numberAt(r, total).value_or(0.0);
-        if (tab.valueAt(r, trailer).toBool())
+        if (tab.numberAt(r, trailer).value_or(0.0) != 0.0)
             ++row.trailer;
     }
 }

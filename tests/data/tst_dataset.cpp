@@ -7,7 +7,9 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
 #include <QTest>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
@@ -117,6 +119,41 @@ private slots:
         QVERIFY(again.field(u"Vek").isNull());
         QCOMPARE(again.field(u"Vek").asInteger(), 0);
         QCOMPARE(again.field(u"Pozn").asString(), u"dlouhá poznámka bez omezení délky"_s);
+    }
+
+    // Rows read by position agree with the fields of the record made current, while another
+    // record is being edited and through a filter; booleans count as 1 and 0.
+    void rowsReadWithoutMovingTheCursor()
+    {
+        auto ds = newTable();
+        ds->append();
+        ds->field(u"Jmeno").setAsString(u"Adam"_s);
+        ds->field(u"Aktivni").setAsBoolean(true);
+        ds->field(u"Pozn").setAsString(u"první"_s);
+        ds->post();
+        add(*ds, u"Bára"_s);
+        add(*ds, u"Cyril"_s);
+        ds->last();
+        ds->edit();
+        ds->field(u"Jmeno").setAsString(u"Zdeněk"_s);
+        QCOMPARE(ds->textAt(0, 0), u"Adam"_s);
+        QCOMPARE(ds->textAt(0, ds->fieldIndex(u"Pozn")), u"první"_s);
+        QCOMPARE(ds->textAt(1, ds->fieldIndex(u"Pozn")), QString());
+        // The stored text, not the one being typed.
+        QCOMPARE(ds->textAt(2, 0), u"Cyril"_s);
+        QCOMPARE(ds->textAt(3, 0), QString());
+        QCOMPARE(ds->textAt(0, 99), QString());
+        QCOMPARE(ds->textAt(1, ds->fieldIndex(u"Vek")), u"30"_s);
+        const int active = ds->fieldIndex(u"Aktivni");
+        QCOMPARE(ds->numberAt(0, active), std::optional<double>(1.0));
+        QCOMPARE(ds->numberAt(1, active), std::optional<double>(0.0));
+        QCOMPARE(ds->numberAt(0, 0), std::optional<double>());
+        ds->cancel();
+        ds->setFilter(u"Jmeno>='B'"_s);
+        ds->setFiltered(true);
+        QCOMPARE(ds->textAt(0, 0), u"Bára"_s);
+        QCOMPARE(ds->textAt(1, 0), u"Cyril"_s);
+        QCOMPARE(ds->textAt(2, 0), QString());
     }
 
     void fieldLookupIgnoresCase()
