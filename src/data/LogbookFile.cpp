@@ -17,13 +17,18 @@ LogbookOutcome failed(QString message)
 }
 } // namespace
 
+bool mayReplace(const QString& path, const std::function<bool(const QString&)>& askOverwrite)
+{
+    const QFileInfo info(path);
+    return !info.exists() || askOverwrite(u"Chcete přepsat soubor "_s + info.fileName() + u"?"_s);
+}
+
 LogbookOutcome create(DataSet& tab, const QString& path,
                       const std::function<bool(const QString&)>& askOverwrite)
 {
     if (path.isEmpty())
         return {};
-    const QFileInfo info(path);
-    if (info.exists() && !askOverwrite(u"Chcete přepsat soubor "_s + info.fileName() + u"?"_s))
+    if (!mayReplace(path, askOverwrite))
         return {LogbookOutcome::Kind::Cancelled, {}};
     try {
         tab.close();

@@ -26,6 +26,11 @@ struct LogbookOutcome
 // success and gives the grid the focus.
 namespace logbook {
 
+// Whether a new file may be written at path: yes where there is none, else what askOverwrite
+// answers to "Chcete přepsat soubor NAME?" (true means "Ano").
+bool mayReplace(const QString& path,
+                const std::function<bool(const QString& question)>& askOverwrite);
+
 // Asks askOverwrite with the question text when the file exists; true means "Ano".
 LogbookOutcome create(DataSet& tab, const QString& path,
                       const std::function<bool(const QString& question)>& askOverwrite);

@@ -39,8 +39,7 @@ LogbookOutcome create(DataSet& log, const QString& path,
 {
     if (path.isEmpty())
         return {};
-    const QFileInfo info(path);
-    if (info.exists() && !askOverwrite(u"Chcete přepsat soubor "_s + info.fileName() + u"?"_s))
+    if (!logbook::mayReplace(path, askOverwrite))
         return {LogbookOutcome::Kind::Cancelled, {}};
     try {
         log.close();

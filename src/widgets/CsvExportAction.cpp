@@ -1,6 +1,7 @@
 #include "widgets/CsvExportAction.h"
 
 #include "data/DataSet.h"
+#include "data/LogbookFile.h"
 #include "platform/Prompts.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetModel.h"
@@ -37,9 +38,8 @@ bool exportToCsv(Prompts& prompts, const DataSet& dataSet, const QList<csv::Colu
         {u"Trasovník / Export do CSV"_s, u"CSV se středníky (*.csv)"_s, u"csv"_s, directory});
     if (path.isEmpty())
         return false;
-    const QFileInfo target(path);
-    if (target.exists() &&
-        !prompts.question(u"Chcete přepsat soubor "_s + target.fileName() + u"?"_s))
+    if (!logbook::mayReplace(
+            path, [&prompts](const QString& question) { return prompts.question(question); }))
         return false;
     const QString error = csv::writeFile(path, csv::encode(csv::viewRows(dataSet, columns)));
     if (!error.isEmpty()) {
