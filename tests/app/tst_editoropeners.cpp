@@ -7,6 +7,7 @@
 #include "calc/Compensation.h"
 #include "calc/CompensationTables.h"
 #include "entry/TPridat.h"
+#include "support/ActiveWindow.h"
 #include "support/FindChild.h"
 #include "support/TableRows.h"
 #include "tables/EditGrid.h"
@@ -18,25 +19,13 @@
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+using testsupport::activate;
 using testsupport::child;
 using testsupport::ModalDrive;
 using testsupport::StartedMainWindow;
 using Kind = ScriptedPrompts::Kind;
 
 namespace {
-
-// Keys go to the focused control of the active window. The platform may hand the activation
-// back to the window below a moment later, so ask until it stays.
-void activate(QWidget* window)
-{
-    const auto isActive = [window] {
-        if (QApplication::activeWindow() != window)
-            window->activateWindow();
-        return QApplication::activeWindow() == window;
-    };
-    QTRY_VERIFY(isActive());
-    QVERIFY(QTest::qWaitForWindowActive(window));
-}
 
 // Names, for a failure message that says what came instead.
 QString nameOf(const QWidget* widget)

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "entry/TPridat.h"
+#include "support/ActiveWindow.h"
 #include "support/FindChild.h"
 #include "support/OnModal.h"
 #include "support/TableRows.h"
@@ -23,23 +24,13 @@
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+using testsupport::activate;
 using testsupport::child;
 using testsupport::ModalDrive;
 using testsupport::StartedMainWindow;
 using Kind = ScriptedPrompts::Kind;
 
 namespace {
-
-void activate(QWidget* window)
-{
-    const auto isActive = [window] {
-        if (QApplication::activeWindow() != window)
-            window->activateWindow();
-        return QApplication::activeWindow() == window;
-    };
-    QTRY_VERIFY(isActive());
-    QVERIFY(QTest::qWaitForWindowActive(window));
-}
 
 QWidget* focused()
 {

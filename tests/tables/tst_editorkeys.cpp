@@ -3,6 +3,7 @@
 
 #include "EditorsFixture.h"
 
+#include "support/ActiveWindow.h"
 #include "support/FindChild.h"
 #include "support/OnModal.h"
 #include "tables/EditGrid.h"
@@ -23,6 +24,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+using testsupport::activate;
 using namespace editorstest;
 using testsupport::ModalDrive;
 
@@ -84,19 +86,6 @@ public:
     TStravne mealRates;
     QString picked;
 };
-
-// Keys go to the focused control of the active window. The platform may hand the activation
-// back to the window below a moment later, so ask until it stays.
-void activate(QWidget* window)
-{
-    const auto isActive = [window] {
-        if (QApplication::activeWindow() != window)
-            window->activateWindow();
-        return QApplication::activeWindow() == window;
-    };
-    QTRY_VERIFY(isActive());
-    QVERIFY(QTest::qWaitForWindowActive(window));
-}
 
 QString focusName()
 {

@@ -7,6 +7,7 @@
 #include "calc/ReferenceEditorOpeners.h"
 #include "data/TripRecord.h"
 #include "platform/Options.h"
+#include "support/ActiveWindow.h"
 #include "support/FindChild.h"
 #include "support/OnModal.h"
 #include "tables/EditGrid.h"
@@ -21,6 +22,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+using testsupport::activate;
 using namespace editorstest;
 using testsupport::child;
 using testsupport::ModalDrive;
@@ -32,13 +34,6 @@ void typeHere(const QString& text)
     // Key by key: the first key of a grid cell opens its editor, which takes the rest.
     for (const QChar c : text)
         QTest::keyClicks(QApplication::focusWidget(), QString(c));
-}
-
-// Keys go to the focused control of the active window, as they do for a user.
-void activate(QWidget* window)
-{
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 void keyHere(Qt::Key key)

@@ -5,6 +5,7 @@
 #include "EditorsFixture.h"
 
 #include "platform/Clock.h"
+#include "support/ActiveWindow.h"
 #include "support/FindChild.h"
 #include "support/Mnemonics.h"
 #include "support/OnModal.h"
@@ -35,6 +36,7 @@
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
 using editorstest::Fixture;
+using testsupport::activate;
 using testsupport::addRow;
 using testsupport::child;
 using testsupport::ModalDrive;
@@ -72,17 +74,6 @@ public:
 
     QString route() { return data.Tab.field(u"Misto").asString(); }
 };
-
-void activate(QWidget* window)
-{
-    const auto isActive = [window] {
-        if (QApplication::activeWindow() != window)
-            window->activateWindow();
-        return QApplication::activeWindow() == window;
-    };
-    QTRY_VERIFY(isActive());
-    QVERIFY(QTest::qWaitForWindowActive(window));
-}
 
 QWidget* focused()
 {
