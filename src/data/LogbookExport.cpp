@@ -3,29 +3,16 @@
 #include "data/CsvExport.h"
 #include "data/DataSet.h"
 #include "data/LogbookColumns.h"
+#include "data/LogbookFile.h"
 #include "data/StoreError.h"
 #include "data/TripRecord.h"
 #include "platform/YearRange.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
 namespace trasovnik {
-
-namespace {
-
-bool sameFile(const QString& a, const QString& b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (first.exists() && second.exists())
-        return first.canonicalFilePath() == second.canonicalFilePath();
-    return first.absoluteFilePath() == second.absoluteFilePath();
-}
-
-} // namespace
 
 LogbookExportOutcome exportLogbook(const LogbookExport& request)
 {
@@ -33,7 +20,7 @@ LogbookExportOutcome exportLogbook(const LogbookExport& request)
         return {2, {u"Chybí --export-csv SOUBOR: kam jízdy zapsat."_s}};
     if (request.logbook.isEmpty())
         return {2, {u"Chybí --logbook SOUBOR: kniha jízd, jejíž jízdy se zapíší."_s}};
-    if (sameFile(request.logbook, request.csv))
+    if (logbook::isSameFile(request.logbook, request.csv))
         return {2,
                 {u"Export nesmí přepsat knihu jízd (%1)."_s.arg(
                     QDir::toNativeSeparators(request.csv))}};

@@ -23,6 +23,15 @@ bool mayReplace(const QString& path, const std::function<bool(const QString&)>& 
     return !info.exists() || askOverwrite(u"Chcete přepsat soubor "_s + info.fileName() + u"?"_s);
 }
 
+bool isSameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
 LogbookOutcome create(DataSet& tab, const QString& path,
                       const std::function<bool(const QString&)>& askOverwrite)
 {

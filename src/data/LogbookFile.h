@@ -31,6 +31,10 @@ namespace logbook {
 bool mayReplace(const QString& path,
                 const std::function<bool(const QString& question)>& askOverwrite);
 
+// Whether two paths name one file (through links when both exist), so that a job never writes
+// over a file it reads.
+bool isSameFile(const QString& a, const QString& b);
+
 // Asks askOverwrite with the question text when the file exists; true means "Ano".
 LogbookOutcome create(DataSet& tab, const QString& path,
                       const std::function<bool(const QString& question)>& askOverwrite);

@@ -1,6 +1,7 @@
 #include "print/ReportJob.h"
 
 #include "data/DataModule.h"
+#include "data/LogbookFile.h"
 #include "data/StoreError.h"
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
@@ -74,15 +75,6 @@ void openReadOnly(DataSet& table, const QString& path)
     table.open();
 }
 
-bool sameFile(const QString& a, const QString& b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (first.exists() && second.exists())
-        return first.canonicalFilePath() == second.canonicalFilePath();
-    return first.absoluteFilePath() == second.absoluteFilePath();
-}
-
 } // namespace
 
 QStringList reportKinds()
@@ -114,7 +106,7 @@ ReportOutcome runReportJob(const ReportRequest& request)
     if (period && kind == u"sums")
         return usage(u"Součty se tisknou za celý rok: zadejte --year."_s);
     for (const QString& input : {request.logbook, request.fuel}) {
-        if (!input.isEmpty() && sameFile(input, request.pdf))
+        if (!input.isEmpty() && logbook::isSameFile(input, request.pdf))
             return usage(u"Sestava nesmí přepsat soubor, ze kterého se tiskne (%1)."_s.arg(
                 QDir::toNativeSeparators(request.pdf)));
     }
