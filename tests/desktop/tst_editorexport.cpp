@@ -1,6 +1,7 @@
 // "Exportovat do CSV..." in the reference editors' context menus: the table's records in the
 // columns its grid shows.
 
+#include "CsvRows.h"
 #include "EditorsFixture.h"
 #include "tables/TCarList.h"
 #include "tables/TCenyPHmot.h"
@@ -17,24 +18,12 @@
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+using desktoptest::csvRows;
 using editorstest::Fixture;
 
 namespace {
 
 using Make = std::function<QWidget*(Fixture&)>;
-
-QStringList rowsOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (!bytes.startsWith("\xEF\xBB\xBF"))
-        return {u"(no byte-order mark)"_s};
-    QStringList rows = QString::fromUtf8(bytes.mid(3)).split(u"\r\n"_s);
-    rows.removeAll(QString());
-    return rows;
-}
 
 } // namespace
 
@@ -88,7 +77,7 @@ private slots:
         f.prompts.answer(path);
         exportCsv->trigger();
         QCOMPARE(f.prompts.unusedAnswers(), 0);
-        const QStringList written = rowsOf(path);
+        const QStringList written = csvRows(path);
         QCOMPARE(written.size(), rows + 1);
         if (!header.isEmpty())
             QCOMPARE(written.first(), header);
@@ -105,7 +94,7 @@ private slots:
         const QString path = f.dir.filePath(u"ceny.csv"_s);
         f.prompts.answer(path);
         exportCsv->trigger();
-        const QStringList written = rowsOf(path);
+        const QStringList written = csvRows(path);
         QCOMPARE(written.size(), 3);
         QVERIFY2(written.at(1).startsWith(u"1.1.2000;"_s), qPrintable(written.at(1)));
         QVERIFY2(written.at(2).contains(u";24,90"_s), qPrintable(written.at(2)));

@@ -1,5 +1,6 @@
 // The main window's "Exportovat do CSV...": the trips of the grid's view as the user sees them.
 
+#include "CsvRows.h"
 #include "MainWindowFixture.h"
 #include "data/DataModule.h"
 #include "support/TableRows.h"
@@ -11,26 +12,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+using desktoptest::csvRows;
 using namespace testsupport;
-
-namespace {
-
-QStringList lines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    if (!bytes.startsWith("\xEF\xBB\xBF"))
-        return {u"(no byte-order mark)"_s};
-    QString text = QString::fromUtf8(bytes.mid(3));
-    QStringList rows = text.split(u"\r\n"_s);
-    if (rows.last().isEmpty())
-        rows.removeLast();
-    return rows;
-}
-
-} // namespace
 
 class TestExportCommand : public QObject
 {
@@ -76,7 +59,7 @@ private slots:
         f.prompts.answer(path);
         f.action(u"exportCsv"_s)->trigger();
         QCOMPARE(f.prompts.unusedAnswers(), 0);
-        const QStringList rows = lines(path);
+        const QStringList rows = csvRows(path);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.at(0), u"Ujeto km;Datum;Odjezd;Příjezd;Místo;Účel;Stravné;Celkem Kč;Řidič;"
                              u"Vozidlo;Tachometr"_s);
@@ -91,11 +74,11 @@ private slots:
         f.prompts.answer(false);
         f.action(u"exportCsv"_s)->trigger();
         QCOMPARE(f.prompts.texts().last(), u"Chcete přepsat soubor vyvoz.csv?"_s);
-        QCOMPARE(lines(path).size(), 3);
+        QCOMPARE(csvRows(path).size(), 3);
         f.prompts.answer(path);
         f.prompts.answer(true);
         f.action(u"exportCsv"_s)->trigger();
-        QCOMPARE(lines(path).size(), 4);
+        QCOMPARE(csvRows(path).size(), 4);
     }
 
     void cancelledDialogWritesNothing()

@@ -1,6 +1,7 @@
 // The logbook written as CSV from the command line, and the files the window opens when they
 // are named at start.
 
+#include "CsvRows.h"
 #include "MainWindowFixture.h"
 #include "data/DataModule.h"
 #include "data/LogbookExport.h"
@@ -8,36 +9,15 @@
 #include "data/TripRecord.h"
 #include "logs/SideLogFile.h"
 #include "support/TableRows.h"
+#include "support/TestSupport.h"
 
-#include <QCryptographicHash>
 #include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+using desktoptest::csvRows;
 using namespace testsupport;
-
-namespace {
-
-QByteArray hashOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-QStringList csvRows(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList rows = QString::fromUtf8(file.readAll().mid(3)).split(u"\r\n"_s);
-    rows.removeAll(QString());
-    return rows;
-}
-
-} // namespace
 
 class TestExportJob : public QObject
 {
@@ -82,7 +62,7 @@ private slots:
     {
         QFETCH(QString, year);
         QFETCH(QStringList, routes);
-        const QByteArray before = hashOf(m_logbook);
+        const QByteArray before = fileHash(m_logbook);
         const QString out = path(u"jizdy.csv"_s);
         const LogbookExportOutcome outcome = exportLogbook({out, m_logbook, year});
         QCOMPARE(outcome.messages, QStringList());
@@ -96,7 +76,7 @@ private slots:
             written << row.section(u";"_s, 3, -9);
         QCOMPARE(written, routes);
         // Read-only: the logbook is as it was.
-        QCOMPARE(hashOf(m_logbook), before);
+        QCOMPARE(fileHash(m_logbook), before);
     }
 
     void refusals_data()
@@ -129,7 +109,7 @@ private slots:
         QFETCH(QString, year);
         QFETCH(int, status);
         QFETCH(QString, message);
-        const QByteArray before = hashOf(m_logbook);
+        const QByteArray before = fileHash(m_logbook);
         const LogbookExportOutcome outcome =
             exportLogbook({csv.isEmpty() ? QString() : path(csv),
                            logbook.isEmpty() ? QString() : path(logbook), year});
@@ -137,7 +117,7 @@ private slots:
         QVERIFY2(outcome.messages.join(u'\n').contains(message),
                  qPrintable(outcome.messages.join(u'\n')));
         QVERIFY(!QFile::exists(path(u"a.csv"_s)));
-        QCOMPARE(hashOf(m_logbook), before);
+        QCOMPARE(fileHash(m_logbook), before);
     }
 
     void theProgramAnswersWithoutAWindow()
