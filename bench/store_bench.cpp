@@ -994,6 +994,21 @@ int main(int argc, char** argv)
         peakReport.enabled = false;
         return runOpenChild(argv[2], argv[3], std::atoll(argv[4]));
     }
+    // --write-logbooks DIR N writes both logbooks of N trips into DIR and ends, so that an
+    // open can be profiled on its own.
+    if (argc == 4 && std::strcmp(argv[1], "--write-logbooks") == 0) {
+        peakReport.enabled = false;
+        const QString dir = QString::fromLocal8Bit(argv[2]);
+        const int n = std::atoi(argv[3]);
+        try {
+            generate(dir + u"/kniha%1.trs"_s.arg(n), n, false);
+            generate(dir + u"/realna%1.trs"_s.arg(n), n, true);
+        } catch (const trasovnik::StoreError& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 2;
+        }
+        return 0;
+    }
     // --million adds logbooks of 1 000 000 trips to every benchmark.
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {

@@ -113,7 +113,8 @@ void DataSet::resetStorage()
     m_live = {};
     m_free = {};
     m_nextSeq = 0;
-    m_pools.assign(std::size_t(m_defs.size()), StringPool());
+    m_pools.clear();
+    m_pools.resize(std::size_t(m_defs.size()));
     m_order = {};
     m_filteredView = {};
     m_cursor = -1;

@@ -231,9 +231,9 @@ bool FilterExpression::holds(const Condition& c, const Cell& cell, const StringP
     switch (c.type) {
     case FieldType::Text:
     case FieldType::Memo: {
-        const std::string& value = pool.utf8(StringPool::Id(cell.i));
+        const std::string_view value = pool.utf8(StringPool::Id(cell.i));
         if (c.prefix)
-            return value.compare(0, c.utf8.size(), c.utf8) == 0;
+            return value.starts_with(c.utf8);
         if (c.op == Op::Equal)
             return value == c.utf8;
         return outcome(c.op, pool.compare(StringPool::Id(cell.i), c.text));

@@ -1,18 +1,33 @@
 #include "data/StringPool.h"
 
+#include <QAnyStringView>
 #include <QCollator>
+#include <QCollatorSortKey>
 #include <QLocale>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace trasovnik {
 
 namespace {
+
 const QCollator& czechCollator()
 {
     static const QCollator collator(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     return collator;
 }
+
+std::uint32_t hashOf(std::string_view utf8)
+{
+    const std::size_t h = std::hash<std::string_view>{}(utf8);
+    return std::uint32_t(h ^ (std::uint64_t(h) >> 32));
+}
+
+// Texts share blocks of this size; a longer one gets a block of its own.
+constexpr std::size_t blockSize = 64 * 1024;
+
 } // namespace
 
 int compareCzech(const QString& a, const QString& b)
@@ -24,64 +39,115 @@ int compareCzech(const QString& a, const QString& b)
 StringPool::Id StringPool::intern(const QString& text)
 {
     // Typing a trip mostly sets the text it had or the one set last: no UTF-8 is made then.
-    if (m_last < m_texts.size() && m_texts[m_last] == text)
+    if (m_last != none && QAnyStringView::equal(QUtf8StringView(utf8(m_last)), text))
         return m_last;
     const QByteArray utf8 = text.toUtf8();
-    const std::string_view view(utf8.constData(), std::size_t(utf8.size()));
-    if (auto it = m_ids.find(view); it != m_ids.end())
-        return m_last = it->second;
-    const Id id = Id(m_texts.size());
-    m_texts.push_back(text);
-    m_utf8.emplace_back(view);
-    m_keys.emplace_back();
-    m_ids.emplace(m_utf8.back(), id);
-    return m_last = id;
+    return internUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
 StringPool::Id StringPool::internUtf8(std::string_view utf8)
 {
     // Tables often repeat the text of the record before (the same vehicle, driver, "Ne").
-    if (m_last < m_utf8.size() && m_utf8[m_last] == utf8)
+    if (m_last != none && this->utf8(m_last) == utf8)
         return m_last;
-    if (auto it = m_ids.find(utf8); it != m_ids.end())
-        return m_last = it->second;
-    const Id id = Id(m_texts.size());
-    m_texts.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
-    m_utf8.emplace_back(utf8);
-    m_keys.emplace_back();
-    m_ids.emplace(m_utf8.back(), id);
+    const std::uint32_t hash = hashOf(utf8);
+    if (!m_slots.empty()) {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.id == none)
+                break;
+            if (slot.hash == hash && this->utf8(slot.id) == utf8)
+                return m_last = slot.id;
+        }
+    }
+    if (utf8.size() > UINT32_MAX || m_spans.size() >= std::size_t(none) - 1)
+        throw std::length_error("text too long");
+    if ((m_spans.size() + 1) * 2 > m_slots.size())
+        grow();
+    const Id id = Id(m_spans.size());
+    m_spans.push_back(Span{store(utf8), std::uint32_t(utf8.size()), hash});
+    m_texts.emplace_back();
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (m_slots[i].id != none)
+        i = (i + 1) & mask;
+    m_slots[i] = Slot{id, hash};
     return m_last = id;
 }
 
-const QCollatorSortKey& StringPool::sortKey(Id id) const
+const char* StringPool::store(std::string_view utf8)
 {
-    auto& key = m_keys[id];
-    if (!key)
-        key.emplace(czechCollator().sortKey(m_texts[id]));
-    return *key;
+    if (utf8.empty())
+        return "";
+    if (utf8.size() > m_blockFree) {
+        const std::size_t size = std::max(blockSize, utf8.size());
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+        // A text longer than a block keeps the block it has: the texts that follow go on
+        // in the block that was being filled, if any room is left there.
+        if (size > blockSize) {
+            char* own = m_blocks.back().get();
+            std::memcpy(own, utf8.data(), utf8.size());
+            if (m_blocks.size() > 1)
+                std::swap(m_blocks[m_blocks.size() - 1], m_blocks[m_blocks.size() - 2]);
+            else
+                m_blockFree = 0;
+            return own;
+        }
+        m_blockFree = size;
+    }
+    char* at = m_blocks.back().get() + (blockSize - m_blockFree);
+    std::memcpy(at, utf8.data(), utf8.size());
+    m_blockFree -= utf8.size();
+    return at;
+}
+
+void StringPool::grow()
+{
+    const std::size_t size = m_slots.empty() ? 64 : m_slots.size() * 2;
+    std::vector<Slot> table(size, Slot{none, 0});
+    const std::size_t mask = size - 1;
+    for (const Slot& slot : m_slots) {
+        if (slot.id == none)
+            continue;
+        std::size_t i = slot.hash & mask;
+        while (table[i].id != none)
+            i = (i + 1) & mask;
+        table[i] = slot;
+    }
+    m_slots = std::move(table);
+}
+
+const QString& StringPool::text(Id id) const
+{
+    QString& text = m_texts[id];
+    if (text.isNull() && m_spans[id].size > 0)
+        text = QString::fromUtf8(m_spans[id].data, qsizetype(m_spans[id].size));
+    return text;
 }
 
 void StringPool::rankTexts()
 {
-    if (m_ranks.size() == m_texts.size())
+    if (m_ranks.size() == m_spans.size())
         return;
-    std::vector<Id> ids(m_texts.size());
+    // Keys made from passing UTF-16 copies, so ranking leaves no copy behind.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(m_spans.size());
+    for (const Span& span : m_spans)
+        keys.push_back(czechCollator().sortKey(QString::fromUtf8(span.data, qsizetype(span.size))));
+    std::vector<Id> ids(m_spans.size());
     for (Id id = 0; id < Id(ids.size()); ++id)
         ids[id] = id;
     std::sort(ids.begin(), ids.end(),
-              [this](Id a, Id b) { return sortKey(a).compare(sortKey(b)) < 0; });
+              [&keys](Id a, Id b) { return keys[a].compare(keys[b]) < 0; });
     m_ranks.assign(ids.size(), 0);
     std::uint32_t rank = 0;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         // Texts that collate equal share a rank.
-        if (i > 0 && sortKey(ids[i - 1]).compare(sortKey(ids[i])) != 0)
+        if (i > 0 && keys[ids[i - 1]].compare(keys[ids[i]]) != 0)
             ++rank;
         m_ranks[ids[i]] = rank;
     }
-    // Ranked texts compare by their ranks; their keys would only hold memory (a text
-    // interned later builds the keys it needs again).
-    for (auto& key : m_keys)
-        key.reset();
 }
 
 int StringPool::compare(Id a, Id b) const
@@ -90,23 +156,17 @@ int StringPool::compare(Id a, Id b) const
         return 0;
     if (a < m_ranks.size() && b < m_ranks.size())
         return m_ranks[a] < m_ranks[b] ? -1 : (m_ranks[a] > m_ranks[b] ? 1 : 0);
-    const int c = sortKey(a).compare(sortKey(b));
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return compareCzech(text(a), text(b));
 }
 
 int StringPool::compare(Id a, const QString& b) const
 {
-    return compareCzech(m_texts[a], b);
+    return compareCzech(text(a), b);
 }
 
 void StringPool::clear()
 {
-    m_texts.clear();
-    m_utf8.clear();
-    m_ids.clear();
-    m_keys.clear();
-    m_ranks.clear();
-    m_last = ~Id(0);
+    *this = StringPool();
 }
 
 } // namespace trasovnik

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QCollatorSortKey>
 #include <QString>
 
 #include <cstdint>
 #include <deque>
-#include <optional>
-#include <string>
+#include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace trasovnik {
@@ -17,23 +14,35 @@ namespace trasovnik {
 int compareCzech(const QString& a, const QString& b);
 
 // The distinct texts of one text field. Records hold small ids instead of strings, so a
-// logbook of many trips with the same vehicles, drivers and routes keeps each text once, and
-// index comparisons use a collation key computed once per distinct text.
+// logbook of many trips with the same vehicles, drivers and routes keeps each text once.
+//
+// Each text is kept once, as the UTF-8 the file holds, in large blocks; its QString is made
+// when it is first read and kept from then on, so texts that are never shown cost no
+// UTF-16 copy. Ids are found by an open-addressing table of ids and hashes.
 class StringPool
 {
 public:
     using Id = std::uint32_t;
 
+    StringPool() = default;
+    StringPool(StringPool&&) noexcept = default;
+    StringPool& operator=(StringPool&&) noexcept = default;
+    StringPool(const StringPool&) = delete;
+    StringPool& operator=(const StringPool&) = delete;
+
     Id intern(const QString& text);
     Id internUtf8(std::string_view utf8);
 
-    const QString& text(Id id) const { return m_texts[id]; }
-    const std::string& utf8(Id id) const { return m_utf8[id]; }
+    // The reference stays valid until clear, whatever is interned in between.
+    const QString& text(Id id) const;
+    // Valid until clear, like the text.
+    std::string_view utf8(Id id) const { return {m_spans[id].data, m_spans[id].size}; }
+    std::size_t size() const { return m_spans.size(); }
 
     // Czech collation order of two interned texts.
     int compare(Id a, Id b) const;
     // Numbers the texts known now in collation order, so that comparing two of them is a
-    // comparison of two numbers; texts interned later compare by their collation keys.
+    // comparison of two numbers; texts interned later are compared by collation.
     void rankTexts();
 
     // The rank of a text numbered by rankTexts.
@@ -45,14 +54,29 @@ public:
     void clear();
 
 private:
-    const QCollatorSortKey& sortKey(Id id) const;
+    struct Span
+    {
+        const char* data;
+        std::uint32_t size;
+        std::uint32_t hash;
+    };
+    struct Slot
+    {
+        Id id;
+        std::uint32_t hash;
+    };
+    static constexpr Id none = ~Id(0);
 
-    std::vector<QString> m_texts;
-    std::deque<std::string> m_utf8; // a deque keeps the keys of m_ids where they are
-    std::unordered_map<std::string_view, Id> m_ids;
-    mutable std::vector<std::optional<QCollatorSortKey>> m_keys;
-    std::vector<std::uint32_t> m_ranks; // by id, for the ids below its size
-    Id m_last = ~Id(0);                 // the id found last
+    const char* store(std::string_view utf8);
+    void grow();
+
+    std::vector<Span> m_spans;                   // by id
+    std::vector<std::unique_ptr<char[]>> m_blocks; // the bytes of the texts
+    std::size_t m_blockFree = 0;                 // bytes left in the last block
+    std::vector<Slot> m_slots;                   // a power of two, at most half full
+    mutable std::deque<QString> m_texts;         // by id, made on first read
+    std::vector<std::uint32_t> m_ranks;          // by id, for the ids below its size
+    Id m_last = none;                            // the id found last
 };
 
 } // namespace trasovnik

@@ -267,7 +267,8 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
     const FieldDefs stored = reader.storedFields();
     reader.checkColumns(stored);
     matchFields(path, stored, fields);
-    pools.assign(std::size_t(fields.size()), StringPool());
+    pools.clear();
+    pools.resize(std::size_t(fields.size()));
     if (hint) {
         if (const std::size_t rows = reader.rowCountBound())
             hint(rows);
@@ -416,7 +417,7 @@ int TableFile::bindRow(sqlite3_stmt* stmt, const Cell* cells, NullMask nulls,
             break;
         case FieldType::Text:
         case FieldType::Memo: {
-            const std::string& text = pools[std::size_t(f)].utf8(StringPool::Id(cell.i));
+            const std::string_view text = pools[std::size_t(f)].utf8(StringPool::Id(cell.i));
             code = sqlite3_bind_text64(stmt, param, text.data(), text.size(), SQLITE_STATIC,
                                        SQLITE_UTF8);
             break;
