@@ -258,12 +258,14 @@ DataSet::Slot DataSet::addSlot(std::int64_t id, const Cell* cells, NullMask null
         slot = m_free.back();
         m_free.pop_back();
     } else {
+        // A new slot is appended as it is, without filling it first.
         slot = Slot(m_ids.size());
-        m_cells.resize(m_cells.size() + std::size_t(m_width));
-        m_nulls.push_back(0);
-        m_ids.push_back(0);
-        m_seq.push_back(0);
-        m_live.push_back(false);
+        m_cells.insert(m_cells.end(), cells, cells + m_width);
+        m_nulls.push_back(nulls);
+        m_ids.push_back(id);
+        m_seq.push_back(m_nextSeq++);
+        m_live.push_back(true);
+        return slot;
     }
     std::copy(cells, cells + m_width, cellsOf(slot));
     m_nulls[slot] = nulls;

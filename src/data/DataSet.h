@@ -10,8 +10,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace trasovnik {
@@ -167,6 +169,13 @@ public:
     // boolean as 1 or 0); none when null, outside the view or not a number or boolean. Sums
     // and counts over the view read it row by row.
     std::optional<double> numberAt(int row, int field) const;
+    // The numbers of the given fields of every record of the view, in view order, read as
+    // numberAt reads them but with 0 for a null (or for a field that is not a number),
+    // without moving the cursor and without any signal: visit(values) gets a
+    // std::array<double, N>. Sums over a whole view read it this way, at the cost of one walk
+    // over the records and no branch per value.
+    template <std::size_t N, typename Visit>
+    void forEachNumbers(const std::array<int, N>& fields, Visit visit) const;
     // A number of a record from lastChange(): 0 when null; whether it is null in isNull.
     double numberIn(const RecordBuffer& record, int field) const;
 
@@ -270,5 +279,43 @@ private:
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(DataSet::LocateOptions)
+
+template <std::size_t N, typename Visit>
+void DataSet::forEachNumbers(const std::array<int, N>& fields, Visit visit) const
+{
+    if (!isActive())
+        return;
+    // Per field: 0 not a number (always empty), 1 a float, 2 a whole number or a boolean.
+    std::array<int, N> kinds{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const int f = fields[i];
+        if (f < 0 || f >= m_width)
+            continue;
+        const FieldType type = m_defs[f].type;
+        kinds[i] = type == FieldType::Float
+                       ? 1
+                       : (type == FieldType::Integer || type == FieldType::Boolean ? 2 : 0);
+    }
+    // A field that is not a number reads as if it were always null.
+    std::array<int, N> at{};
+    NullMask none = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        at[i] = kinds[i] == 0 ? 0 : fields[i];
+        if (kinds[i] == 0)
+            setNullIn(none, int(i), true);
+    }
+    std::array<double, N> values;
+    for (const Slot slot : view()) {
+        const Cell* cells = cellsOf(slot);
+        const NullMask nulls = m_nulls[slot];
+        for (std::size_t i = 0; i < N; ++i) {
+            const Cell cell = cells[at[i]];
+            const double number = kinds[i] == 1 ? cell.f : double(cell.i);
+            const bool empty = isNullIn(nulls, at[i]) || isNullIn(none, int(i));
+            values[i] = empty ? 0.0 : number;
+        }
+        visit(std::as_const(values));
+    }
+}
 
 } // namespace trasovnik

@@ -7,10 +7,8 @@
 #include "platform/CzFormat.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <limits>
-#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -85,52 +83,45 @@ void DataSet::sortOrder()
     if (m_indexFields.empty())
         return; // slots are in file order already
 
-    // The key of every record as whole numbers that keep its order (texts by their rank in
-    // Czech collation), so that sorting compares numbers only.
+    // Every key field read as a whole number that keeps its order (texts by their rank in
+    // Czech collation), so that sorting compares numbers only. The slots are sorted in
+    // place: a copy of every key would cost more memory than the order itself.
     for (int f : m_indexFields) {
         if (isText(m_defs[f].type))
             m_pools[std::size_t(f)].rankTexts();
     }
-    constexpr std::size_t maxKeys = 4;
-    struct Entry
-    {
-        std::array<std::int64_t, maxKeys> key;
-        std::uint64_t seq;
-        Slot slot;
-        bool operator<(const Entry& o) const { return std::tie(key, seq) < std::tie(o.key, o.seq); }
+    const int lead = m_indexFields.front();
+    const auto byKey = [this](Slot a, Slot b) {
+        for (int f : m_indexFields) {
+            const std::int64_t x = sortNumber(f, a), y = sortNumber(f, b);
+            if (x != y)
+                return x < y;
+        }
+        return m_seq[a] < m_seq[b];
     };
-    if (m_indexFields.size() > maxKeys) {
-        std::sort(m_order.begin(), m_order.end(),
-                  [this](Slot a, Slot b) { return lessInOrder(a, b); });
-        return;
-    }
-    std::vector<Entry> entries(m_order.size());
-    for (std::size_t i = 0; i < m_order.size(); ++i) {
-        Entry& e = entries[i];
-        e.key.fill(0);
-        for (std::size_t k = 0; k < m_indexFields.size(); ++k)
-            e.key[k] = sortNumber(m_indexFields[k], m_order[i]);
-        e.seq = m_seq[m_order[i]];
-        e.slot = m_order[i];
-    }
+    const auto byLead = [this, lead](Slot a, Slot b) {
+        return sortNumber(lead, a) < sortNumber(lead, b);
+    };
     // Files are mostly in index order already, or at least in the order of the leading field
     // (trips are entered by date): then only runs of equal leading values need sorting.
-    if (!std::is_sorted(entries.begin(), entries.end())) {
-        const auto byLead = [](const Entry& a, const Entry& b) {
-            return a.key[0] < b.key[0];
-        };
-        if (std::is_sorted(entries.begin(), entries.end(), byLead)) {
-            for (auto first = entries.begin(); first != entries.end();) {
-                const auto last = std::upper_bound(first, entries.end(), *first, byLead);
-                std::sort(first, last);
-                first = last;
-            }
-        } else {
-            std::sort(entries.begin(), entries.end());
-        }
+    if (std::is_sorted(m_order.begin(), m_order.end(), byKey))
+        return;
+    if (!std::is_sorted(m_order.begin(), m_order.end(), byLead)) {
+        // Out of order by the leading field: it is sorted on a compact copy of that field
+        // alone, which reads the records once instead of at every comparison.
+        std::vector<std::pair<std::int64_t, Slot>> leads;
+        leads.reserve(m_order.size());
+        for (Slot s : m_order)
+            leads.emplace_back(sortNumber(lead, s), s);
+        std::sort(leads.begin(), leads.end());
+        for (std::size_t i = 0; i < leads.size(); ++i)
+            m_order[i] = leads[i].second;
     }
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        m_order[i] = entries[i].slot;
+    for (auto first = m_order.begin(); first != m_order.end();) {
+        const auto last = std::upper_bound(first, m_order.end(), *first, byLead);
+        std::sort(first, last, byKey);
+        first = last;
+    }
 }
 
 std::size_t DataSet::orderPosition(Slot slot) const

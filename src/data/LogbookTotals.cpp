@@ -57,12 +57,21 @@ std::array<int, 5> totalIndexes(const DataSet& tab)
     return fields;
 }
 
+// std::llround without the library call and without a branch, which a sum of every trip
+// would meet five times a trip: exact below 2^63, halves away from zero.
+std::int64_t roundToWhole(double x)
+{
+    const std::int64_t whole = static_cast<std::int64_t>(x); // towards zero
+    const double rest = x - static_cast<double>(whole);
+    return whole + std::int64_t(rest >= 0.5) - std::int64_t(rest <= -0.5);
+}
+
 // Adds a value in millionths; false when it cannot be held exactly.
 bool addExact(std::int64_t& sum, double value, int sign)
 {
     if (!(std::abs(value) < largest))
         return false;
-    const std::int64_t units = std::llround(value * scale);
+    const std::int64_t units = roundToWhole(value * scale);
     return !__builtin_add_overflow(sum, sign * units, &sum);
 }
 
@@ -87,17 +96,23 @@ bool RunningTotals::recompute(DataSet& tab)
     // Read in place, so the cursor stays; the bound views hear of the sum once, as they
     // always have.
     tab.disableControls();
-    const int rows = tab.recordCount();
-    for (int row = 0; row < rows; ++row) {
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const std::optional<double> value = tab.numberAt(row, fields[i]);
-            if (!value)
-                continue;
-            const double number = *value;
-            plain.*totalMembers[i] += number;
-            exact = addExact(sums[i], number, 1) && exact;
+    // Empty values read as 0, which adds nothing; a value too large to be held exactly
+    // counts as 0 in the exact sums, which are then not used.
+    std::array<double, count> plainSums{};
+    bool overflow = false;
+    tab.forEachNumbers(fields, [&](const std::array<double, count>& values) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const double number = values[i];
+            plainSums[i] += number;
+            const bool fits = std::abs(number) < largest;
+            exact = exact && fits;
+            overflow |= __builtin_add_overflow(sums[i], roundToWhole(fits ? number * scale : 0.0),
+                                               &sums[i]);
         }
-    }
+    });
+    exact = exact && !overflow;
+    for (std::size_t i = 0; i < plainSums.size(); ++i)
+        plain.*totalMembers[i] = plainSums[i];
     tab.enableControls();
     m_sums = sums;
     m_inexact = plain;

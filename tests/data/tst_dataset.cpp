@@ -156,6 +156,51 @@ private slots:
         QCOMPARE(ds->textAt(2, 0), QString());
     }
 
+    void numbersOfTheWholeViewAsNumberAtReadsThem()
+    {
+        auto ds = newTable();
+        ds->append();
+        ds->field(u"Jmeno").setAsString(u"Adam"_s);
+        ds->field(u"Aktivni").setAsBoolean(true);
+        ds->field(u"Castka").setAsFloat(12.5);
+        ds->post();
+        add(*ds, u"Bára"_s);
+        add(*ds, u"Cyril"_s);
+        ds->first();
+        ds->edit();
+        ds->field(u"Castka").setAsFloat(99.0); // being typed, not stored
+        ds->cancel();
+        ds->setFilter(u"Jmeno<='B'"_s);
+        ds->setFiltered(false);
+
+        const std::array<int, 5> fields = {ds->fieldIndex(u"Castka"), ds->fieldIndex(u"Aktivni"),
+                                           ds->fieldIndex(u"Vek"), ds->fieldIndex(u"Jmeno"),
+                                           -1};
+        const auto collect = [&] {
+            std::vector<std::array<double, 5>> rows;
+            ds->forEachNumbers(fields, [&](const std::array<double, 5>& values) {
+                rows.push_back(values);
+            });
+            return rows;
+        };
+        std::vector<std::array<double, 5>> rows = collect();
+        QCOMPARE(int(rows.size()), ds->recordCount());
+        for (int row = 0; row < ds->recordCount(); ++row) {
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                QCOMPARE(rows[std::size_t(row)][i], ds->numberAt(row, fields[i]).value_or(0.0));
+        }
+        QCOMPARE(rows[0][0], 12.5);
+        QCOMPARE(rows[0][1], 1.0);
+        QCOMPARE(rows[0][3], 0.0); // a text reads as nothing to add
+
+        ds->setFiltered(true);
+        rows = collect();
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(rows[0][0], 12.5);
+        ds->close();
+        QVERIFY(collect().empty());
+    }
+
     void fieldLookupIgnoresCase()
     {
         auto ds = newTable();
