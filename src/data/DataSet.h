@@ -6,6 +6,7 @@
 #include "data/FilterExpression.h"
 #include "data/StringPool.h"
 #include "data/TableFile.h"
+#include "platform/LargeBlocks.h"
 
 #include <QObject>
 #include <QStringList>
@@ -245,7 +246,7 @@ private:
 
     // Records: m_width cells per slot; ids and sequence numbers by slot; free slots reused.
     int m_width = 0;
-    std::vector<Cell> m_cells;
+    std::vector<Cell, LargeBlockAllocator<Cell>> m_cells;
     std::vector<NullMask> m_nulls;
     std::vector<std::int64_t> m_ids;
     std::vector<std::uint64_t> m_seq;

@@ -8,14 +8,18 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <iterator>
 
 namespace trasovnik {
 
 namespace {
 
+// One collator per thread: a collator is not to be shared between threads, and ranking a
+// large pool makes keys on two.
 const QCollator& czechCollator()
 {
-    static const QCollator collator(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    thread_local const QCollator collator(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     return collator;
 }
 
@@ -27,6 +31,9 @@ std::uint32_t hashOf(std::string_view utf8)
 
 // Texts share blocks of this size; a longer one gets a block of its own.
 constexpr std::size_t blockSize = 64 * 1024;
+
+// Below this many texts a second thread would cost more than it saves.
+constexpr std::size_t parallelRanking = 8192;
 
 } // namespace
 
@@ -67,7 +74,6 @@ StringPool::Id StringPool::internUtf8(std::string_view utf8)
         grow();
     const Id id = Id(m_spans.size());
     m_spans.push_back(Span{store(utf8), std::uint32_t(utf8.size()), hash});
-    m_texts.emplace_back();
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = hash & mask;
     while (m_slots[i].id != none)
@@ -120,21 +126,50 @@ void StringPool::grow()
 
 const QString& StringPool::text(Id id) const
 {
-    QString& text = m_texts[id];
+    const std::size_t chunk = id >> chunkBits;
+    if (chunk >= m_texts.size())
+        m_texts.resize(chunk + 1);
+    if (!m_texts[chunk])
+        m_texts[chunk] = std::make_unique<QString[]>(std::size_t(1) << chunkBits);
+    QString& text = m_texts[chunk][id & ((Id(1) << chunkBits) - 1)];
     if (text.isNull() && m_spans[id].size > 0)
         text = QString::fromUtf8(m_spans[id].data, qsizetype(m_spans[id].size));
     return text;
+}
+
+// The collation keys of the texts [from, to), made from passing UTF-16 copies, so that ranking
+// leaves no copy behind.
+std::vector<QCollatorSortKey> StringPool::sortKeys(const std::vector<Span>& spans,
+                                                   std::size_t from, std::size_t to)
+{
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(to - from);
+    const QCollator& collator = czechCollator();
+    for (std::size_t i = from; i < to; ++i)
+        keys.push_back(
+            collator.sortKey(QString::fromUtf8(spans[i].data, qsizetype(spans[i].size))));
+    return keys;
 }
 
 void StringPool::rankTexts()
 {
     if (m_ranks.size() == m_spans.size())
         return;
-    // Keys made from passing UTF-16 copies, so ranking leaves no copy behind.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(m_spans.size());
-    for (const Span& span : m_spans)
-        keys.push_back(czechCollator().sortKey(QString::fromUtf8(span.data, qsizetype(span.size))));
+    // Making the keys is most of the work; a large pool makes the upper half of them on a
+    // second thread.
+    const std::size_t count = m_spans.size();
+    const std::size_t half = count >= parallelRanking ? count / 2 : count;
+    std::future<std::vector<QCollatorSortKey>> upper;
+    if (half < count)
+        upper = std::async(std::launch::async, [this, half, count] {
+            return sortKeys(m_spans, half, count);
+        });
+    std::vector<QCollatorSortKey> keys = sortKeys(m_spans, 0, half);
+    if (upper.valid()) {
+        std::vector<QCollatorSortKey> rest = upper.get();
+        keys.insert(keys.end(), std::make_move_iterator(rest.begin()),
+                    std::make_move_iterator(rest.end()));
+    }
     std::vector<Id> ids(m_spans.size());
     for (Id id = 0; id < Id(ids.size()); ++id)
         ids[id] = id;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QCollatorSortKey>
 #include <QString>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -67,6 +67,8 @@ private:
     };
     static constexpr Id none = ~Id(0);
 
+    static std::vector<QCollatorSortKey> sortKeys(const std::vector<Span>& spans,
+                                                  std::size_t from, std::size_t to);
     const char* store(std::string_view utf8);
     void grow();
 
@@ -74,7 +76,10 @@ private:
     std::vector<std::unique_ptr<char[]>> m_blocks; // the bytes of the texts
     std::size_t m_blockFree = 0;                 // bytes left in the last block
     std::vector<Slot> m_slots;                   // a power of two, at most half full
-    mutable std::deque<QString> m_texts;         // by id, made on first read
+    // The UTF-16 copies, made on first read, in chunks that are allocated when a text of
+    // theirs is first read and never move.
+    static constexpr int chunkBits = 12;
+    mutable std::vector<std::unique_ptr<QString[]>> m_texts;
     std::vector<std::uint32_t> m_ranks;          // by id, for the ids below its size
     Id m_last = none;                            // the id found last
 };
