@@ -202,8 +202,9 @@ private:
 
     const Cell* cellsOf(Slot slot) const { return &m_cells[std::size_t(slot) * m_width]; }
     Cell* cellsOf(Slot slot) { return &m_cells[std::size_t(slot) * m_width]; }
-    const Cell* currentCells() const;
-    NullMask currentNulls() const;
+    // The value of a field of the current record (the one read in place, the one being
+    // edited, or the one at the cursor); nullptr when it is null or there is no record.
+    const Cell* currentValue(int field) const;
     Slot currentSlot() const;
     const std::vector<Slot>& view() const { return m_filterOn ? m_filteredView : m_order; }
 

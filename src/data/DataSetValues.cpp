@@ -41,39 +41,40 @@ DataSet::Slot DataSet::currentSlot() const
     return view()[std::size_t(m_cursor)];
 }
 
-const Cell* DataSet::currentCells() const
+const Cell* DataSet::currentValue(int field) const
 {
+    // One look at where the current record is: a stored record read in place, the record
+    // being edited, or none.
     requireActive();
-    if (m_peek)
-        return cellsOf(*m_peek);
-    if (isEditing())
-        return m_buffer.cells.data();
-    if (m_cursor < 0)
+    const Cell* cells;
+    NullMask nulls;
+    if (m_peek) {
+        cells = cellsOf(*m_peek);
+        nulls = m_nulls[*m_peek];
+    } else if (isEditing()) {
+        cells = m_buffer.cells.data();
+        nulls = m_buffer.nulls;
+    } else if (m_cursor >= 0) {
+        const Slot slot = currentSlot();
+        cells = cellsOf(slot);
+        nulls = m_nulls[slot];
+    } else {
         return nullptr;
-    return cellsOf(currentSlot());
-}
-
-NullMask DataSet::currentNulls() const
-{
-    if (m_peek)
-        return m_nulls[*m_peek];
-    if (isEditing())
-        return m_buffer.nulls;
-    if (m_cursor < 0)
-        return ~NullMask(0);
-    return m_nulls[currentSlot()];
+    }
+    return isNullIn(nulls, field) ? nullptr : cells + field;
 }
 
 bool DataSet::isNull(int field) const
 {
-    return currentCells() == nullptr || isNullIn(currentNulls(), field);
+    return currentValue(field) == nullptr;
 }
 
 QVariant DataSet::value(int field) const
 {
-    if (isNull(field))
+    const Cell* value = currentValue(field);
+    if (!value)
         return {};
-    const Cell& cell = currentCells()[field];
+    const Cell& cell = *value;
     switch (m_defs[field].type) {
     case FieldType::Text:
     case FieldType::Memo:
@@ -94,9 +95,10 @@ QVariant DataSet::value(int field) const
 
 QString DataSet::text(int field) const
 {
-    if (isNull(field))
+    const Cell* value = currentValue(field);
+    if (!value)
         return {};
-    const Cell& cell = currentCells()[field];
+    const Cell& cell = *value;
     switch (m_defs[field].type) {
     case FieldType::Text:
     case FieldType::Memo:
@@ -117,10 +119,10 @@ QString DataSet::text(int field) const
 
 double DataSet::number(int field) const
 {
-    if (isNull(field))
+    const Cell* value = currentValue(field);
+    if (!value)
         return 0.0;
-    const Cell& cell = currentCells()[field];
-    return m_defs[field].type == FieldType::Float ? cell.f : double(cell.i);
+    return m_defs[field].type == FieldType::Float ? value->f : double(value->i);
 }
 
 std::optional<double> DataSet::numberAt(int row, int field) const
@@ -155,24 +157,27 @@ double DataSet::numberIn(const RecordBuffer& record, int field) const
 
 std::int64_t DataSet::whole(int field) const
 {
-    if (isNull(field))
+    const Cell* value = currentValue(field);
+    if (!value)
         return 0;
-    const Cell& cell = currentCells()[field];
-    return m_defs[field].type == FieldType::Float ? std::int64_t(std::llround(cell.f)) : cell.i;
+    return m_defs[field].type == FieldType::Float ? std::int64_t(std::llround(value->f))
+                                                  : value->i;
 }
 
 QDate DataSet::date(int field) const
 {
-    if (isNull(field) || m_defs[field].type != FieldType::Date)
+    const Cell* value = currentValue(field);
+    if (!value || m_defs[field].type != FieldType::Date)
         return {};
-    return QDate::fromJulianDay(currentCells()[field].i);
+    return QDate::fromJulianDay(value->i);
 }
 
 QTime DataSet::time(int field) const
 {
-    if (isNull(field) || m_defs[field].type != FieldType::Time)
+    const Cell* value = currentValue(field);
+    if (!value || m_defs[field].type != FieldType::Time)
         return {};
-    const std::int64_t minutes = currentCells()[field].i;
+    const std::int64_t minutes = value->i;
     return QTime(int(minutes / 60), int(minutes % 60));
 }
 
