@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -307,7 +308,20 @@ void DataSet::forEachNumbers(const std::array<int, N>& fields, Visit visit) cons
             setNullIn(none, int(i), true);
     }
     std::array<double, N> values;
-    for (const Slot slot : view()) {
+    const std::vector<Slot>& rows = view();
+    // Records of a view are spread over memory as they were added; asking for the ones a
+    // few rows ahead keeps the walk from waiting on each.
+    constexpr std::size_t ahead = 8;
+    const auto [low, high] = std::minmax_element(at.begin(), at.end());
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+#if defined(__GNUC__) || defined(__clang__)
+        if (row + ahead < rows.size()) {
+            const Cell* later = cellsOf(rows[row + ahead]);
+            __builtin_prefetch(later + *low);
+            __builtin_prefetch(later + *high);
+        }
+#endif
+        const Slot slot = rows[row];
         const Cell* cells = cellsOf(slot);
         const NullMask nulls = m_nulls[slot];
         for (std::size_t i = 0; i < N; ++i) {
