@@ -173,8 +173,8 @@ public:
     std::optional<double> numberAt(int row, int field) const;
     // The numbers of the given fields of every record of the view, in view order, read as
     // numberAt reads them but with 0 for a null (or for a field that is not a number),
-    // without moving the cursor and without any signal: visit(values) gets a
-    // std::array<double, N>. Sums over a whole view read it this way, at the cost of one walk
+    // without moving the cursor and without any signal: visit(row, values) gets the 0-based
+    // position in the view and a std::array<double, N>. Sums over a whole view read it this way, at the cost of one walk
     // over the records and no branch per value.
     template <std::size_t N, typename Visit>
     void forEachNumbers(const std::array<int, N>& fields, Visit visit) const;
@@ -330,7 +330,7 @@ void DataSet::forEachNumbers(const std::array<int, N>& fields, Visit visit) cons
             const bool empty = isNullIn(nulls, at[i]) || isNullIn(none, int(i));
             values[i] = empty ? 0.0 : number;
         }
-        visit(std::as_const(values));
+        visit(int(row), std::as_const(values));
     }
 }
 

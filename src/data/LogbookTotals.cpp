@@ -100,7 +100,7 @@ bool RunningTotals::recompute(DataSet& tab)
     // counts as 0 in the exact sums, which are then not used.
     std::array<double, count> plainSums{};
     bool overflow = false;
-    tab.forEachNumbers(fields, [&](const std::array<double, count>& values) {
+    tab.forEachNumbers(fields, [&](int, const std::array<double, count>& values) {
         for (std::size_t i = 0; i < values.size(); ++i) {
             const double number = values[i];
             plainSums[i] += number;

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <array>
 
 #include <optional>
 #include <utility>
@@ -93,11 +94,11 @@ void countTrips(const DataSet& tab, const VehicleChoice& vehicles, StatisticsRow
     const int other = tab.fieldIndex(u"Ostatni");
     const int total = tab.fieldIndex(u"CelkemKC");
     const int trailer = tab.fieldIndex(u"Prives");
-    const int count = tab.recordCount();
     // The table keeps each distinct text once and hands out shared copies, so the texts of a
     // vehicle's trips share their data: one answer per vehicle, found again by that data.
     std::vector<std::pair<const QChar*, bool>> answers;
-    for (int r = 0; r < count; ++r) {
+    const std::array<int, 6> fields = {personal, km, fare, other, total, trailer};
+    tab.forEachNumbers(fields, [&](int r, const std::array<double, 6>& values) {
         const QString text = tab.textAt(r, vehicle);
         const auto known = std::find_if(answers.begin(), answers.end(),
                                         [&](const auto& a) { return a.first == text.constData(); });
@@ -110,19 +111,19 @@ void countTrips(const DataSet& tab, const VehicleChoice& vehicles, StatisticsRow
                 answers.emplace_back(text.constData(), counted);
         }
         if (!counted)
-            continue;
+            return;
         ++row.trips;
-        if (tab.numberAt(r, personal).value_or(0.0) != 0.0)
+        if (values[0] != 0.0)
             ++row.personal;
         else
             ++row.business;
-        row.km += tab.numberAt(r, km).value_or(0.0);
-        row.fare += tab.numberAt(r, fare).value_or(0.0);
-        row.other += tab.numberAt(r, other).value_or(0.0);
-        row.total += tab.numberAt(r, total).value_or(0.0);
-        if (tab.numberAt(r, trailer).value_or(0.0) != 0.0)
+        row.km += values[1];
+        row.fare += values[2];
+        row.other += values[3];
+        row.total += values[4];
+        if (values[5] != 0.0)
             ++row.trailer;
-    }
+    });
 }
 
 int countPurchases(const DataSet& purchases, const VehicleChoice& vehicles)

@@ -178,8 +178,9 @@ private slots:
                                            -1};
         const auto collect = [&] {
             std::vector<std::array<double, 5>> rows;
-            ds->forEachNumbers(fields, [&](const std::array<double, 5>& values) {
-                rows.push_back(values);
+            ds->forEachNumbers(fields, [&](int row, const std::array<double, 5>& values) {
+                if (row == int(rows.size()))
+                    rows.push_back(values);
             });
             return rows;
         };
