@@ -160,8 +160,7 @@ std::int64_t DataSet::whole(int field) const
     const Cell* value = currentValue(field);
     if (!value)
         return 0;
-    return m_defs[field].type == FieldType::Float ? std::int64_t(std::llround(value->f))
-                                                  : value->i;
+    return m_defs[field].type == FieldType::Float ? std::int64_t(std::llround(value->f)) : value->i;
 }
 
 QDate DataSet::date(int field) const

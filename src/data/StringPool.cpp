@@ -139,8 +139,8 @@ const QString& StringPool::text(Id id) const
 
 // The collation keys of the texts [from, to), made from passing UTF-16 copies, so that ranking
 // leaves no copy behind.
-std::vector<QCollatorSortKey> StringPool::sortKeys(const std::vector<Span>& spans,
-                                                   std::size_t from, std::size_t to)
+std::vector<QCollatorSortKey> StringPool::sortKeys(const std::vector<Span>& spans, std::size_t from,
+                                                   std::size_t to)
 {
     std::vector<QCollatorSortKey> keys;
     keys.reserve(to - from);
@@ -161,9 +161,8 @@ void StringPool::rankTexts()
     const std::size_t half = count >= parallelRanking ? count / 2 : count;
     std::future<std::vector<QCollatorSortKey>> upper;
     if (half < count)
-        upper = std::async(std::launch::async, [this, half, count] {
-            return sortKeys(m_spans, half, count);
-        });
+        upper = std::async(std::launch::async,
+                           [this, half, count] { return sortKeys(m_spans, half, count); });
     std::vector<QCollatorSortKey> keys = sortKeys(m_spans, 0, half);
     if (upper.valid()) {
         std::vector<QCollatorSortKey> rest = upper.get();
@@ -173,8 +172,7 @@ void StringPool::rankTexts()
     std::vector<Id> ids(m_spans.size());
     for (Id id = 0; id < Id(ids.size()); ++id)
         ids[id] = id;
-    std::sort(ids.begin(), ids.end(),
-              [&keys](Id a, Id b) { return keys[a].compare(keys[b]) < 0; });
+    std::sort(ids.begin(), ids.end(), [&keys](Id a, Id b) { return keys[a].compare(keys[b]) < 0; });
     m_ranks.assign(ids.size(), 0);
     std::uint32_t rank = 0;
     for (std::size_t i = 0; i < ids.size(); ++i) {

@@ -67,21 +67,21 @@ private:
     };
     static constexpr Id none = ~Id(0);
 
-    static std::vector<QCollatorSortKey> sortKeys(const std::vector<Span>& spans,
-                                                  std::size_t from, std::size_t to);
+    static std::vector<QCollatorSortKey> sortKeys(const std::vector<Span>& spans, std::size_t from,
+                                                  std::size_t to);
     const char* store(std::string_view utf8);
     void grow();
 
-    std::vector<Span> m_spans;                   // by id
+    std::vector<Span> m_spans;                     // by id
     std::vector<std::unique_ptr<char[]>> m_blocks; // the bytes of the texts
-    std::size_t m_blockFree = 0;                 // bytes left in the last block
-    std::vector<Slot> m_slots;                   // a power of two, at most half full
+    std::size_t m_blockFree = 0;                   // bytes left in the last block
+    std::vector<Slot> m_slots;                     // a power of two, at most half full
     // The UTF-16 copies, made on first read, in chunks that are allocated when a text of
     // theirs is first read and never move.
     static constexpr int chunkBits = 12;
     mutable std::vector<std::unique_ptr<QString[]>> m_texts;
-    std::vector<std::uint32_t> m_ranks;          // by id, for the ids below its size
-    Id m_last = none;                            // the id found last
+    std::vector<std::uint32_t> m_ranks; // by id, for the ids below its size
+    Id m_last = none;                   // the id found last
 };
 
 } // namespace trasovnik

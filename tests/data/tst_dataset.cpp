@@ -174,8 +174,7 @@ private slots:
         ds->setFiltered(false);
 
         const std::array<int, 5> fields = {ds->fieldIndex(u"Castka"), ds->fieldIndex(u"Aktivni"),
-                                           ds->fieldIndex(u"Vek"), ds->fieldIndex(u"Jmeno"),
-                                           -1};
+                                           ds->fieldIndex(u"Vek"), ds->fieldIndex(u"Jmeno"), -1};
         const auto collect = [&] {
             std::vector<std::array<double, 5>> rows;
             ds->forEachNumbers(fields, [&](int row, const std::array<double, 5>& values) {

@@ -115,9 +115,9 @@ void TestStringPool::referencesOutliveGrowth()
 void TestStringPool::ranksFollowCzechOrder()
 {
     StringPool pool;
-    const QStringList words = {u"Chrudim"_s, u"Hradec"_s, u"Cheb"_s,  u"Česká Lípa"_s,
-                               u"Cvikov"_s,  u"Ústí"_s,   u"Uherský"_s, u"Řevnice"_s,
-                               u"Rakovník"_s, u"Žatec"_s, u"zlín"_s,    u"Zlín"_s};
+    const QStringList words = {u"Chrudim"_s,  u"Hradec"_s, u"Cheb"_s,    u"Česká Lípa"_s,
+                               u"Cvikov"_s,   u"Ústí"_s,   u"Uherský"_s, u"Řevnice"_s,
+                               u"Rakovník"_s, u"Žatec"_s,  u"zlín"_s,    u"Zlín"_s};
     for (const QString& word : words)
         pool.intern(word);
     pool.rankTexts();
@@ -125,10 +125,9 @@ void TestStringPool::ranksFollowCzechOrder()
     std::sort(byRank.begin(), byRank.end(), [&](const QString& x, const QString& y) {
         return pool.rank(pool.intern(x)) < pool.rank(pool.intern(y));
     });
-    const QStringList expected = {u"Cvikov"_s,   u"Česká Lípa"_s, u"Hradec"_s,
-                                  u"Cheb"_s,     u"Chrudim"_s,    u"Rakovník"_s,
-                                  u"Řevnice"_s,  u"Uherský"_s,    u"Ústí"_s,
-                                  u"zlín"_s,     u"Zlín"_s,       u"Žatec"_s};
+    const QStringList expected = {u"Cvikov"_s,  u"Česká Lípa"_s, u"Hradec"_s,  u"Cheb"_s,
+                                  u"Chrudim"_s, u"Rakovník"_s,   u"Řevnice"_s, u"Uherský"_s,
+                                  u"Ústí"_s,    u"zlín"_s,       u"Zlín"_s,    u"Žatec"_s};
     QCOMPARE(byRank, expected);
     QCOMPARE(pool.compare(pool.intern(u"Cheb"_s), pool.intern(u"Hradec"_s)), 1);
     QCOMPARE(pool.compare(pool.intern(u"Cvikov"_s), u"Česká"_s), -1);
