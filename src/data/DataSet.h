@@ -299,14 +299,10 @@ void DataSet::forEachNumbers(const std::array<int, N>& fields, Visit visit) cons
                        ? 1
                        : (type == FieldType::Integer || type == FieldType::Boolean ? 2 : 0);
     }
-    // A field that is not a number reads as if it were always null.
+    // A field that is not a number reads cell 0, and reads it as empty.
     std::array<int, N> at{};
-    NullMask none = 0;
-    for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < N; ++i)
         at[i] = kinds[i] == 0 ? 0 : fields[i];
-        if (kinds[i] == 0)
-            setNullIn(none, int(i), true);
-    }
     std::array<double, N> values;
     const std::vector<Slot>& rows = view();
     // Records of a view are spread over memory as they were added; asking for the ones a
@@ -327,7 +323,7 @@ void DataSet::forEachNumbers(const std::array<int, N>& fields, Visit visit) cons
         for (std::size_t i = 0; i < N; ++i) {
             const Cell cell = cells[at[i]];
             const double number = kinds[i] == 1 ? cell.f : double(cell.i);
-            const bool empty = isNullIn(nulls, at[i]) || isNullIn(none, int(i));
+            const bool empty = kinds[i] == 0 || isNullIn(nulls, at[i]);
             values[i] = empty ? 0.0 : number;
         }
         visit(int(row), std::as_const(values));

@@ -197,9 +197,4 @@ int StringPool::compare(Id a, const QString& b) const
     return compareCzech(text(a), b);
 }
 
-void StringPool::clear()
-{
-    *this = StringPool();
-}
-
 } // namespace trasovnik

@@ -33,9 +33,9 @@ public:
     Id intern(const QString& text);
     Id internUtf8(std::string_view utf8);
 
-    // The reference stays valid until clear, whatever is interned in between.
+    // The reference stays valid as long as the pool, whatever is interned in between.
     const QString& text(Id id) const;
-    // Valid until clear, like the text.
+    // Valid as long as the pool, like the text.
     std::string_view utf8(Id id) const { return {m_spans[id].data, m_spans[id].size}; }
     std::size_t size() const { return m_spans.size(); }
 
@@ -50,8 +50,6 @@ public:
 
     // Czech collation order of an interned text against any text.
     int compare(Id a, const QString& b) const;
-
-    void clear();
 
 private:
     struct Span
