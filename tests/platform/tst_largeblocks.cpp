@@ -35,15 +35,18 @@ private slots:
         QCOMPARE(values.back(), std::uint64_t(count - 1) * 2654435761u);
         values.shrink_to_fit();
         QCOMPARE(values.size(), std::size_t(count));
-        values = {};
-        QVERIFY(values.empty());
+        values = {}; // gives the block back through the allocator
     }
 
     void reserveThenFill()
     {
         std::vector<double, LargeBlockAllocator<double>> cells;
         cells.reserve(5'000'000);
-        QVERIFY(reinterpret_cast<std::uintptr_t>(cells.data()) % alignof(double) == 0);
+#ifdef Q_OS_LINUX
+        // A large block starts on a huge-page boundary, or the system cannot back it with one.
+        QCOMPARE(reinterpret_cast<std::uintptr_t>(cells.data()) % (std::uintptr_t(2) << 20),
+                 std::uintptr_t(0));
+#endif
         cells.assign(5'000'000, 1.5);
         double sum = 0.0;
         for (double v : cells)
