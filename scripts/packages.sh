@@ -4,7 +4,7 @@
 trasovnik_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-translations-l10n tango-icon-theme
-    libsqlite3-dev libbenchmark-dev poppler-utils
+    libsqlite3-dev libicu-dev libbenchmark-dev poppler-utils
 )
 
 # What ./test needs besides for the fuzz targets: clang and its libFuzzer runtime (Debian 12

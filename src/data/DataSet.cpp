@@ -13,7 +13,14 @@ using namespace Qt::StringLiterals;
 
 namespace trasovnik {
 
+using detail::isText;
 using detail::splitNames;
+
+namespace {
+// Below this many rows a table's texts are ranked after it is read: a thread would cost more
+// than it saves.
+constexpr std::size_t backgroundRanking = 8192;
+} // namespace
 
 DataSet::DataSet(QString name, QObject* parent) : QObject(parent)
 {
@@ -107,9 +114,7 @@ void DataSet::resetStorage()
     m_width = int(m_defs.size());
     // Assigning empty vectors gives the memory of a closed table back.
     m_cells = {};
-    m_nulls = {};
-    m_ids = {};
-    m_seq = {};
+    m_meta = {};
     m_live = {};
     m_free = {};
     m_nextSeq = 0;
@@ -141,12 +146,20 @@ void DataSet::open()
                 addSlot(id, cells, nulls);
             },
             [this, &defs](std::size_t rows) {
+                // A large table's texts that it is sorted by are ranked while it is read.
+                if (rows >= backgroundRanking) {
+                    for (const QString& name : splitNames(m_indexText)) {
+                        const int f = findField(defs, name);
+                        if (f >= 0 && isText(defs[f].type))
+                            m_pools[std::size_t(f)].rankWhileFilling();
+                    }
+                }
                 m_cells.reserve(rows * std::size_t(defs.size()));
-                m_nulls.reserve(rows);
-                m_ids.reserve(rows);
-                m_seq.reserve(rows);
+                m_meta.reserve(rows);
                 m_live.reserve(rows);
             });
+        for (StringPool& pool : m_pools)
+            pool.doneFilling();
         m_defs = defs;
         m_width = int(m_defs.size());
         parseIndex();
@@ -259,18 +272,14 @@ DataSet::Slot DataSet::addSlot(std::int64_t id, const Cell* cells, NullMask null
         m_free.pop_back();
     } else {
         // A new slot is appended as it is, without filling it first.
-        slot = Slot(m_ids.size());
+        slot = Slot(m_meta.size());
         m_cells.insert(m_cells.end(), cells, cells + m_width);
-        m_nulls.push_back(nulls);
-        m_ids.push_back(id);
-        m_seq.push_back(m_nextSeq++);
+        m_meta.push_back(SlotMeta{id, m_nextSeq++, nulls});
         m_live.push_back(true);
         return slot;
     }
     std::copy(cells, cells + m_width, cellsOf(slot));
-    m_nulls[slot] = nulls;
-    m_ids[slot] = id;
-    m_seq[slot] = m_nextSeq++;
+    m_meta[slot] = SlotMeta{id, m_nextSeq++, nulls};
     m_live[slot] = true;
     return slot;
 }
@@ -351,7 +360,7 @@ void DataSet::edit()
     }
     const Slot slot = currentSlot();
     m_buffer.cells.assign(cellsOf(slot), cellsOf(slot) + m_width);
-    m_buffer.nulls = m_nulls[slot];
+    m_buffer.nulls = m_meta[slot].nulls;
     m_state = State::Edit;
     m_modified = false;
     notify();
@@ -378,7 +387,7 @@ void DataSet::post()
     m_lastChange.hadBefore = !inserting; // a record being edited is the current one, in view
     if (!inserting) {
         m_lastChange.before.cells.assign(cellsOf(self), cellsOf(self) + m_width);
-        m_lastChange.before.nulls = m_nulls[self];
+        m_lastChange.before.nulls = m_meta[self].nulls;
     }
 
     Slot slot;
@@ -388,16 +397,17 @@ void DataSet::post()
         placeInView(slot);
     } else {
         slot = self;
-        m_file.update(m_ids[slot], m_buffer.cells.data(), m_buffer.nulls, m_pools);
+        m_file.update(m_meta[slot].id, m_buffer.cells.data(), m_buffer.nulls, m_pools);
         // A record that keeps its key and its place in the filter stays where it is.
         const bool samePlace =
-            compareKeys(cellsOf(slot), m_nulls[slot], m_buffer.cells.data(), m_buffer.nulls) == 0 &&
-            (!m_filterOn || m_filter.matches(cellsOf(slot), m_nulls[slot], m_pools) ==
+            compareKeys(cellsOf(slot), m_meta[slot].nulls, m_buffer.cells.data(), m_buffer.nulls) ==
+                0 &&
+            (!m_filterOn || m_filter.matches(cellsOf(slot), m_meta[slot].nulls, m_pools) ==
                                 m_filter.matches(m_buffer.cells.data(), m_buffer.nulls, m_pools));
         if (!samePlace)
             dropFromView(slot);
         std::copy(m_buffer.cells.begin(), m_buffer.cells.end(), cellsOf(slot));
-        m_nulls[slot] = m_buffer.nulls;
+        m_meta[slot].nulls = m_buffer.nulls;
         if (!samePlace)
             placeInView(slot);
     }
@@ -413,10 +423,11 @@ void DataSet::post()
     m_bof = m_eof = v.empty();
     m_state = State::Browse;
     m_modified = false;
-    m_lastChange.hasAfter = !m_filterOn || m_filter.matches(cellsOf(slot), m_nulls[slot], m_pools);
+    m_lastChange.hasAfter =
+        !m_filterOn || m_filter.matches(cellsOf(slot), m_meta[slot].nulls, m_pools);
     if (m_lastChange.hasAfter) {
         m_lastChange.after.cells.assign(cellsOf(slot), cellsOf(slot) + m_width);
-        m_lastChange.after.nulls = m_nulls[slot];
+        m_lastChange.after.nulls = m_meta[slot].nulls;
     }
     m_lastChange.from = from;
     m_lastChange.to = m_viewVersion;
@@ -445,11 +456,11 @@ void DataSet::remove()
     if (view().empty())
         throw StoreError(u"Tabulka %1 je prázdná, není co smazat."_s.arg(name()));
     const Slot slot = currentSlot();
-    m_file.remove(m_ids[slot]);
+    m_file.remove(m_meta[slot].id);
     const std::uint64_t from = m_viewVersion++;
     m_lastChange.hadBefore = true;
     m_lastChange.before.cells.assign(cellsOf(slot), cellsOf(slot) + m_width);
-    m_lastChange.before.nulls = m_nulls[slot];
+    m_lastChange.before.nulls = m_meta[slot].nulls;
     m_lastChange.hasAfter = false;
     dropFromView(slot);
     freeSlot(slot);

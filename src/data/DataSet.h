@@ -220,6 +220,8 @@ private:
     [[noreturn]] void reread(const StoreError& cause);
 
     std::int64_t sortNumber(int f, Slot slot) const;
+    // Calls out(i, number) with the sort number of field f for every slot of the order.
+    template <typename Out> void forEachSortNumber(int f, Out out) const;
     int compareField(int f, const Cell* a, NullMask an, const Cell* b, NullMask bn) const;
     int compareKeys(const Cell* a, NullMask an, const Cell* b, NullMask bn) const;
     bool lessInOrder(Slot a, Slot b) const;
@@ -246,12 +248,17 @@ private:
     State m_state = State::Inactive;
     TableFile m_file;
 
-    // Records: m_width cells per slot; ids and sequence numbers by slot; free slots reused.
+    // Records: m_width cells per slot; the rest of each record (row id, sequence number, null
+    // fields) by slot, in one vector so that a large table fills one block; free slots reused.
+    struct SlotMeta
+    {
+        std::int64_t id;
+        std::uint64_t seq;
+        NullMask nulls;
+    };
     int m_width = 0;
     std::vector<Cell, LargeBlockAllocator<Cell>> m_cells;
-    std::vector<NullMask> m_nulls;
-    std::vector<std::int64_t> m_ids;
-    std::vector<std::uint64_t> m_seq;
+    std::vector<SlotMeta, LargeBlockAllocator<SlotMeta>> m_meta;
     std::vector<bool> m_live;
     std::vector<Slot> m_free;
     std::uint64_t m_nextSeq = 0;
@@ -319,7 +326,7 @@ void DataSet::forEachNumbers(const std::array<int, N>& fields, Visit visit) cons
 #endif
         const Slot slot = rows[row];
         const Cell* cells = cellsOf(slot);
-        const NullMask nulls = m_nulls[slot];
+        const NullMask nulls = m_meta[slot].nulls;
         for (std::size_t i = 0; i < N; ++i) {
             const Cell cell = cells[at[i]];
             const double number = kinds[i] == 1 ? cell.f : double(cell.i);

@@ -47,36 +47,71 @@ int DataSet::compareKeys(const Cell* a, NullMask an, const Cell* b, NullMask bn)
 
 bool DataSet::lessInOrder(Slot a, Slot b) const
 {
-    const int c = compareKeys(cellsOf(a), m_nulls[a], cellsOf(b), m_nulls[b]);
+    const int c = compareKeys(cellsOf(a), m_meta[a].nulls, cellsOf(b), m_meta[b].nulls);
     if (c != 0)
         return c < 0;
-    return m_seq[a] < m_seq[b];
+    return m_meta[a].seq < m_meta[b].seq;
 }
+
+namespace {
+
+constexpr std::int64_t nullSortNumber = std::numeric_limits<std::int64_t>::min(); // nulls first
+
+// The bits of a double ordered as whole numbers: negative values reversed.
+std::int64_t floatSortNumber(double value)
+{
+    const std::int64_t bits = std::bit_cast<std::int64_t>(value == 0.0 ? 0.0 : value);
+    return bits >= 0 ? bits : ~(bits & std::numeric_limits<std::int64_t>::max());
+}
+
+} // namespace
 
 std::int64_t DataSet::sortNumber(int f, Slot slot) const
 {
-    if (isNullIn(m_nulls[slot], f))
-        return std::numeric_limits<std::int64_t>::min(); // nulls first
+    if (isNullIn(m_meta[slot].nulls, f))
+        return nullSortNumber;
     const Cell& cell = cellsOf(slot)[f];
     switch (m_defs[f].type) {
     case FieldType::Text:
     case FieldType::Memo:
         return m_pools[std::size_t(f)].rank(StringPool::Id(cell.i));
-    case FieldType::Float: {
-        // The bits of a double ordered as whole numbers: negative values reversed.
-        const std::int64_t bits = std::bit_cast<std::int64_t>(cell.f == 0.0 ? 0.0 : cell.f);
-        return bits >= 0 ? bits : ~(bits & std::numeric_limits<std::int64_t>::max());
-    }
+    case FieldType::Float:
+        return floatSortNumber(cell.f);
     default:
         return cell.i;
+    }
+}
+
+template <typename Out> void DataSet::forEachSortNumber(int f, Out out) const
+{
+    // The field's type is looked at once, not at every record.
+    const auto each = [&](auto number) {
+        for (std::size_t i = 0; i < m_order.size(); ++i) {
+            const Slot s = m_order[i];
+            out(i, isNullIn(m_meta[s].nulls, f) ? nullSortNumber : number(cellsOf(s)[f]));
+        }
+    };
+    switch (m_defs[f].type) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+        const StringPool& pool = m_pools[std::size_t(f)];
+        each([&pool](const Cell& cell) { return std::int64_t(pool.rank(StringPool::Id(cell.i))); });
+        break;
+    }
+    case FieldType::Float:
+        each([](const Cell& cell) { return floatSortNumber(cell.f); });
+        break;
+    default:
+        each([](const Cell& cell) { return cell.i; });
+        break;
     }
 }
 
 void DataSet::sortOrder()
 {
     m_order.clear();
-    m_order.reserve(m_ids.size() - m_free.size());
-    for (Slot s = 0; s < Slot(m_ids.size()); ++s) {
+    m_order.reserve(m_meta.size() - m_free.size());
+    for (Slot s = 0; s < Slot(m_meta.size()); ++s) {
         if (m_live[s])
             m_order.push_back(s);
     }
@@ -84,44 +119,69 @@ void DataSet::sortOrder()
         return; // slots are in file order already
 
     // Every key field read as a whole number that keeps its order (texts by their rank in
-    // Czech collation), so that sorting compares numbers only. The slots are sorted in
-    // place: a copy of every key would cost more memory than the order itself.
-    for (int f : m_indexFields) {
+    // Czech collation), so that sorting compares numbers only. The first two are read once
+    // per record, and most comparisons end there. Texts are ranked when first needed, so that
+    // a ranking still running on its own thread has the longest time to finish.
+    const auto rank = [this](int f) {
         if (isText(m_defs[f].type))
             m_pools[std::size_t(f)].rankTexts();
-    }
-    const int lead = m_indexFields.front();
-    const auto byKey = [this](Slot a, Slot b) {
-        for (int f : m_indexFields) {
-            const std::int64_t x = sortNumber(f, a), y = sortNumber(f, b);
+    };
+    struct Key
+    {
+        std::int64_t lead;
+        std::int64_t next;
+        Slot slot;
+    };
+    std::vector<Key, LargeBlockAllocator<Key>> keys(m_order.size(), Key{0, 0, 0});
+    rank(m_indexFields[0]);
+    forEachSortNumber(m_indexFields[0], [&keys, this](std::size_t i, std::int64_t number) {
+        keys[i] = Key{number, 0, m_order[i]};
+    });
+    for (int f : m_indexFields)
+        rank(f);
+    if (m_indexFields.size() > 1)
+        forEachSortNumber(m_indexFields[1],
+                          [&keys](std::size_t i, std::int64_t number) { keys[i].next = number; });
+    const auto byKey = [this](const Key& a, const Key& b) {
+        if (a.lead != b.lead)
+            return a.lead < b.lead;
+        if (a.next != b.next)
+            return a.next < b.next;
+        for (std::size_t k = 2; k < m_indexFields.size(); ++k) {
+            const int f = m_indexFields[k];
+            const std::int64_t x = sortNumber(f, a.slot), y = sortNumber(f, b.slot);
             if (x != y)
                 return x < y;
         }
-        return m_seq[a] < m_seq[b];
+        return m_meta[a.slot].seq < m_meta[b.slot].seq;
     };
-    const auto byLead = [this, lead](Slot a, Slot b) {
-        return sortNumber(lead, a) < sortNumber(lead, b);
+    const auto byLead = [](const Key& a, const Key& b) {
+        return a.lead < b.lead;
     };
-    // Files are mostly in index order already, or at least in the order of the leading field
-    // (trips are entered by date): then only runs of equal leading values need sorting.
-    if (std::is_sorted(m_order.begin(), m_order.end(), byKey))
-        return;
-    if (!std::is_sorted(m_order.begin(), m_order.end(), byLead)) {
-        // Out of order by the leading field: it is sorted on a compact copy of that field
-        // alone, which reads the records once instead of at every comparison.
-        std::vector<std::pair<std::int64_t, Slot>> leads;
-        leads.reserve(m_order.size());
-        for (Slot s : m_order)
-            leads.emplace_back(sortNumber(lead, s), s);
-        std::sort(leads.begin(), leads.end());
-        for (std::size_t i = 0; i < leads.size(); ++i)
-            m_order[i] = leads[i].second;
+    if (!std::is_sorted(keys.begin(), keys.end(), byLead)) {
+        std::sort(keys.begin(), keys.end(), byKey);
+    } else {
+        for (auto first = keys.begin(); first != keys.end();) {
+            auto last = first + 1;
+            while (last != keys.end() && last->lead == first->lead)
+                ++last;
+            if (last - first > 16) {
+                std::sort(first, last, byKey);
+            } else {
+                // A day's few trips: sorted by insertion, with no setting up.
+                for (auto i = first + 1; i < last; ++i) {
+                    const Key key = *i;
+                    auto j = i;
+                    for (; j > first && byKey(key, *(j - 1)); --j)
+                        *j = *(j - 1);
+                    *j = key;
+                }
+            }
+            first = last;
+        }
     }
-    for (auto first = m_order.begin(); first != m_order.end();) {
-        const auto last = std::upper_bound(first, m_order.end(), *first, byLead);
-        std::sort(first, last, byKey);
-        first = last;
-    }
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        m_order[i] = keys[i].slot;
 }
 
 std::size_t DataSet::orderPosition(Slot slot) const
@@ -152,7 +212,7 @@ void DataSet::rebuildView()
                     continue;
                 // cmp(slot) < 0: the slot's value lies before the constant; nulls come first.
                 const auto cmp = [&](Slot s) {
-                    if (isNullIn(m_nulls[s], lead))
+                    if (isNullIn(m_meta[s].nulls, lead))
                         return -1;
                     const Cell& cell = cellsOf(s)[lead];
                     switch (type) {
@@ -168,7 +228,7 @@ void DataSet::rebuildView()
                     return cmp(s) < 0;
                 };
                 const auto notAfter = [&](Slot s) {
-                    return isNullIn(m_nulls[s], lead) || cmp(s) <= 0;
+                    return isNullIn(m_meta[s].nulls, lead) || cmp(s) <= 0;
                 };
                 const auto begin = m_order.begin();
                 using Op = FilterExpression::Op;
@@ -193,7 +253,7 @@ void DataSet::rebuildView()
     }
     for (std::size_t i = lo; i < hi; ++i) {
         const Slot s = m_order[i];
-        if (m_filter.matches(cellsOf(s), m_nulls[s], m_pools))
+        if (m_filter.matches(cellsOf(s), m_meta[s].nulls, m_pools))
             m_filteredView.push_back(s);
     }
 }
@@ -204,7 +264,7 @@ void DataSet::placeInView(Slot slot)
         return lessInOrder(a, b);
     };
     m_order.insert(m_order.begin() + std::ptrdiff_t(orderPosition(slot)), slot);
-    if (m_filterOn && m_filter.matches(cellsOf(slot), m_nulls[slot], m_pools)) {
+    if (m_filterOn && m_filter.matches(cellsOf(slot), m_meta[slot].nulls, m_pools)) {
         const auto at = std::lower_bound(m_filteredView.begin(), m_filteredView.end(), slot, less);
         m_filteredView.insert(at, slot);
     }
@@ -231,11 +291,11 @@ void DataSet::checkUnique(const Cell* cells, NullMask nulls, Slot self) const
     if (!m_unique || m_indexFields.empty())
         return;
     const auto keyLess = [&](Slot s, int) {
-        return compareKeys(cellsOf(s), m_nulls[s], cells, nulls) < 0;
+        return compareKeys(cellsOf(s), m_meta[s].nulls, cells, nulls) < 0;
     };
     auto it = std::lower_bound(m_order.begin(), m_order.end(), 0, keyLess);
     for (; it != m_order.end(); ++it) {
-        if (compareKeys(cellsOf(*it), m_nulls[*it], cells, nulls) != 0)
+        if (compareKeys(cellsOf(*it), m_meta[*it].nulls, cells, nulls) != 0)
             break;
         if (*it != self) {
             const int f = m_indexFields.front();
@@ -300,7 +360,7 @@ bool DataSet::locate(const QString& fieldNames, const QStringList& values, Locat
     const auto matches = [&](Slot s) {
         const Cell* cells = cellsOf(s);
         for (const Key& key : keys) {
-            const bool null = isNullIn(m_nulls[s], key.field);
+            const bool null = isNullIn(m_meta[s].nulls, key.field);
             if (key.null || null) {
                 if (key.null != null)
                     return false;
@@ -372,7 +432,7 @@ void DataSet::findNearest(const QStringList& values)
         const Cell* cells = cellsOf(s);
         for (int i = 0; i < count; ++i) {
             const int f = m_indexFields[std::size_t(i)];
-            if (isNullIn(m_nulls[s], f))
+            if (isNullIn(m_meta[s].nulls, f))
                 return true;
             int c = 0;
             switch (m_defs[f].type) {

@@ -50,14 +50,14 @@ const Cell* DataSet::currentValue(int field) const
     NullMask nulls;
     if (m_peek) {
         cells = cellsOf(*m_peek);
-        nulls = m_nulls[*m_peek];
+        nulls = m_meta[*m_peek].nulls;
     } else if (isEditing()) {
         cells = m_buffer.cells.data();
         nulls = m_buffer.nulls;
     } else if (m_cursor >= 0) {
         const Slot slot = currentSlot();
         cells = cellsOf(slot);
-        nulls = m_nulls[slot];
+        nulls = m_meta[slot].nulls;
     } else {
         return nullptr;
     }
@@ -133,7 +133,7 @@ std::optional<double> DataSet::numberAt(int row, int field) const
     if (std::size_t(row) >= v.size())
         return std::nullopt;
     const Slot slot = v[std::size_t(row)];
-    if (isNullIn(m_nulls[slot], field))
+    if (isNullIn(m_meta[slot].nulls, field))
         return std::nullopt;
     const Cell& cell = cellsOf(slot)[field];
     switch (m_defs[field].type) {
@@ -210,7 +210,7 @@ QString DataSet::textAt(int row, int field) const
         field < m_width &&
         (m_defs[field].type == FieldType::Text || m_defs[field].type == FieldType::Memo)) {
         const Slot slot = view()[std::size_t(row)];
-        if (isNullIn(m_nulls[slot], field))
+        if (isNullIn(m_meta[slot].nulls, field))
             return {};
         return m_pools[std::size_t(field)].text(StringPool::Id(cellsOf(slot)[field].i));
     }

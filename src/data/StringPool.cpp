@@ -1,27 +1,16 @@
 #include "data/StringPool.h"
 
 #include <QAnyStringView>
-#include <QCollator>
-#include <QCollatorSortKey>
-#include <QLocale>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
-#include <future>
-#include <iterator>
+#include <utility>
 
 namespace trasovnik {
 
 namespace {
-
-// One collator per thread: a collator is not to be shared between threads, and ranking a
-// large pool makes keys on two.
-const QCollator& czechCollator()
-{
-    thread_local const QCollator collator(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-    return collator;
-}
 
 std::uint32_t hashOf(std::string_view utf8)
 {
@@ -31,17 +20,13 @@ std::uint32_t hashOf(std::string_view utf8)
 
 // Texts share blocks of this size; a longer one gets a block of its own.
 constexpr std::size_t blockSize = 64 * 1024;
-
-// Below this many texts a second thread would cost more than it saves.
-constexpr std::size_t parallelRanking = 8192;
+// A pool asked to rank while it is filled starts its thread at this many texts: fewer are
+// ranked at once when asked.
+constexpr std::size_t backgroundStart = 2048;
+// The blocks of a pool that holds more text than this: a huge page each.
+constexpr std::size_t largeBlock = std::size_t(2) << 20;
 
 } // namespace
-
-int compareCzech(const QString& a, const QString& b)
-{
-    const int c = czechCollator().compare(a, b);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
 
 StringPool::Id StringPool::intern(const QString& text)
 {
@@ -52,12 +37,23 @@ StringPool::Id StringPool::intern(const QString& text)
     return internUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
-StringPool::Id StringPool::internUtf8(std::string_view utf8)
+StringPool::Lookup StringPool::lookUp(std::string_view utf8) const
 {
     // Tables often repeat the text of the record before (the same vehicle, driver, "Ne").
     if (m_last != none && this->utf8(m_last) == utf8)
-        return m_last;
+        return Lookup{utf8, 0, m_last};
     const std::uint32_t hash = hashOf(utf8);
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+    return Lookup{utf8, hash, none};
+}
+
+StringPool::Id StringPool::intern(const Lookup& text)
+{
+    if (text.known != none)
+        return text.known;
+    const std::string_view utf8 = text.utf8;
+    const std::uint32_t hash = text.hash;
     if (!m_slots.empty()) {
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -71,9 +67,14 @@ StringPool::Id StringPool::internUtf8(std::string_view utf8)
     if (utf8.size() > UINT32_MAX || m_spans.size() >= std::size_t(none) - 1)
         throw std::length_error("text too long");
     if ((m_spans.size() + 1) * 2 > m_slots.size())
-        grow();
+        rehash(m_slots.empty() ? 64 : m_slots.size() * 2);
     const Id id = Id(m_spans.size());
-    m_spans.push_back(Span{store(utf8), std::uint32_t(utf8.size()), hash});
+    const char* stored = store(utf8);
+    m_spans.push_back(Span{stored, std::uint32_t(utf8.size()), hash});
+    if (m_background)
+        m_background->add(std::string_view(stored, utf8.size()));
+    else if (m_rankWhileFilling && m_spans.size() == backgroundStart)
+        startRanking();
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = hash & mask;
     while (m_slots[i].id != none)
@@ -86,32 +87,53 @@ const char* StringPool::store(std::string_view utf8)
 {
     if (utf8.empty())
         return "";
+    m_storedBytes += utf8.size();
     if (utf8.size() > m_blockFree) {
-        const std::size_t size = std::max(blockSize, utf8.size());
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
-        // A text longer than a block keeps the block it has: the texts that follow go on
-        // in the block that was being filled, if any room is left there.
-        if (size > blockSize) {
+        const std::size_t size = nextBlockSize();
+        if (utf8.size() > size) {
+            // A text longer than a block gets a block of its own; the texts that follow go
+            // on in the block that was being filled, which stays the last one.
+            m_blocks.push_back(Block(static_cast<char*>(largeblocks::allocate(utf8.size())),
+                                     LargeBlockDeleter{utf8.size()}));
             char* own = m_blocks.back().get();
             std::memcpy(own, utf8.data(), utf8.size());
             if (m_blocks.size() > 1)
                 std::swap(m_blocks[m_blocks.size() - 1], m_blocks[m_blocks.size() - 2]);
             else
-                m_blockFree = 0;
+                m_blockSize = m_blockFree = 0;
             return own;
         }
-        m_blockFree = size;
+        m_blocks.push_back(
+            Block(static_cast<char*>(largeblocks::allocate(size)), LargeBlockDeleter{size}));
+        m_blockSize = m_blockFree = size;
     }
-    char* at = m_blocks.back().get() + (blockSize - m_blockFree);
+    char* at = m_blocks.back().get() + (m_blockSize - m_blockFree);
     std::memcpy(at, utf8.data(), utf8.size());
     m_blockFree -= utf8.size();
     return at;
 }
 
-void StringPool::grow()
+std::size_t StringPool::nextBlockSize()
 {
-    const std::size_t size = m_slots.empty() ? 64 : m_slots.size() * 2;
-    std::vector<Slot> table(size, Slot{none, 0});
+    if (m_reservedBytes > 0)
+        return std::exchange(m_reservedBytes, 0);
+    // A pool that already holds a lot of text takes large blocks, which the system can back
+    // with huge pages; a small one stays in small blocks and wastes little.
+    return m_storedBytes > largeBlock ? largeBlock : blockSize;
+}
+
+void StringPool::reserve(std::size_t texts, std::size_t bytes)
+{
+    m_spans.reserve(texts);
+    if (texts * 2 > m_slots.size())
+        rehash(std::bit_ceil(texts * 2));
+    if (bytes > m_blockFree + blockSize)
+        m_reservedBytes = bytes - m_blockFree;
+}
+
+void StringPool::rehash(std::size_t size)
+{
+    std::vector<Slot, LargeBlockAllocator<Slot>> table(size, Slot{none, 0});
     const std::size_t mask = size - 1;
     for (const Slot& slot : m_slots) {
         if (slot.id == none)
@@ -137,50 +159,43 @@ const QString& StringPool::text(Id id) const
     return text;
 }
 
-// The collation keys of the texts [from, to), made from passing UTF-16 copies, so that ranking
-// leaves no copy behind.
-std::vector<QCollatorSortKey> StringPool::sortKeys(const std::vector<Span>& spans, std::size_t from,
-                                                   std::size_t to)
+void StringPool::rankWhileFilling()
 {
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(to - from);
-    const QCollator& collator = czechCollator();
-    for (std::size_t i = from; i < to; ++i)
-        keys.push_back(
-            collator.sortKey(QString::fromUtf8(spans[i].data, qsizetype(spans[i].size))));
-    return keys;
+    m_rankWhileFilling = true;
+    if (m_spans.size() >= backgroundStart)
+        startRanking();
+}
+
+void StringPool::startRanking()
+{
+    if (m_background)
+        return;
+    m_background = std::make_unique<BackgroundRanking>();
+    for (const Span& span : m_spans)
+        m_background->add(std::string_view(span.data, span.size));
+}
+
+void StringPool::doneFilling()
+{
+    m_rankWhileFilling = false;
+    if (m_background)
+        m_background->close();
 }
 
 void StringPool::rankTexts()
 {
+    m_rankWhileFilling = false;
+    if (m_background) {
+        // Covers the texts interned until doneFilling, or all of them.
+        m_ranks = std::unique_ptr<BackgroundRanking>(std::move(m_background))->ranks();
+        return;
+    }
     if (m_ranks.size() == m_spans.size())
         return;
-    // Making the keys is most of the work; a large pool makes the upper half of them on a
-    // second thread.
-    const std::size_t count = m_spans.size();
-    const std::size_t half = count >= parallelRanking ? count / 2 : count;
-    std::future<std::vector<QCollatorSortKey>> upper;
-    if (half < count)
-        upper = std::async(std::launch::async,
-                           [this, half, count] { return sortKeys(m_spans, half, count); });
-    std::vector<QCollatorSortKey> keys = sortKeys(m_spans, 0, half);
-    if (upper.valid()) {
-        std::vector<QCollatorSortKey> rest = upper.get();
-        keys.insert(keys.end(), std::make_move_iterator(rest.begin()),
-                    std::make_move_iterator(rest.end()));
-    }
-    std::vector<Id> ids(m_spans.size());
-    for (Id id = 0; id < Id(ids.size()); ++id)
-        ids[id] = id;
-    std::sort(ids.begin(), ids.end(), [&keys](Id a, Id b) { return keys[a].compare(keys[b]) < 0; });
-    m_ranks.assign(ids.size(), 0);
-    std::uint32_t rank = 0;
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        // Texts that collate equal share a rank.
-        if (i > 0 && keys[ids[i - 1]].compare(keys[ids[i]]) != 0)
-            ++rank;
-        m_ranks[ids[i]] = rank;
-    }
+    CollationKeys keys;
+    for (const Span& span : m_spans)
+        keys.add(std::string_view(span.data, span.size));
+    m_ranks = keys.ranks();
 }
 
 int StringPool::compare(Id a, Id b) const

@@ -269,11 +269,10 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
     matchFields(path, stored, fields);
     pools.clear();
     pools.resize(std::size_t(fields.size()));
-    if (hint) {
-        if (const std::size_t rows = reader.rowCountBound())
-            hint(rows);
-    }
-    reader.readRows(fields, pools, sink);
+    const std::size_t rows = reader.rowCountBound();
+    if (hint && rows > 0)
+        hint(rows);
+    reader.readRows(fields, pools, sink, rows);
     reader.exec("COMMIT");
 
     if (!readOnly) {

@@ -1,5 +1,6 @@
 #include "data/TableReader.h"
 
+#include "data/DataSetDetail.h"
 #include "data/StoreError.h"
 #include "data/StoredDateTime.h"
 #include "data/TableFileDetail.h"
@@ -95,8 +96,33 @@ std::size_t TableReader::rowCountBound() const
     return rows > 0 ? std::size_t(rows) : 0;
 }
 
+namespace {
+
+// Rows read before the pools are sized for the whole file.
+constexpr std::size_t sampleRows = 4096;
+
+// Sizes each text pool for the whole file by what the first rows brought into it, so that a
+// field with a new text on every row does not grow its pool step by step.
+void sizePools(const FieldDefs& fields, std::vector<StringPool>& pools, std::size_t expectedRows)
+{
+    const double scale = double(expectedRows) / double(sampleRows);
+    for (std::size_t f = 0; f < pools.size(); ++f) {
+        if (!isText(fields[qsizetype(f)].type))
+            continue;
+        StringPool& pool = pools[f];
+        // A field whose texts repeat (vehicles, drivers) keeps the pool it has.
+        if (pool.size() < sampleRows / 16)
+            continue;
+        const auto texts = std::size_t(double(pool.size()) * scale * 1.125);
+        const auto bytes = std::size_t(double(pool.storedBytes()) * scale * 1.125);
+        pool.reserve(std::min(texts, expectedRows), bytes);
+    }
+}
+
+} // namespace
+
 void TableReader::readRows(const FieldDefs& fields, std::vector<StringPool>& pools,
-                           const TableFile::RowSink& sink) const
+                           const TableFile::RowSink& sink, std::size_t expectedRows) const
 {
     QStringList columns;
     for (const FieldDef& def : fields)
@@ -107,13 +133,38 @@ void TableReader::readRows(const FieldDefs& fields, std::vector<StringPool>& poo
         fail(rows.prepareResult());
     const int count = int(fields.size());
     std::vector<Cell> cells(std::size_t(count), Cell{0.0});
+    std::vector<sqlite3_value*> values(static_cast<std::size_t>(count));
+    std::vector<StringPool::Lookup> texts(static_cast<std::size_t>(count));
+    std::vector<int> textFields;
+    for (int f = 0; f < count; ++f) {
+        if (isText(fields[f].type))
+            textFields.push_back(f);
+    }
     sqlite3_stmt* stmt = rows.get();
+    const bool sizeLater = expectedRows >= 4 * sampleRows;
+    std::size_t read = 0;
     int code;
     while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (sizeLater && ++read == sampleRows)
+            sizePools(fields, pools, expectedRows);
+        for (int f = 0; f < count; ++f)
+            values[std::size_t(f)] = sqlite3_column_value(stmt, f + 1);
+        // The row's texts are looked up first, so that the pools fetch their places for all
+        // of them at once instead of waiting for memory once per text.
+        for (int f : textFields) {
+            sqlite3_value* value = values[std::size_t(f)];
+            if (sqlite3_value_type(value) == SQLITE_NULL)
+                continue;
+            const auto* text = sqlite3_value_text(value);
+            if (!text)
+                throw StoreError(damagedText(m_path));
+            texts[std::size_t(f)] = pools[std::size_t(f)].lookUp(std::string_view(
+                reinterpret_cast<const char*>(text), std::size_t(sqlite3_value_bytes(value))));
+        }
         NullMask nulls = 0;
         for (int f = 0; f < count; ++f)
-            readCell(sqlite3_column_value(stmt, f + 1), fields[f], pools[std::size_t(f)],
-                     cells[std::size_t(f)], nulls, f);
+            readCell(values[std::size_t(f)], fields[f], pools[std::size_t(f)],
+                     texts[std::size_t(f)], cells[std::size_t(f)], nulls, f);
         sink(sqlite3_column_int64(stmt, 0), cells.data(), nulls);
     }
     if (code != SQLITE_DONE)
@@ -131,8 +182,8 @@ std::int64_t TableReader::pragmaValue(const char* pragma) const
     return sqlite3_column_int64(statement.get(), 0);
 }
 
-void TableReader::readCell(sqlite3_value* value, const FieldDef& def, StringPool& pool, Cell& cell,
-                           NullMask& nulls, int f) const
+void TableReader::readCell(sqlite3_value* value, const FieldDef& def, StringPool& pool,
+                           const StringPool::Lookup& text, Cell& cell, NullMask& nulls, int f) const
 {
     cell.i = 0;
     if (sqlite3_value_type(value) == SQLITE_NULL) {
@@ -147,15 +198,15 @@ void TableReader::readCell(sqlite3_value* value, const FieldDef& def, StringPool
         cell.i = sqlite3_value_int64(value);
         return;
     }
-    const auto* text = sqlite3_value_text(value);
-    const int size = sqlite3_value_bytes(value);
-    if (!text)
-        throw StoreError(damagedText(m_path));
-    const std::string_view utf8(reinterpret_cast<const char*>(text), std::size_t(size));
-    if (def.type == FieldType::Text || def.type == FieldType::Memo) {
-        cell.i = pool.internUtf8(utf8);
+    if (isText(def.type)) {
+        cell.i = pool.intern(text);
         return;
     }
+    const auto* bytes = sqlite3_value_text(value);
+    if (!bytes)
+        throw StoreError(damagedText(m_path));
+    const std::string_view utf8(reinterpret_cast<const char*>(bytes),
+                                std::size_t(sqlite3_value_bytes(value)));
     const bool ok = def.type == FieldType::Date ? stored::readDate(utf8, cell.i)
                                                 : stored::readTime(utf8, cell.i);
     if (!ok)

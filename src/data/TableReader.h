@@ -35,14 +35,17 @@ public:
     // How many rows there can be at most, or 0 when that is not known. It sizes what open
     // reserves, so no word of the file may make it larger than the file can hold.
     std::size_t rowCountBound() const;
+    // Reads every row into the sink, the texts into the pools; expectedRows (a bound, or 0)
+    // sizes the pools once a sample of the rows has shown how many texts each field brings.
     void readRows(const FieldDefs& fields, std::vector<StringPool>& pools,
-                  const TableFile::RowSink& sink) const;
+                  const TableFile::RowSink& sink, std::size_t expectedRows) const;
 
 private:
     std::int64_t pragmaValue(const char* pragma) const;
     // One value of a row; the value accessors are plain reads of what the statement holds.
-    void readCell(sqlite3_value* value, const FieldDef& def, StringPool& pool, Cell& cell,
-                  NullMask& nulls, int f) const;
+    // A text field's value comes looked up already.
+    void readCell(sqlite3_value* value, const FieldDef& def, StringPool& pool,
+                  const StringPool::Lookup& text, Cell& cell, NullMask& nulls, int f) const;
     [[noreturn]] void fail(int code) const;
 
     sqlite3* m_db;

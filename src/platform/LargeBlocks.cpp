@@ -12,7 +12,7 @@ namespace trasovnik::largeblocks {
 
 namespace {
 // Below this a block comes from the heap: huge pages pay off only for many of them.
-constexpr std::size_t threshold = std::size_t(4) << 20;
+constexpr std::size_t threshold = std::size_t(1) << 20;
 #ifdef Q_OS_LINUX
 constexpr std::size_t hugePage = std::size_t(2) << 20;
 

@@ -8,10 +8,17 @@ namespace trasovnik {
 namespace largeblocks {
 // Memory for a large table, in pages the system may back with huge pages where it can, so
 // that filling a table of many records does not stop at every 4 KiB page it touches for the
-// first time. Blocks below a few megabytes come from the usual heap.
+// first time. Blocks below a megabyte come from the usual heap.
 void* allocate(std::size_t bytes);
 void release(void* block, std::size_t bytes) noexcept;
 } // namespace largeblocks
+
+// Gives a block back to where largeblocks::allocate took it from.
+struct LargeBlockDeleter
+{
+    std::size_t bytes = 0;
+    void operator()(char* block) const noexcept { largeblocks::release(block, bytes); }
+};
 
 // An allocator for the vectors that hold every record of a table.
 template <typename T> struct LargeBlockAllocator

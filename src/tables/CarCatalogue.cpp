@@ -1,8 +1,7 @@
 #include "tables/CarCatalogue.h"
 
-#include "platform/CzFormat.h"
+#include "data/CzechCollation.h"
 
-#include <QCollator>
 
 #include <algorithm>
 
@@ -28,10 +27,8 @@ QStringList makes()
 
 QStringList sortedCzech(QStringList texts)
 {
-    QCollator collator(fmt::czechLocale());
-    std::stable_sort(texts.begin(), texts.end(), [&collator](const QString& a, const QString& b) {
-        return collator.compare(a, b) < 0;
-    });
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const QString& a, const QString& b) { return compareCzech(a, b) < 0; });
     return texts;
 }
 

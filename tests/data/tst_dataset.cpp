@@ -5,6 +5,7 @@
 #include "data/StoreError.h"
 #include "support/TestSupport.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -735,6 +736,85 @@ private slots:
         // A read-only table holds no lock and never writes: its file is left as it was.
         ro.close();
         QCOMPARE(testsupport::fileHash(path), before);
+    }
+
+    // Open sorts a file by its index whatever order it was written in: by the leading field
+    // alone, or in runs of equal leading values, short or long, with nulls first, negative
+    // amounts before positive ones and equal keys in the order written. A large table with
+    // many distinct texts ranks them while it is read.
+    void openSortsByTheIndex_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("run"); // rows per leading value written in order; 0: at random
+        QTest::newRow("short runs") << u"Castka;Jmeno"_s << 2000 << 3;
+        QTest::newRow("long runs") << u"Castka;Jmeno"_s << 2000 << 40;
+        QTest::newRow("out of order") << u"Castka;Jmeno"_s << 2000 << 0;
+        QTest::newRow("texts first, large") << u"Jmeno;Castka"_s << 9000 << 0;
+    }
+
+    void openSortsByTheIndex()
+    {
+        QFETCH(QString, index);
+        QFETCH(int, rows);
+        QFETCH(int, run);
+        struct Row
+        {
+            QString name;
+            std::optional<double> amount;
+        };
+        // At most ten letters in all, the size of the field.
+        const QStringList stems = {u"Čeněk"_s, u"Cyril"_s, u"Hugo"_s,  u"Chrpa"_s,
+                                   u"řeka"_s,  u"Řeka"_s,  u"Zdena"_s, u"Žofie"_s};
+        QRandomGenerator random(42);
+        std::vector<Row> written;
+        for (int i = 0; i < rows; ++i) {
+            Row row;
+            // A quarter of the names repeat; the rest are new, to pass the thread's threshold.
+            const int n = random.bounded(4) == 0 ? random.bounded(20) : i;
+            row.name = stems[n % stems.size()] + u" %1"_s.arg(n);
+            if (i % 11 != 5)
+                row.amount = run > 0 ? i / run - rows / run / 2 : random.bounded(200) * 0.5 - 50;
+            written.push_back(row);
+        }
+        auto ds = newTable(index);
+        ds->beginBulk();
+        for (const Row& row : written) {
+            ds->append();
+            ds->field(u"Jmeno").setAsString(row.name);
+            if (row.amount)
+                ds->field(u"Castka").setAsFloat(*row.amount);
+            else
+                ds->field(u"Castka").clear();
+            ds->post();
+        }
+        ds->endBulk();
+        ds->close();
+        ds->open();
+
+        const auto byAmount = [](const Row& a, const Row& b) {
+            if (!a.amount || !b.amount)
+                return !a.amount && b.amount;
+            return *a.amount < *b.amount;
+        };
+        const auto byName = [](const Row& a, const Row& b) {
+            return compareCzech(a.name, b.name) < 0;
+        };
+        std::vector<Row> expected = written;
+        std::stable_sort(expected.begin(), expected.end(), [&](const Row& a, const Row& b) {
+            if (index.startsWith(u"Castka"))
+                return byAmount(a, b) || (!byAmount(b, a) && byName(a, b));
+            return byName(a, b) || (!byName(b, a) && byAmount(a, b));
+        });
+        QCOMPARE(ds->recordCount(), rows);
+        const int name = ds->fieldIndex(u"Jmeno"), amount = ds->fieldIndex(u"Castka");
+        for (int r = 0; r < rows; ++r) {
+            const Row& want = expected[std::size_t(r)];
+            if (ds->textAt(r, name) != want.name || ds->numberAt(r, amount) != want.amount)
+                QFAIL(qPrintable(u"row %1: %2 %3, expected %4 %5"_s.arg(r).arg(
+                    ds->textAt(r, name), QString::number(ds->numberAt(r, amount).value_or(-1)),
+                    want.name, QString::number(want.amount.value_or(-1)))));
+        }
     }
 
     void bulkWritesLandTogether()

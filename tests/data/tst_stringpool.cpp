@@ -32,6 +32,9 @@ private slots:
     void referencesOutliveGrowth();
     void ranksFollowCzechOrder();
     void textsAddedAfterRankingCompareByCollation();
+    void rankingWhileFillingAgreesWithRankingAfter_data();
+    void rankingWhileFillingAgreesWithRankingAfter();
+    void reservedPoolKeepsItsTexts();
 };
 
 void TestStringPool::sameTextSameId_data()
@@ -146,6 +149,72 @@ void TestStringPool::textsAddedAfterRankingCompareByCollation()
     QCOMPARE(pool.compare(ch, c), -1);
     QCOMPARE(pool.compare(h, ch), -1);
     QCOMPARE(pool.compare(i, h), 1);
+}
+
+void TestStringPool::rankingWhileFillingAgreesWithRankingAfter_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("too few for a thread") << 500;
+    QTest::newRow("on a thread") << 12000;
+}
+
+void TestStringPool::rankingWhileFillingAgreesWithRankingAfter()
+{
+    // Two pools fed the same texts, with repeats: one ranks while it is filled, the other
+    // afterwards. Texts interned after the filling is over are compared by collation.
+    QFETCH(int, count);
+    StringPool whileFilling, after;
+    whileFilling.rankWhileFilling();
+    const QStringList stems = {u"Říčany"_s, u"Cheb"_s, u"Hodonín"_s, u"čáslav"_s, u"Čáslav"_s};
+    std::vector<StringPool::Id> ids;
+    for (int i = 0; i < count; ++i) {
+        const QString text = stems[i % stems.size()] + u" %1"_s.arg((i * 7919) % (count / 2));
+        ids.push_back(whileFilling.intern(text));
+        QCOMPARE(after.intern(text), ids.back());
+    }
+    whileFilling.doneFilling();
+    const StringPool::Id late = whileFilling.intern(u"Brno"_s);
+    whileFilling.rankTexts();
+    after.rankTexts();
+    // The same order, though not the same numbers: a pool ranked at once ranks the late
+    // text too.
+    const auto order = [](std::uint32_t a, std::uint32_t b) {
+        return a < b ? -1 : (a > b ? 1 : 0);
+    };
+    for (StringPool::Id id = 0; id < late; ++id) {
+        const StringPool::Id other = (id * 31 + 7) % late;
+        QCOMPARE(order(whileFilling.rank(id), whileFilling.rank(other)),
+                 order(after.rank(id), after.rank(other)));
+    }
+    const StringPool::Id cheb = whileFilling.intern(u"Cheb 0"_s);
+    QCOMPARE(whileFilling.compare(late, cheb), -1);
+    QCOMPARE(whileFilling.compare(cheb, late), 1);
+}
+
+void TestStringPool::reservedPoolKeepsItsTexts()
+{
+    // Reserved in the middle of filling, for more than then arrives, and then outgrown by a
+    // text longer than the room reserved.
+    StringPool pool;
+    std::vector<StringPool::Id> ids;
+    for (int i = 0; i < 100; ++i)
+        ids.push_back(pool.intern(u"Poznámka %1"_s.arg(i)));
+    pool.reserve(50000, std::size_t(3) << 20);
+    for (int i = 100; i < 30000; ++i)
+        ids.push_back(pool.intern(u"Poznámka %1"_s.arg(i)));
+    const QString huge = QString(std::size_t(4) << 20, u'x');
+    const StringPool::Id h = pool.intern(huge);
+    const StringPool::Id next = pool.intern(u"po dlouhé"_s);
+    for (int i = 0; i < 30000; i += 7)
+        QCOMPARE(pool.intern(u"Poznámka %1"_s.arg(i)), ids[std::size_t(i)]);
+    QCOMPARE(pool.text(ids[29999]), u"Poznámka 29999"_s);
+    QCOMPARE(pool.text(h).size(), huge.size());
+    QCOMPARE(pool.text(next), u"po dlouhé"_s);
+    // Each distinct text is kept once.
+    std::size_t bytes = huge.size() + u"po dlouhé"_s.toUtf8().size();
+    for (int i = 0; i < 30000; ++i)
+        bytes += std::size_t(u"Poznámka %1"_s.arg(i).toUtf8().size());
+    QCOMPARE(pool.storedBytes(), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestStringPool)

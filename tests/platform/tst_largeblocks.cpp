@@ -19,7 +19,7 @@ private slots:
     {
         QTest::addColumn<int>("count");
         QTest::newRow("small") << 1000;
-        QTest::newRow("just below 4 MiB") << (4 << 20) / 8 - 1;
+        QTest::newRow("just below 1 MiB") << (1 << 20) / 8 - 1;
         QTest::newRow("large") << 3'000'000;
     }
 
