@@ -120,12 +120,12 @@ void DataSet::sortOrder()
 
     // Every key field read as a whole number that keeps its order (texts by their rank in
     // Czech collation), so that sorting compares numbers only. The first two are read once
-    // per record, and most comparisons end there. Texts are ranked when first needed, so that
-    // a ranking still running on its own thread has the longest time to finish.
-    const auto rank = [this](int f) {
+    // per record, and most comparisons end there. The texts are ranked first, so that the
+    // memory of a ranking made on its own thread is given back before the keys take theirs.
+    for (int f : m_indexFields) {
         if (isText(m_defs[f].type))
             m_pools[std::size_t(f)].rankTexts();
-    };
+    }
     struct Key
     {
         std::int64_t lead;
@@ -133,12 +133,9 @@ void DataSet::sortOrder()
         Slot slot;
     };
     std::vector<Key, LargeBlockAllocator<Key>> keys(m_order.size(), Key{0, 0, 0});
-    rank(m_indexFields[0]);
     forEachSortNumber(m_indexFields[0], [&keys, this](std::size_t i, std::int64_t number) {
         keys[i] = Key{number, 0, m_order[i]};
     });
-    for (int f : m_indexFields)
-        rank(f);
     if (m_indexFields.size() > 1)
         forEachSortNumber(m_indexFields[1],
                           [&keys](std::size_t i, std::int64_t number) { keys[i].next = number; });
