@@ -52,8 +52,9 @@ std::uint64_t leadingBytes(const char* key)
     return lead;
 }
 
-// Handed to the thread in batches of this many texts, so that the lock is rarely taken.
-constexpr std::size_t batchSize = 1024;
+// Handed to the thread in batches of this many texts, so that the lock is rarely taken and
+// little is left for the thread when the last one comes.
+constexpr std::size_t batchSize = 256;
 
 } // namespace
 
@@ -132,8 +133,9 @@ bool CollationKeys::less(const Entry& a, const Entry& b) const
 void CollationKeys::sortSome()
 {
     // Merging a new part into the sorted one costs as much as both; waiting until the new
-    // part is a sixteenth of the rest bounds the work in all, and leaves little for ranks().
-    if ((m_order.size() - m_sorted) * 16 >= m_sorted)
+    // part is an eighth of the rest keeps the work in all within a few sorts, and leaves
+    // little for ranks().
+    if ((m_order.size() - m_sorted) * 8 >= m_sorted)
         sortAll();
 }
 
@@ -220,6 +222,9 @@ std::vector<std::uint32_t> BackgroundRanking::ranks()
 
 void BackgroundRanking::run()
 {
+    // ICU loads its collation data on the first collator it opens; done here, the thread
+    // that waits for the ranks later finds it loaded.
+    czechCollator();
     std::vector<std::vector<std::string_view>> work;
     for (;;) {
         bool closed, abandoned;

@@ -139,9 +139,8 @@ void DataSet::sortOrder()
     if (m_indexFields.size() > 1)
         forEachSortNumber(m_indexFields[1],
                           [&keys](std::size_t i, std::int64_t number) { keys[i].next = number; });
-    const auto byKey = [this](const Key& a, const Key& b) {
-        if (a.lead != b.lead)
-            return a.lead < b.lead;
+    // Keys of one run, whose leading values are equal.
+    const auto inRun = [this](const Key& a, const Key& b) {
         if (a.next != b.next)
             return a.next < b.next;
         for (std::size_t k = 2; k < m_indexFields.size(); ++k) {
@@ -151,6 +150,9 @@ void DataSet::sortOrder()
                 return x < y;
         }
         return m_meta[a.slot].seq < m_meta[b.slot].seq;
+    };
+    const auto byKey = [&inRun](const Key& a, const Key& b) {
+        return a.lead != b.lead ? a.lead < b.lead : inRun(a, b);
     };
     const auto byLead = [](const Key& a, const Key& b) {
         return a.lead < b.lead;
@@ -163,13 +165,13 @@ void DataSet::sortOrder()
             while (last != keys.end() && last->lead == first->lead)
                 ++last;
             if (last - first > 16) {
-                std::sort(first, last, byKey);
+                std::sort(first, last, inRun);
             } else {
                 // A day's few trips: sorted by insertion, with no setting up.
                 for (auto i = first + 1; i < last; ++i) {
                     const Key key = *i;
                     auto j = i;
-                    for (; j > first && byKey(key, *(j - 1)); --j)
+                    for (; j > first && inRun(key, *(j - 1)); --j)
                         *j = *(j - 1);
                     *j = key;
                 }

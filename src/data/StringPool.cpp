@@ -22,7 +22,7 @@ std::uint32_t hashOf(std::string_view utf8)
 constexpr std::size_t blockSize = 64 * 1024;
 // A pool asked to rank while it is filled starts its thread at this many texts: fewer are
 // ranked at once when asked.
-constexpr std::size_t backgroundStart = 2048;
+constexpr std::size_t backgroundStart = 256;
 // The blocks of a pool that holds more text than this: a huge page each.
 constexpr std::size_t largeBlock = std::size_t(2) << 20;
 

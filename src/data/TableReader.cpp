@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -131,6 +132,10 @@ void TableReader::readRows(const FieldDefs& fields, std::vector<StringPool>& poo
                    u"SELECT rowid, "_s + columns.join(u", "_s) + u" FROM data ORDER BY rowid"_s);
     if (!rows)
         fail(rows.prepareResult());
+    // The rows are read once, from start to end: a page cache of more than a few pages would
+    // only cost memory to fill, and a fresh process pays for every page it touches.
+    const std::int64_t cacheSize = pragmaValue("PRAGMA cache_size");
+    exec("PRAGMA cache_size = -256");
     const int count = int(fields.size());
     std::vector<Cell> cells(std::size_t(count), Cell{0.0});
     std::vector<sqlite3_value*> values(static_cast<std::size_t>(count));
@@ -169,6 +174,7 @@ void TableReader::readRows(const FieldDefs& fields, std::vector<StringPool>& poo
     }
     if (code != SQLITE_DONE)
         fail(code);
+    exec(("PRAGMA cache_size = " + std::to_string(cacheSize)).c_str());
 }
 
 std::int64_t TableReader::pragmaValue(const char* pragma) const
