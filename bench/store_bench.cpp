@@ -844,13 +844,14 @@ std::optional<ChildFigures> openInChild(const char* kind, const QString& path, i
 
 // Each iteration is a new process whose first open is timed there; peak_rss_MB is the mean
 // of the children's own peaks.
-void freshOpen(benchmark::State& state, const char* kind, bool realistic)
+void freshOpen(benchmark::State& state, const char* kind, bool realistic, bool paired = false)
 {
     guarded(state, [&] {
         const int rows = int(state.range(0));
         const QString path = logbook(rows, realistic);
         double peaks = 0.0;
         std::int64_t runs = 0;
+        std::vector<double> ratios;
         for (auto _ : state) {
             const std::optional<ChildFigures> figures = openInChild(kind, path, rows);
             if (!figures) {
@@ -860,20 +861,38 @@ void freshOpen(benchmark::State& state, const char* kind, bool realistic)
             state.SetIterationTime(figures->seconds);
             peaks += figures->peakMb;
             ++runs;
+            if (paired) {
+                // SQLite's read of the same file right after, in a child of its own: on a
+                // machine whose speed drifts, the ratio of neighbours is steadier than the
+                // ratio of two benchmarks run one after the other.
+                state.PauseTiming();
+                const std::optional<ChildFigures> peer = openInChild("sqlite", path, rows);
+                state.ResumeTiming();
+                if (!peer || peer->seconds <= 0.0) {
+                    state.SkipWithError("the SQLite child process failed");
+                    break;
+                }
+                ratios.push_back(figures->seconds / peer->seconds);
+            }
         }
         state.counters["peak_rss_MB"] = runs ? peaks / double(runs) : 0.0;
+        if (!ratios.empty()) {
+            std::sort(ratios.begin(), ratios.end());
+            state.counters["x_sqlite"] = ratios[ratios.size() / 2];
+        }
         state.SetItemsProcessed(state.iterations() * state.range(0));
     });
 }
 
+// Each store open is paired with a SQLite read of the same file (x_sqlite: the median ratio).
 void BM_OpenFresh(benchmark::State& state)
 {
-    freshOpen(state, "store", false);
+    freshOpen(state, "store", false, true);
 }
 
 void BM_OpenFreshRealistic(benchmark::State& state)
 {
-    freshOpen(state, "store", true);
+    freshOpen(state, "store", true, true);
 }
 
 void BM_SqliteReadAllFresh(benchmark::State& state)
@@ -933,13 +952,13 @@ void sizes(benchmark::internal::Benchmark* b)
 
 void registerAll()
 {
-    // A handful of children per size: each is a whole process with one open.
+    // Nine children per size: each is a whole process with one open.
     const auto fresh = [](const char* name, void (*body)(benchmark::State&)) {
         benchmark::RegisterBenchmark(name, body)
             ->Apply(sizes)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
+            ->Iterations(9);
     };
     fresh("BM_OpenFresh", BM_OpenFresh);
     fresh("BM_SqliteReadAllFresh", BM_SqliteReadAllFresh);

@@ -120,12 +120,14 @@ void DataSet::sortOrder()
 
     // Every key field read as a whole number that keeps its order (texts by their rank in
     // Czech collation), so that sorting compares numbers only. The first two are read once
-    // per record, and most comparisons end there. The texts are ranked first, so that the
-    // memory of a ranking made on its own thread is given back before the keys take theirs.
-    for (int f : m_indexFields) {
+    // per record, and most comparisons end there. A text field is ranked when its numbers are
+    // first needed, so that a ranking still finishing on its own thread overlaps the reading
+    // of the leading field (a logbook's dates).
+    const auto rank = [this](int f) {
         if (isText(m_defs[f].type))
             m_pools[std::size_t(f)].rankTexts();
-    }
+    };
+    rank(m_indexFields[0]);
     struct Key
     {
         std::int64_t lead;
@@ -136,6 +138,8 @@ void DataSet::sortOrder()
     forEachSortNumber(m_indexFields[0], [&keys, this](std::size_t i, std::int64_t number) {
         keys[i] = Key{number, 0, m_order[i]};
     });
+    for (int f : m_indexFields)
+        rank(f);
     if (m_indexFields.size() > 1)
         forEachSortNumber(m_indexFields[1],
                           [&keys](std::size_t i, std::int64_t number) { keys[i].next = number; });
