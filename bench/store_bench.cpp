@@ -853,27 +853,26 @@ void freshOpen(benchmark::State& state, const char* kind, bool realistic, bool p
         std::int64_t runs = 0;
         std::vector<double> ratios;
         for (auto _ : state) {
+            // SQLite's read of the same file, in a child of its own, before the open on every
+            // other iteration and after it on the rest: on a machine whose speed drifts, the
+            // ratio of neighbours is steadier than that of two benchmarks run one after the
+            // other, and the alternation keeps either order from favouring one side.
+            std::optional<ChildFigures> peer;
+            const bool peerFirst = paired && runs % 2 == 0;
+            if (peerFirst)
+                peer = openInChild("sqlite", path, rows);
             const std::optional<ChildFigures> figures = openInChild(kind, path, rows);
-            if (!figures) {
-                state.SkipWithError("the child process failed");
+            if (paired && !peerFirst)
+                peer = openInChild("sqlite", path, rows);
+            if (!figures || (paired && (!peer || peer->seconds <= 0.0))) {
+                state.SkipWithError("a child process failed");
                 break;
             }
             state.SetIterationTime(figures->seconds);
             peaks += figures->peakMb;
             ++runs;
-            if (paired) {
-                // SQLite's read of the same file right after, in a child of its own: on a
-                // machine whose speed drifts, the ratio of neighbours is steadier than the
-                // ratio of two benchmarks run one after the other.
-                state.PauseTiming();
-                const std::optional<ChildFigures> peer = openInChild("sqlite", path, rows);
-                state.ResumeTiming();
-                if (!peer || peer->seconds <= 0.0) {
-                    state.SkipWithError("the SQLite child process failed");
-                    break;
-                }
+            if (paired)
                 ratios.push_back(figures->seconds / peer->seconds);
-            }
         }
         state.counters["peak_rss_MB"] = runs ? peaks / double(runs) : 0.0;
         if (!ratios.empty()) {

@@ -186,6 +186,8 @@ BackgroundRanking::~BackgroundRanking()
 
 void BackgroundRanking::add(std::string_view utf8)
 {
+    if (m_handedLast)
+        return; // closed: the ranking covers the texts added before
     m_batch.push_back(utf8);
     if (m_batch.size() == batchSize)
         hand(false);
@@ -214,7 +216,8 @@ void BackgroundRanking::hand(bool last)
 std::vector<std::uint32_t> BackgroundRanking::ranks()
 {
     close();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
     if (m_error)
         std::rethrow_exception(m_error);
     return std::move(m_ranks);

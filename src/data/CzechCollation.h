@@ -68,7 +68,8 @@ public:
 
     // The bytes must stay where they are until ranks() has returned.
     void add(std::string_view utf8);
-    // No more texts come: the thread finishes the ranking on its own.
+    // No more texts come (any added later are left out): the thread finishes the ranking on
+    // its own.
     void close();
     // Waits for the ranks of every text added, as CollationKeys::ranks gives them; what
     // stopped the thread is thrown here.

@@ -71,10 +71,12 @@ StringPool::Id StringPool::intern(const Lookup& text)
     const Id id = Id(m_spans.size());
     const char* stored = store(utf8);
     m_spans.push_back(Span{stored, std::uint32_t(utf8.size()), hash});
-    if (m_background)
-        m_background->add(std::string_view(stored, utf8.size()));
-    else if (m_rankWhileFilling && m_spans.size() == backgroundStart)
-        startRanking();
+    if (m_rankWhileFilling) {
+        if (m_background)
+            m_background->add(std::string_view(stored, utf8.size()));
+        else if (m_spans.size() == backgroundStart)
+            startRanking();
+    }
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = hash & mask;
     while (m_slots[i].id != none)

@@ -156,6 +156,19 @@ private slots:
         QCOMPARE(ranking.ranks(), ranksOf(texts));
     }
 
+    void textsAfterCloseAreLeftOut()
+    {
+        const std::vector<std::string> texts = routes(3000, 5);
+        const std::vector<std::string> late = routes(1000, 6);
+        BackgroundRanking ranking;
+        for (const std::string& text : texts)
+            ranking.add(text);
+        ranking.close();
+        for (const std::string& text : late)
+            ranking.add(text);
+        QCOMPARE(ranking.ranks(), ranksOf(texts));
+    }
+
     void rankingGivenUpEndsItsThread()
     {
         // Destroyed while texts are still being keyed, and destroyed before any arrives:

@@ -174,6 +174,9 @@ void TestStringPool::rankingWhileFillingAgreesWithRankingAfter()
     }
     whileFilling.doneFilling();
     const StringPool::Id late = whileFilling.intern(u"Brno"_s);
+    // More late texts than the thread takes at a time: they are left to collation.
+    for (int i = 0; i < 600; ++i)
+        whileFilling.intern(u"Brno %1"_s.arg(i));
     whileFilling.rankTexts();
     after.rankTexts();
     // The same order, though not the same numbers: a pool ranked at once ranks the late
@@ -189,6 +192,7 @@ void TestStringPool::rankingWhileFillingAgreesWithRankingAfter()
     const StringPool::Id cheb = whileFilling.intern(u"Cheb 0"_s);
     QCOMPARE(whileFilling.compare(late, cheb), -1);
     QCOMPARE(whileFilling.compare(cheb, late), 1);
+    QCOMPARE(whileFilling.compare(whileFilling.intern(u"Brno 599"_s), cheb), -1);
 }
 
 void TestStringPool::reservedPoolKeepsItsTexts()
