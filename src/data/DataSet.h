@@ -220,6 +220,8 @@ private:
     [[noreturn]] void reread(const StoreError& cause);
 
     std::int64_t sortNumber(int f, Slot slot) const;
+    // Calls use with the reader of field f's sort number from a (non-null) cell.
+    template <typename Use> decltype(auto) withSortNumbers(int f, Use use) const;
     // Calls out(i, number) with the sort number of field f for every slot of the order.
     template <typename Out> void forEachSortNumber(int f, Out out) const;
     int compareField(int f, const Cell* a, NullMask an, const Cell* b, NullMask bn) const;

@@ -66,45 +66,38 @@ std::int64_t floatSortNumber(double value)
 
 } // namespace
 
-std::int64_t DataSet::sortNumber(int f, Slot slot) const
+template <typename Use> decltype(auto) DataSet::withSortNumbers(int f, Use use) const
 {
-    if (isNullIn(m_meta[slot].nulls, f))
-        return nullSortNumber;
-    const Cell& cell = cellsOf(slot)[f];
-    switch (m_defs[f].type) {
-    case FieldType::Text:
-    case FieldType::Memo:
-        return m_pools[std::size_t(f)].rank(StringPool::Id(cell.i));
-    case FieldType::Float:
-        return floatSortNumber(cell.f);
-    default:
-        return cell.i;
-    }
-}
-
-template <typename Out> void DataSet::forEachSortNumber(int f, Out out) const
-{
-    // The field's type is looked at once, not at every record.
-    const auto each = [&](auto number) {
-        for (std::size_t i = 0; i < m_order.size(); ++i) {
-            const Slot s = m_order[i];
-            out(i, isNullIn(m_meta[s].nulls, f) ? nullSortNumber : number(cellsOf(s)[f]));
-        }
-    };
+    // The field's type is looked at once; use gets the reader of a cell's number for it.
     switch (m_defs[f].type) {
     case FieldType::Text:
     case FieldType::Memo: {
         const StringPool& pool = m_pools[std::size_t(f)];
-        each([&pool](const Cell& cell) { return std::int64_t(pool.rank(StringPool::Id(cell.i))); });
-        break;
+        return use(
+            [&pool](const Cell& cell) { return std::int64_t(pool.rank(StringPool::Id(cell.i))); });
     }
     case FieldType::Float:
-        each([](const Cell& cell) { return floatSortNumber(cell.f); });
-        break;
+        return use([](const Cell& cell) { return floatSortNumber(cell.f); });
     default:
-        each([](const Cell& cell) { return cell.i; });
-        break;
+        return use([](const Cell& cell) { return cell.i; });
     }
+}
+
+std::int64_t DataSet::sortNumber(int f, Slot slot) const
+{
+    if (isNullIn(m_meta[slot].nulls, f))
+        return nullSortNumber;
+    return withSortNumbers(f, [&](auto number) { return number(cellsOf(slot)[f]); });
+}
+
+template <typename Out> void DataSet::forEachSortNumber(int f, Out out) const
+{
+    withSortNumbers(f, [&](auto number) {
+        for (std::size_t i = 0; i < m_order.size(); ++i) {
+            const Slot s = m_order[i];
+            out(i, isNullIn(m_meta[s].nulls, f) ? nullSortNumber : number(cellsOf(s)[f]));
+        }
+    });
 }
 
 void DataSet::sortOrder()
@@ -134,9 +127,10 @@ void DataSet::sortOrder()
         std::int64_t next;
         Slot slot;
     };
-    std::vector<Key, LargeBlockAllocator<Key>> keys(m_order.size(), Key{0, 0, 0});
+    std::vector<Key, LargeBlockAllocator<Key>> keys;
+    keys.reserve(m_order.size());
     forEachSortNumber(m_indexFields[0], [&keys, this](std::size_t i, std::int64_t number) {
-        keys[i] = Key{number, 0, m_order[i]};
+        keys.push_back(Key{number, 0, m_order[i]});
     });
     for (int f : m_indexFields)
         rank(f);
@@ -168,18 +162,8 @@ void DataSet::sortOrder()
             auto last = first + 1;
             while (last != keys.end() && last->lead == first->lead)
                 ++last;
-            if (last - first > 16) {
+            if (last - first > 1)
                 std::sort(first, last, inRun);
-            } else {
-                // A day's few trips: sorted by insertion, with no setting up.
-                for (auto i = first + 1; i < last; ++i) {
-                    const Key key = *i;
-                    auto j = i;
-                    for (; j > first && inRun(key, *(j - 1)); --j)
-                        *j = *(j - 1);
-                    *j = key;
-                }
-            }
             first = last;
         }
     }
