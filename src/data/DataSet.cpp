@@ -94,17 +94,22 @@ void DataSet::setUniqueIndex(bool unique)
     m_unique = unique;
 }
 
-void DataSet::parseIndex()
+std::vector<int> DataSet::indexFieldsIn(const FieldDefs& defs) const
 {
     std::vector<int> fields;
     for (const QString& name : splitNames(m_indexText)) {
-        const int f = findField(m_defs, name);
+        const int f = findField(defs, name);
         if (f < 0)
             throw StoreError(u"Tabulku %1 nelze seřadit podle pole %2: takové pole nemá."_s.arg(
                 this->name(), name));
         fields.push_back(f);
     }
-    m_indexFields = std::move(fields);
+    return fields;
+}
+
+void DataSet::parseIndex()
+{
+    m_indexFields = indexFieldsIn(m_defs);
 }
 
 // ---- life cycle --------------------------------------------------------------------------
@@ -146,13 +151,11 @@ void DataSet::open()
                 addSlot(id, cells, nulls);
             },
             [this, &defs](std::size_t rows) {
-                // A large table's texts that it is sorted by are ranked while it is read.
-                if (rows >= backgroundRanking) {
-                    for (const QString& name : splitNames(m_indexText)) {
-                        const int f = findField(defs, name);
-                        if (f >= 0 && isText(defs[f].type))
-                            m_pools[std::size_t(f)].rankWhileFilling();
-                    }
+                // A large table's texts that it is sorted by are ranked while it is read; an
+                // index on a field the file lacks fails here, before the rows are read.
+                for (int f : indexFieldsIn(defs)) {
+                    if (rows >= backgroundRanking && isText(defs[f].type))
+                        m_pools[std::size_t(f)].rankWhileFilling();
                 }
                 m_cells.reserve(rows * std::size_t(defs.size()));
                 m_meta.reserve(rows);

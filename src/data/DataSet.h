@@ -227,6 +227,8 @@ private:
     int compareField(int f, const Cell* a, NullMask an, const Cell* b, NullMask bn) const;
     int compareKeys(const Cell* a, NullMask an, const Cell* b, NullMask bn) const;
     bool lessInOrder(Slot a, Slot b) const;
+    // The index's fields among defs; a name that is none of them is an error.
+    std::vector<int> indexFieldsIn(const FieldDefs& defs) const;
     void parseIndex();
     void sortOrder();
     std::size_t orderPosition(Slot slot) const;
