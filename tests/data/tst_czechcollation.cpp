@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,18 +172,30 @@ private slots:
 
     void rankingGivenUpEndsItsThread()
     {
-        // Destroyed while texts are still being keyed, and destroyed before any arrives:
-        // neither waits for long nor touches the texts afterwards.
-        const std::vector<std::string> texts = routes(30000, 3);
-        {
-            BackgroundRanking ranking;
-            for (const std::string& text : texts)
-                ranking.add(text);
-        }
+        // Given up while texts are still being keyed, after closing, and before any arrives.
+        // Each destructor must end its thread before returning: the texts are freed at once,
+        // and a thread still reading them would be caught by the address sanitizer.
+        auto texts = std::make_unique<std::vector<std::string>>(routes(30000, 3));
+        // On the heap, so that a thread outliving its object is caught too.
+        auto busy = std::make_unique<BackgroundRanking>();
+        for (const std::string& text : *texts)
+            busy->add(text);
+        busy.reset();
+        auto closed = std::make_unique<BackgroundRanking>();
+        for (const std::string& text : *texts)
+            closed->add(text);
+        closed->close();
+        closed.reset();
+        texts.reset();
         {
             BackgroundRanking idle;
         }
-        QVERIFY(true);
+        // A ranking after those gives the ranks made at once.
+        const std::vector<std::string> again = routes(500, 4);
+        BackgroundRanking ranking;
+        for (const std::string& text : again)
+            ranking.add(text);
+        QCOMPARE(ranking.ranks(), ranksOf(again));
     }
 };
 
