@@ -817,6 +817,36 @@ private slots:
         }
     }
 
+    // An index on a field the table lacks stops the open with the table's own message, with
+    // or without rows to read first, and leaves the table closed.
+    void indexOnAMissingFieldFailsTheOpen_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("with rows") << 3;
+    }
+
+    void indexOnAMissingFieldFailsTheOpen()
+    {
+        QFETCH(int, rows);
+        auto ds = newTable();
+        for (int i = 0; i < rows; ++i)
+            add(*ds, u"N%1"_s.arg(i));
+        ds->close();
+        ds->setIndexFieldNames(u"Jmeno;Prijmeni"_s);
+        try {
+            ds->open();
+            QFAIL("the open went through");
+        } catch (const StoreError& error) {
+            QCOMPARE(error.text(),
+                     u"Tabulku Lide nelze seřadit podle pole Prijmeni: takové pole nemá."_s);
+        }
+        QVERIFY(!ds->isActive());
+        ds->setIndexFieldNames(u"Jmeno"_s);
+        ds->open();
+        QCOMPARE(ds->recordCount(), rows);
+    }
+
     void bulkWritesLandTogether()
     {
         auto ds = newTable();
