@@ -847,6 +847,71 @@ private slots:
         QCOMPARE(ds->recordCount(), rows);
     }
 
+    // A large table's open sizes its pools from a sample of the rows and files the rest
+    // straight after: every value, empty or not, comes back to its own record, with the
+    // gaps that deleted rows leave in the ids between them, writable or read-only.
+    void largeTableReadsBackEveryValue_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("writable") << false;
+        QTest::newRow("read-only") << true;
+    }
+
+    void largeTableReadsBackEveryValue()
+    {
+        QFETCH(bool, readOnly);
+        constexpr int rows = 12000;
+        auto ds = newTable(u"Castka"_s);
+        QRandomGenerator random(7);
+        ds->beginBulk();
+        for (int i = 0; i < rows; ++i) {
+            ds->append();
+            if (i % 3 != 1)
+                ds->field(u"Jmeno").setAsString(u"Jan %1"_s.arg(random.bounded(400)));
+            if (i % 13 != 0)
+                ds->field(u"Vek").setAsInteger(i % 150);
+            if (i % 5 != 2)
+                ds->field(u"Narozen").setAsDate(QDate(1950, 1, 1).addDays(random.bounded(25000)));
+            if (i % 7 != 3)
+                ds->field(u"Cas").setAsTime(QTime(0, 0).addSecs(60 * random.bounded(1440)));
+            ds->field(u"Castka").setAsFloat(i);
+            ds->field(u"Aktivni").setAsBoolean(i % 2 == 0);
+            if (i % 4 != 0)
+                ds->field(u"Pozn").setAsString(u"poznámka č. %1"_s.arg(i));
+            ds->post();
+        }
+        ds->endBulk();
+        // Deleted rows leave their ids unused.
+        ds->beginBulk();
+        for (int i = rows - 1; i >= 0; i -= 9) {
+            ds->setRecNo(i + 1);
+            ds->remove();
+        }
+        ds->endBulk();
+
+        const auto everything = [](DataSet& table) {
+            QStringList values;
+            for (table.first(); !table.eof(); table.next()) {
+                for (int f = 0; f < table.fieldCount(); ++f) {
+                    const Field field = table.field(f);
+                    values << (field.isNull() ? u"<empty>"_s : field.asString());
+                }
+            }
+            return values;
+        };
+        const QStringList before = everything(*ds);
+        ds->close();
+        ds->setReadOnly(readOnly);
+        ds->open();
+        QCOMPARE(ds->recordCount(), rows - (rows + 8) / 9);
+        const QStringList after = everything(*ds);
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            if (after[i] != before[i])
+                QFAIL(qPrintable(u"value %1: %2, expected %3"_s.arg(i).arg(after[i], before[i])));
+        }
+    }
+
     void bulkWritesLandTogether()
     {
         auto ds = newTable();

@@ -307,6 +307,65 @@ private slots:
         QCOMPARE(filesIn(dir.path()), filesBefore);
     }
 
+    // A large file, read past the sample that sizes its pools: a fault far into its rows
+    // fails the open with the file's message and leaves the table closed, and a file left
+    // in write-ahead-log mode is read whole, every trip with its own texts.
+    void largeFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected"); // a part of the error text; empty: it opens
+        QTest::newRow("intact") << u"intact"_s << QString();
+        QTest::newRow("write-ahead log") << u"wal"_s << QString();
+        QTest::newRow("bad date near the end")
+            << u"date"_s << u"neplatná hodnota v poli Datum"_s;
+        QTest::newRow("garbled pages") << u"garbled"_s << u"poškozen"_s;
+        QTest::newRow("truncated") << u"truncated"_s << u"poškozen"_s;
+    }
+
+    void largeFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        constexpr int trips = 12000;
+        QTemporaryDir dir;
+        const QString path = makeLogbook(dir.path(), trips);
+        if (kind == u"wal") {
+            QVERIFY(sqlOn(path, "PRAGMA journal_mode = WAL"));
+        } else if (kind == u"date") {
+            QVERIFY(sqlOn(path, "UPDATE data SET Datum = '2024-02-30' WHERE rowid = 11500"));
+        } else if (kind != u"intact") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 size = file.size();
+            if (kind == u"truncated") {
+                QVERIFY(file.resize(size * 3 / 4));
+            } else {
+                file.seek(size * 3 / 4);
+                file.write(QByteArray(3 * 4096, char(0x5a)));
+            }
+        }
+        DataSet tab(u"Tab"_s);
+        configureTrips(tab);
+        tab.setFileName(path);
+        const QString error = errorOf([&] { tab.open(); });
+        if (!expected.isEmpty()) {
+            QVERIFY2(error.contains(expected), qPrintable(error));
+            QVERIFY(!tab.isActive());
+            return;
+        }
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(tab.recordCount(), trips);
+        // makeLogbook's trip i drove 10 + i km on the route numbered i.
+        const int misto = tab.fieldIndex(u"Misto"), km = tab.fieldIndex(u"UjetoKm");
+        const int vozidlo = tab.fieldIndex(u"Vozidlo"), ucel = tab.fieldIndex(u"Ucel");
+        for (int r = 0; r < trips; ++r) {
+            const int i = int(*tab.numberAt(r, km)) - 10;
+            if (tab.textAt(r, misto) != u"Praha - Brno %1"_s.arg(i) ||
+                tab.textAt(r, vozidlo) != u"1AB 2345"_s || !tab.textAt(r, ucel).isEmpty())
+                QFAIL(qPrintable(u"row %1: %2, %3 km"_s.arg(r).arg(tab.textAt(r, misto)).arg(i)));
+        }
+    }
+
     void missingFile()
     {
         QTemporaryDir dir;
