@@ -316,8 +316,7 @@ private slots:
         QTest::addColumn<QString>("expected"); // a part of the error text; empty: it opens
         QTest::newRow("intact") << u"intact"_s << QString();
         QTest::newRow("write-ahead log") << u"wal"_s << QString();
-        QTest::newRow("bad date near the end")
-            << u"date"_s << u"neplatná hodnota v poli Datum"_s;
+        QTest::newRow("bad date near the end") << u"date"_s << u"neplatná hodnota v poli Datum"_s;
         QTest::newRow("garbled pages") << u"garbled"_s << u"poškozen"_s;
         QTest::newRow("truncated") << u"truncated"_s << u"poškozen"_s;
     }
