@@ -116,9 +116,9 @@ void DataSet::parseIndex()
 
 void DataSet::resetStorage()
 {
-    m_width = int(m_defs.size());
+    useLayout(m_defs);
     // Assigning empty vectors gives the memory of a closed table back.
-    m_cells = {};
+    m_records = {};
     m_meta = {};
     m_live = {};
     m_free = {};
@@ -147,7 +147,8 @@ void DataSet::open()
         m_file.open(
             m_fileName, defs, m_readOnly, m_pools,
             [this, &defs](std::int64_t id, const Cell* cells, NullMask nulls) {
-                m_width = int(defs.size());
+                if (m_width == 0)
+                    useLayout(defs);
                 addSlot(id, cells, nulls);
             },
             [this, &defs](std::size_t rows) {
@@ -157,14 +158,15 @@ void DataSet::open()
                     if (rows >= backgroundRanking && isText(defs[f].type))
                         m_pools[std::size_t(f)].rankWhileFilling();
                 }
-                m_cells.reserve(rows * std::size_t(defs.size()));
+                useLayout(defs);
+                m_records.reserve(rows * m_stride);
                 m_meta.reserve(rows);
                 m_live.reserve(rows);
             });
         for (StringPool& pool : m_pools)
             pool.doneFilling();
         m_defs = defs;
-        m_width = int(m_defs.size());
+        useLayout(m_defs);
         parseIndex();
         if (m_filtered) {
             m_filter = FilterExpression::parse(m_filterText, m_defs);
@@ -276,15 +278,30 @@ DataSet::Slot DataSet::addSlot(std::int64_t id, const Cell* cells, NullMask null
     } else {
         // A new slot is appended as it is, without filling it first.
         slot = Slot(m_meta.size());
-        m_cells.insert(m_cells.end(), cells, cells + m_width);
+        std::array<std::byte, maxFields * sizeof(Cell)> record;
+        m_layout.pack(cells, record.data());
+        m_records.insert(m_records.end(), record.data(), record.data() + m_stride);
         m_meta.push_back(SlotMeta{id, m_nextSeq++, nulls});
         m_live.push_back(true);
         return slot;
     }
-    std::copy(cells, cells + m_width, cellsOf(slot));
+    m_layout.pack(cells, recordAt(slot));
     m_meta[slot] = SlotMeta{id, m_nextSeq++, nulls};
     m_live[slot] = true;
     return slot;
+}
+
+void DataSet::unpackInto(Slot slot, std::vector<Cell>& cells) const
+{
+    cells.resize(std::size_t(m_width));
+    m_layout.unpack(recordAt(slot), cells.data());
+}
+
+void DataSet::useLayout(const FieldDefs& defs)
+{
+    m_width = int(defs.size());
+    m_layout = RecordLayout(defs);
+    m_stride = m_layout.stride();
 }
 
 void DataSet::freeSlot(Slot slot)
@@ -362,7 +379,7 @@ void DataSet::edit()
         return;
     }
     const Slot slot = currentSlot();
-    m_buffer.cells.assign(cellsOf(slot), cellsOf(slot) + m_width);
+    unpackInto(slot, m_buffer.cells);
     m_buffer.nulls = m_meta[slot].nulls;
     m_state = State::Edit;
     m_modified = false;
@@ -389,7 +406,7 @@ void DataSet::post()
     const std::uint64_t from = m_viewVersion++;
     m_lastChange.hadBefore = !inserting; // a record being edited is the current one, in view
     if (!inserting) {
-        m_lastChange.before.cells.assign(cellsOf(self), cellsOf(self) + m_width);
+        unpackInto(self, m_lastChange.before.cells);
         m_lastChange.before.nulls = m_meta[self].nulls;
     }
 
@@ -409,7 +426,7 @@ void DataSet::post()
                                 m_filter.matches(m_buffer.cells.data(), m_buffer.nulls, m_pools));
         if (!samePlace)
             dropFromView(slot);
-        std::copy(m_buffer.cells.begin(), m_buffer.cells.end(), cellsOf(slot));
+        m_layout.pack(m_buffer.cells.data(), recordAt(slot));
         m_meta[slot].nulls = m_buffer.nulls;
         if (!samePlace)
             placeInView(slot);
@@ -429,7 +446,7 @@ void DataSet::post()
     m_lastChange.hasAfter =
         !m_filterOn || m_filter.matches(cellsOf(slot), m_meta[slot].nulls, m_pools);
     if (m_lastChange.hasAfter) {
-        m_lastChange.after.cells.assign(cellsOf(slot), cellsOf(slot) + m_width);
+        unpackInto(slot, m_lastChange.after.cells);
         m_lastChange.after.nulls = m_meta[slot].nulls;
     }
     m_lastChange.from = from;
@@ -462,7 +479,7 @@ void DataSet::remove()
     m_file.remove(m_meta[slot].id);
     const std::uint64_t from = m_viewVersion++;
     m_lastChange.hadBefore = true;
-    m_lastChange.before.cells.assign(cellsOf(slot), cellsOf(slot) + m_width);
+    unpackInto(slot, m_lastChange.before.cells);
     m_lastChange.before.nulls = m_meta[slot].nulls;
     m_lastChange.hasAfter = false;
     dropFromView(slot);

@@ -4,6 +4,7 @@
 #include "data/Field.h"
 #include "data/FieldDef.h"
 #include "data/FilterExpression.h"
+#include "data/RecordLayout.h"
 #include "data/StringPool.h"
 #include "data/TableFile.h"
 #include "platform/LargeBlocks.h"
@@ -201,11 +202,16 @@ signals:
 private:
     using Slot = std::uint32_t;
 
-    const Cell* cellsOf(Slot slot) const { return &m_cells[std::size_t(slot) * m_width]; }
-    Cell* cellsOf(Slot slot) { return &m_cells[std::size_t(slot) * m_width]; }
+    const std::byte* recordAt(Slot slot) const { return &m_records[std::size_t(slot) * m_stride]; }
+    std::byte* recordAt(Slot slot) { return &m_records[std::size_t(slot) * m_stride]; }
+    RecordView cellsOf(Slot slot) const { return {recordAt(slot), m_layout}; }
+    // The record in slot as cells.
+    void unpackInto(Slot slot, std::vector<Cell>& cells) const;
+    // The layout of records with these fields.
+    void useLayout(const FieldDefs& defs);
     // The value of a field of the current record (the one read in place, the one being
-    // edited, or the one at the cursor); nullptr when it is null or there is no record.
-    const Cell* currentValue(int field) const;
+    // edited, or the one at the cursor); none when it is null or there is no record.
+    std::optional<Cell> currentValue(int field) const;
     Slot currentSlot() const;
     const std::vector<Slot>& view() const { return m_filterOn ? m_filteredView : m_order; }
 
@@ -224,8 +230,8 @@ private:
     template <typename Use> decltype(auto) withSortNumbers(int f, Use use) const;
     // Calls out(i, number) with the sort number of field f for every slot of the order.
     template <typename Out> void forEachSortNumber(int f, Out out) const;
-    int compareField(int f, const Cell* a, NullMask an, const Cell* b, NullMask bn) const;
-    int compareKeys(const Cell* a, NullMask an, const Cell* b, NullMask bn) const;
+    int compareField(int f, RecordView a, NullMask an, RecordView b, NullMask bn) const;
+    int compareKeys(RecordView a, NullMask an, RecordView b, NullMask bn) const;
     bool lessInOrder(Slot a, Slot b) const;
     // The index's fields among defs; a name that is none of them is an error.
     std::vector<int> indexFieldsIn(const FieldDefs& defs) const;
@@ -252,8 +258,9 @@ private:
     State m_state = State::Inactive;
     TableFile m_file;
 
-    // Records: m_width cells per slot; the rest of each record (row id, sequence number, null
-    // fields) by slot, in one vector so that a large table fills one block; free slots reused.
+    // Records: one of m_layout's records per slot; the rest of each record (row id, sequence
+    // number, null fields) by slot, in one vector so that a large table fills one block; free slots
+    // reused.
     struct SlotMeta
     {
         std::int64_t id;
@@ -261,7 +268,9 @@ private:
         NullMask nulls;
     };
     int m_width = 0;
-    std::vector<Cell, LargeBlockAllocator<Cell>> m_cells;
+    RecordLayout m_layout;
+    std::size_t m_stride = 0; // m_layout's
+    std::vector<std::byte, LargeBlockAllocator<std::byte>> m_records;
     std::vector<SlotMeta, LargeBlockAllocator<SlotMeta>> m_meta;
     std::vector<bool> m_live;
     std::vector<Slot> m_free;
@@ -319,20 +328,19 @@ void DataSet::forEachNumbers(const std::array<int, N>& fields, Visit visit) cons
     // Records of a view are spread over memory as they were added; asking for the ones a
     // few rows ahead keeps the walk from waiting on each.
     constexpr std::size_t ahead = 8;
-    const auto [low, high] = std::minmax_element(at.begin(), at.end());
     for (std::size_t row = 0; row < rows.size(); ++row) {
 #if defined(__GNUC__) || defined(__clang__)
         if (row + ahead < rows.size()) {
-            const Cell* later = cellsOf(rows[row + ahead]);
-            __builtin_prefetch(later + *low);
-            __builtin_prefetch(later + *high);
+            const std::byte* later = recordAt(rows[row + ahead]);
+            __builtin_prefetch(later);
+            __builtin_prefetch(later + m_stride - 1);
         }
 #endif
         const Slot slot = rows[row];
-        const Cell* cells = cellsOf(slot);
+        const std::byte* record = recordAt(slot);
         const NullMask nulls = m_meta[slot].nulls;
         for (std::size_t i = 0; i < N; ++i) {
-            const Cell cell = cells[at[i]];
+            const Cell cell = m_layout.get(record, at[i]);
             const double number = kinds[i] == 1 ? cell.f : double(cell.i);
             const bool empty = kinds[i] == 0 || isNullIn(nulls, at[i]);
             values[i] = empty ? 0.0 : number;

@@ -20,7 +20,7 @@ using detail::splitNames;
 
 // ---- order and view ----------------------------------------------------------------------
 
-int DataSet::compareField(int f, const Cell* a, NullMask an, const Cell* b, NullMask bn) const
+int DataSet::compareField(int f, RecordView a, NullMask an, RecordView b, NullMask bn) const
 {
     const bool aNull = isNullIn(an, f), bNull = isNullIn(bn, f);
     if (aNull || bNull)
@@ -36,7 +36,7 @@ int DataSet::compareField(int f, const Cell* a, NullMask an, const Cell* b, Null
     }
 }
 
-int DataSet::compareKeys(const Cell* a, NullMask an, const Cell* b, NullMask bn) const
+int DataSet::compareKeys(RecordView a, NullMask an, RecordView b, NullMask bn) const
 {
     for (int f : m_indexFields) {
         if (const int c = compareField(f, a, an, b, bn); c != 0)
@@ -345,7 +345,7 @@ bool DataSet::locate(const QString& fieldNames, const QStringList& values, Locat
     const Qt::CaseSensitivity cs =
         options.testFlag(CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const auto matches = [&](Slot s) {
-        const Cell* cells = cellsOf(s);
+        const RecordView cells = cellsOf(s);
         for (const Key& key : keys) {
             const bool null = isNullIn(m_meta[s].nulls, key.field);
             if (key.null || null) {
@@ -416,7 +416,7 @@ void DataSet::findNearest(const QStringList& values)
     }
     // before(s): the record's key is less than the given one.
     const auto before = [&](Slot s) {
-        const Cell* cells = cellsOf(s);
+        const RecordView cells = cellsOf(s);
         for (int i = 0; i < count; ++i) {
             const int f = m_indexFields[std::size_t(i)];
             if (isNullIn(m_meta[s].nulls, f))

@@ -41,37 +41,30 @@ DataSet::Slot DataSet::currentSlot() const
     return view()[std::size_t(m_cursor)];
 }
 
-const Cell* DataSet::currentValue(int field) const
+std::optional<Cell> DataSet::currentValue(int field) const
 {
     // One look at where the current record is: a stored record read in place, the record
     // being edited, or none.
     requireActive();
-    const Cell* cells;
-    NullMask nulls;
-    if (m_peek) {
-        cells = cellsOf(*m_peek);
-        nulls = m_meta[*m_peek].nulls;
-    } else if (isEditing()) {
-        cells = m_buffer.cells.data();
-        nulls = m_buffer.nulls;
-    } else if (m_cursor >= 0) {
-        const Slot slot = currentSlot();
-        cells = cellsOf(slot);
-        nulls = m_meta[slot].nulls;
-    } else {
-        return nullptr;
-    }
-    return isNullIn(nulls, field) ? nullptr : cells + field;
+    std::optional<Slot> slot = m_peek;
+    if (!slot && isEditing())
+        return isNullIn(m_buffer.nulls, field) ? std::nullopt
+                                               : std::optional(m_buffer.cells[std::size_t(field)]);
+    if (!slot && m_cursor >= 0)
+        slot = currentSlot();
+    if (!slot || isNullIn(m_meta[*slot].nulls, field))
+        return std::nullopt;
+    return m_layout.get(recordAt(*slot), field);
 }
 
 bool DataSet::isNull(int field) const
 {
-    return currentValue(field) == nullptr;
+    return !currentValue(field);
 }
 
 QVariant DataSet::value(int field) const
 {
-    const Cell* value = currentValue(field);
+    const std::optional<Cell> value = currentValue(field);
     if (!value)
         return {};
     const Cell& cell = *value;
@@ -95,7 +88,7 @@ QVariant DataSet::value(int field) const
 
 QString DataSet::text(int field) const
 {
-    const Cell* value = currentValue(field);
+    const std::optional<Cell> value = currentValue(field);
     if (!value)
         return {};
     const Cell& cell = *value;
@@ -119,7 +112,7 @@ QString DataSet::text(int field) const
 
 double DataSet::number(int field) const
 {
-    const Cell* value = currentValue(field);
+    const std::optional<Cell> value = currentValue(field);
     if (!value)
         return 0.0;
     return m_defs[field].type == FieldType::Float ? value->f : double(value->i);
@@ -135,7 +128,7 @@ std::optional<double> DataSet::numberAt(int row, int field) const
     const Slot slot = v[std::size_t(row)];
     if (isNullIn(m_meta[slot].nulls, field))
         return std::nullopt;
-    const Cell& cell = cellsOf(slot)[field];
+    const Cell cell = cellsOf(slot)[field];
     switch (m_defs[field].type) {
     case FieldType::Float:
         return cell.f;
@@ -157,7 +150,7 @@ double DataSet::numberIn(const RecordBuffer& record, int field) const
 
 std::int64_t DataSet::whole(int field) const
 {
-    const Cell* value = currentValue(field);
+    const std::optional<Cell> value = currentValue(field);
     if (!value)
         return 0;
     return m_defs[field].type == FieldType::Float ? std::int64_t(std::llround(value->f)) : value->i;
@@ -165,7 +158,7 @@ std::int64_t DataSet::whole(int field) const
 
 QDate DataSet::date(int field) const
 {
-    const Cell* value = currentValue(field);
+    const std::optional<Cell> value = currentValue(field);
     if (!value || m_defs[field].type != FieldType::Date)
         return {};
     return QDate::fromJulianDay(value->i);
@@ -173,7 +166,7 @@ QDate DataSet::date(int field) const
 
 QTime DataSet::time(int field) const
 {
-    const Cell* value = currentValue(field);
+    const std::optional<Cell> value = currentValue(field);
     if (!value || m_defs[field].type != FieldType::Time)
         return {};
     const std::int64_t minutes = value->i;
@@ -242,8 +235,9 @@ std::int64_t DataSet::parseWhole(int field, const QString& text) const
     const FieldDef& def = m_defs[field];
     switch (def.type) {
     case FieldType::Date: {
+        // The file keeps four-digit years, as every other way of setting a date does.
         const auto date = fmt::parseDate(text);
-        if (!date)
+        if (!date || date->year() < 1 || date->year() > 9999)
             throw StoreError(u"\u201E%1\u201C není platné datum (pole %2)."_s.arg(text, def.name));
         return date->toJulianDay();
     }

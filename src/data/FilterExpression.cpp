@@ -250,7 +250,7 @@ bool FilterExpression::holds(const Condition& c, const Cell& cell, const StringP
     return false;
 }
 
-bool FilterExpression::matches(const Cell* cells, NullMask nulls,
+bool FilterExpression::matches(RecordView record, NullMask nulls,
                                const std::vector<StringPool>& pools) const
 {
     for (const Condition& c : m_conditions) {
@@ -263,7 +263,7 @@ bool FilterExpression::matches(const Cell* cells, NullMask nulls,
                 return false;
             continue;
         }
-        if (!holds(c, cells[c.field], pools[std::size_t(c.field)]))
+        if (!holds(c, record[c.field], pools[std::size_t(c.field)]))
             return false;
     }
     return true;

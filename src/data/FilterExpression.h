@@ -2,6 +2,7 @@
 
 #include "data/Cell.h"
 #include "data/FieldDef.h"
+#include "data/RecordLayout.h"
 #include "data/StringPool.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ public:
     bool isEmpty() const { return m_conditions.empty(); }
     const std::vector<Condition>& conditions() const { return m_conditions; }
 
-    bool matches(const Cell* cells, NullMask nulls, const std::vector<StringPool>& pools) const;
+    bool matches(RecordView record, NullMask nulls, const std::vector<StringPool>& pools) const;
 
     // Whether one condition holds for a value that is not null.
     static bool holds(const Condition& c, const Cell& cell, const StringPool& pool);

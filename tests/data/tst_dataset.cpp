@@ -233,6 +233,9 @@ private slots:
             << u"Narozen"_s << u"01.05.49"_s << true << u"01.05.2049"_s;
         QTest::newRow("date 1950") << u"Narozen"_s << u"01.05.50"_s << true << u"01.05.1950"_s;
         QTest::newRow("date not a day") << u"Narozen"_s << u"31.02.2000"_s << false << u""_s;
+        QTest::newRow("last date") << u"Narozen"_s << u"31.12.9999"_s << true << u"31.12.9999"_s;
+        QTest::newRow("date of a five-digit year")
+            << u"Narozen"_s << u"01.01.10000"_s << false << u""_s;
         QTest::newRow("date garbage") << u"Narozen"_s << u"zítra"_s << false << u""_s;
         QTest::newRow("date empty mask") << u"Narozen"_s << u"  .  .  "_s << false << u""_s;
         QTest::newRow("date blank is null") << u"Narozen"_s << u"   "_s << true << u""_s;
@@ -259,6 +262,13 @@ private slots:
             QVERIFY2(!accepted, qPrintable(error.text()));
             QVERIFY(error.text().contains(ds->field(field).name()));
         }
+        QCOMPARE(ds->field(field).asString(), stored);
+        QCOMPARE(ds->field(field).isNull(), stored.isEmpty());
+        // Stored, and read back from the file.
+        ds->post();
+        QCOMPARE(ds->field(field).asString(), stored);
+        ds->close();
+        ds->open();
         QCOMPARE(ds->field(field).asString(), stored);
         QCOMPARE(ds->field(field).isNull(), stored.isEmpty());
     }
