@@ -176,7 +176,8 @@ public:
     // numberAt reads them but with 0 for a null (or for a field that is not a number),
     // without moving the cursor and without any signal: visit(row, values) gets the 0-based
     // position in the view and a std::array<double, N>. Sums over a whole view read it this
-    // way, at the cost of one walk over the records and no branch per value.
+    // way, at the cost of one walk over the records; nothing is decided per value but how
+    // wide the field is, the same on every record.
     template <std::size_t N, typename Visit>
     void forEachNumbers(const std::array<int, N>& fields, Visit visit) const;
     // A number of a record from lastChange(): 0 when null; whether it is null in isNull.
