@@ -54,30 +54,6 @@ public:
         return cell;
     }
 
-    void set(std::byte* record, int field, Cell cell) const
-    {
-        const Place place = m_places[std::size_t(field)];
-        std::byte* at = record + place.offset;
-        switch (place.kind) {
-        case Kind::Wide:
-            std::memcpy(at, &cell, sizeof cell);
-            break;
-        case Kind::Signed32: {
-            const auto value = std::int32_t(cell.i);
-            std::memcpy(at, &value, sizeof value);
-            break;
-        }
-        case Kind::Unsigned32: {
-            const auto value = std::uint32_t(cell.i);
-            std::memcpy(at, &value, sizeof value);
-            break;
-        }
-        case Kind::Flag:
-            *at = std::byte(cell.i != 0);
-            break;
-        }
-    }
-
     void pack(const Cell* cells, std::byte* record) const;
     void unpack(const std::byte* record, Cell* cells) const;
 

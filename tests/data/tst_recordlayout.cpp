@@ -89,15 +89,15 @@ private slots:
         QFETCH(qint64, back);
         const FieldDefs defs = everyType();
         const RecordLayout layout(defs);
-        // Two records side by side: writing one field touches nothing else of either.
+        // Two records side by side, so that a value written past its place shows in the other.
         std::vector<std::byte> records(2 * layout.stride(), std::byte{0x5a});
         std::vector<Cell> cells(std::size_t(defs.size()), whole(0));
         for (int f = 0; f < int(defs.size()); ++f)
             cells[std::size_t(f)] = whole(f + 1);
         cells[std::size_t(field)] = whole(bits);
-        layout.pack(cells.data(), records.data());
+        // The second first, so that the first, packed after it, would spill into it.
         layout.pack(cells.data(), records.data() + layout.stride());
-        layout.set(records.data(), field, whole(bits));
+        layout.pack(cells.data(), records.data());
 
         std::vector<Cell> out(cells.size(), whole(-1));
         for (int r = 0; r < 2; ++r) {
