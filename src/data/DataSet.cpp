@@ -159,7 +159,7 @@ void DataSet::open()
                         m_pools[std::size_t(f)].rankWhileFilling();
                 }
                 useLayout(defs);
-                m_records.reserve(rows * m_stride);
+                m_records.reserve(rows * m_layout.stride());
                 m_meta.reserve(rows);
                 m_live.reserve(rows);
             });
@@ -280,7 +280,7 @@ DataSet::Slot DataSet::addSlot(std::int64_t id, const Cell* cells, NullMask null
         slot = Slot(m_meta.size());
         std::array<std::byte, maxFields * sizeof(Cell)> record;
         m_layout.pack(cells, record.data());
-        m_records.insert(m_records.end(), record.data(), record.data() + m_stride);
+        m_records.insert(m_records.end(), record.data(), record.data() + m_layout.stride());
         m_meta.push_back(SlotMeta{id, m_nextSeq++, nulls});
         m_live.push_back(true);
         return slot;
@@ -301,7 +301,6 @@ void DataSet::useLayout(const FieldDefs& defs)
 {
     m_width = int(defs.size());
     m_layout = RecordLayout(defs);
-    m_stride = m_layout.stride();
 }
 
 void DataSet::freeSlot(Slot slot)

@@ -203,8 +203,11 @@ signals:
 private:
     using Slot = std::uint32_t;
 
-    const std::byte* recordAt(Slot slot) const { return &m_records[std::size_t(slot) * m_stride]; }
-    std::byte* recordAt(Slot slot) { return &m_records[std::size_t(slot) * m_stride]; }
+    const std::byte* recordAt(Slot slot) const
+    {
+        return &m_records[std::size_t(slot) * m_layout.stride()];
+    }
+    std::byte* recordAt(Slot slot) { return &m_records[std::size_t(slot) * m_layout.stride()]; }
     RecordView cellsOf(Slot slot) const { return {recordAt(slot), m_layout}; }
     // The record in slot as cells.
     void unpackInto(Slot slot, std::vector<Cell>& cells) const;
@@ -260,8 +263,8 @@ private:
     TableFile m_file;
 
     // Records: one of m_layout's records per slot; the rest of each record (row id, sequence
-    // number, null fields) by slot, in one vector so that a large table fills one block; free slots
-    // reused.
+    // number, null fields) by slot, in one vector so that a large table fills one block. Free
+    // slots are reused.
     struct SlotMeta
     {
         std::int64_t id;
@@ -270,7 +273,6 @@ private:
     };
     int m_width = 0;
     RecordLayout m_layout;
-    std::size_t m_stride = 0; // m_layout's
     std::vector<std::byte, LargeBlockAllocator<std::byte>> m_records;
     std::vector<SlotMeta, LargeBlockAllocator<SlotMeta>> m_meta;
     std::vector<bool> m_live;
@@ -334,7 +336,7 @@ void DataSet::forEachNumbers(const std::array<int, N>& fields, Visit visit) cons
         if (row + ahead < rows.size()) {
             const std::byte* later = recordAt(rows[row + ahead]);
             __builtin_prefetch(later);
-            __builtin_prefetch(later + m_stride - 1);
+            __builtin_prefetch(later + m_layout.stride() - 1);
         }
 #endif
         const Slot slot = rows[row];
