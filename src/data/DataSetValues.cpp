@@ -4,6 +4,7 @@
 
 #include "data/DataSetDetail.h"
 #include "data/StoreError.h"
+#include "data/StoredDateTime.h"
 #include "platform/CzFormat.h"
 
 #include <cmath>
@@ -235,9 +236,8 @@ std::int64_t DataSet::parseWhole(int field, const QString& text) const
     const FieldDef& def = m_defs[field];
     switch (def.type) {
     case FieldType::Date: {
-        // The file keeps four-digit years, as every other way of setting a date does.
         const auto date = fmt::parseDate(text);
-        if (!date || date->year() < 1 || date->year() > 9999)
+        if (!date || !stored::holdsDate(*date))
             throw StoreError(u"\u201E%1\u201C není platné datum (pole %2)."_s.arg(text, def.name));
         return date->toJulianDay();
     }
@@ -345,7 +345,7 @@ void DataSet::setValue(int field, const QVariant& value)
         break;
     case FieldType::Date: {
         const QDate date = value.toDate();
-        if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        if (!stored::holdsDate(date))
             throw StoreError(u"Hodnota pole %1 není platné datum."_s.arg(def.name));
         cell.i = date.toJulianDay();
         break;

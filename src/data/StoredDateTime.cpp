@@ -1,7 +1,5 @@
 #include "data/StoredDateTime.h"
 
-#include <QDate>
-
 namespace trasovnik::stored {
 
 namespace {
