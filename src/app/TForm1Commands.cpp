@@ -11,6 +11,7 @@
 #include "entry/TOptions.h"
 #include "entry/TripDefaults.h"
 #include "platform/Clock.h"
+#include "platform/DeleteQuestion.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
@@ -203,7 +204,7 @@ void TForm1::gridDeleteKey()
     const DataSet& tab = m_data.Tab;
     if (!tab.isActive() || (tab.isEmpty() && tab.state() != DataSet::State::Insert))
         return;
-    if (m_prompts.confirmOkCancel(u"Delete record?"_s))
+    if (m_prompts.confirmOkCancel(deleteRecordQuestion()))
         deleteCurrentTrip();
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 #include "data/StoreError.h"
+#include "platform/DeleteQuestion.h"
 #include "platform/Prompts.h"
 #include "tables/EditGrid.h"
 #include "tables/EditGridModel.h"
@@ -99,7 +100,7 @@ TCasteJizdy::TCasteJizdy(DataSet& used, DataSet& tab, Prompts& prompts, QWidget*
     connect(RxDBGrid1, &QAbstractItemView::doubleClicked, this, &TCasteJizdy::Button1Click);
     connect(RxDBGrid1, &EditGrid::enterPressed, this, &TCasteJizdy::Button1Click);
     connect(RxDBGrid1, &EditGrid::deleteRequested, this, [this] {
-        if (!m_prompts.confirmOkCancel(u"Delete record?"_s))
+        if (!m_prompts.confirmOkCancel(deleteRecordQuestion()))
             return;
         try {
             m_used.remove();

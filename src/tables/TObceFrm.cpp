@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 #include "data/StoreError.h"
+#include "platform/DeleteQuestion.h"
 #include "platform/Prompts.h"
 #include "tables/EditGrid.h"
 #include "tables/EditGridModel.h"
@@ -70,7 +71,7 @@ TObceFrm::TObceFrm(DataSet& mesta, Prompts& prompts, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TObceFrm::Button1Click);
     connect(DBGrid1, &EditGrid::enterPressed, this, &TObceFrm::Button1Click);
     connect(DBGrid1, &EditGrid::deleteRequested, this, [this] {
-        if (!m_prompts.confirmOkCancel(u"Delete record?"_s))
+        if (!m_prompts.confirmOkCancel(deleteRecordQuestion()))
             return;
         try {
             m_mesta.remove();

@@ -1,6 +1,7 @@
 #include "tables/TRateTable.h"
 
 #include "data/StoreError.h"
+#include "platform/DeleteQuestion.h"
 #include "platform/Prompts.h"
 #include "tables/EditGrid.h"
 #include "widgets/Named.h"
@@ -64,7 +65,7 @@ TRateTable::TRateTable(DataSet& table, Prompts& prompts, RateTableSetup setup, Q
     connect(Button3, &QPushButton::clicked, this, &TRateTable::Button3Click);
     connect(DBGrid1, &EditGrid::enterPressed, this, &TRateTable::Button1Click);
     connect(DBGrid1, &EditGrid::deleteRequested, this, [this] {
-        if (m_prompts.confirmOkCancel(u"Delete record?"_s)) {
+        if (m_prompts.confirmOkCancel(deleteRecordQuestion())) {
             try {
                 m_editor.table().remove();
             } catch (const StoreError& error) {

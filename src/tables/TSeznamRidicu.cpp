@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 #include "data/StoreError.h"
+#include "platform/DeleteQuestion.h"
 #include "platform/Prompts.h"
 #include "tables/EditGrid.h"
 #include "tables/EditGridModel.h"
@@ -41,7 +42,7 @@ TSeznamRidicu::TSeznamRidicu(DataSet& ridici, Prompts& prompts, QWidget* parent)
     m_navigator->setDataSet(&ridici);
     m_navigator->setVisibleButtons(DBNavigator::Prior | DBNavigator::Next | DBNavigator::Insert |
                                    DBNavigator::Delete);
-    m_navigator->setConfirmDelete([this] { return m_prompts.confirm(u"Delete record?"_s); });
+    m_navigator->setConfirmDelete([this] { return m_prompts.confirm(deleteRecordQuestion()); });
     connect(m_navigator, &DBNavigator::storeError, this, &TSeznamRidicu::showError);
 
     auto* form = new QFormLayout;

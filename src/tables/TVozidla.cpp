@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "data/StoreError.h"
+#include "platform/DeleteQuestion.h"
 #include "platform/Prompts.h"
 #include "tables/ChoiceBox.h"
 #include "tables/TCarList.h"
@@ -171,7 +172,7 @@ TVozidla::TVozidla(DataModule& data, Prompts& prompts, QWidget* parent)
     insert->setVisibleButtons(DBNavigator::Insert);
     auto* remove = named<DBNavigator>(u"navigatorDelete"_s, this);
     remove->setVisibleButtons(DBNavigator::Delete);
-    remove->setConfirmDelete([this] { return m_prompts.confirm(u"Delete record?"_s); });
+    remove->setConfirmDelete([this] { return m_prompts.confirm(deleteRecordQuestion()); });
     auto* navigators = new QVBoxLayout;
     for (DBNavigator* navigator : {previousNext, insert, remove}) {
         navigator->setDataSet(cars);

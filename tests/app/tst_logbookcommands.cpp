@@ -481,7 +481,7 @@ void TestLogbookCommands::ctrlDeleteInGrid()
     QTest::keyClick(m_f->form->grid(), Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(tab.recordCount(), 0);
     QCOMPARE(m_f->prompts.texts(Kind::ConfirmOkCancel),
-             (QStringList{u"Delete record?"_s, u"Delete record?"_s}));
+             (QStringList{u"Smazat záznam?"_s, u"Smazat záznam?"_s}));
     // Delete alone does nothing.
     addTrip(tab, QDate(1999, 5, 3), u"Praha-Brno"_s);
     QTest::keyClick(m_f->form->grid(), Qt::Key_Delete);

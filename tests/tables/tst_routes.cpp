@@ -810,7 +810,7 @@ private slots:
     {
         RouteFixture f;
         TObceFrm dialog(f.data.Mesta, f.prompts);
-        f.prompts.answer(false); // Ctrl+Del: "Delete record?" answered no
+        f.prompts.answer(false); // Ctrl+Del: "Smazat záznam?" answered no
         ModalDrive drive([&](QWidget* shown) {
             activate(shown);
             auto* grid = child<EditGrid>(dialog, u"DBGrid1"_s);
@@ -825,7 +825,7 @@ private slots:
         });
         dialog.exec();
         VERIFY_MODAL_DRIVEN(drive);
-        QCOMPARE(f.prompts.texts(Kind::ConfirmOkCancel), QStringList{u"Delete record?"_s});
+        QCOMPARE(f.prompts.texts(Kind::ConfirmOkCancel), QStringList{u"Smazat záznam?"_s});
         QCOMPARE(f.messages(), QStringList());
         f.reopen(f.data.Mesta);
         QCOMPARE(Fixture::column(f.data.Mesta, u"Mesto"_s), RouteFixture::defaultTowns()
@@ -890,7 +890,7 @@ private slots:
         MonthCalendar* cal = dialog.calendar();
         ModalDrive drive([&](QWidget* shown) {
             activate(shown);
-            QCOMPARE(dialog.windowTitle(), u"Kalendar"_s);
+            QCOMPARE(dialog.windowTitle(), u"Kalendář"_s);
             QCOMPARE(cal->firstMonth(), QDate(2026, 12, 1));
             QCOMPARE(cal->selectedDate(), QDate(2026, 12, 12));
             QVERIFY(cal->monthCount() >= 2);
