@@ -46,7 +46,7 @@ TDelFromTo::TDelFromTo(DataSet& tab, Prompts& prompts, QWidget* parent)
 
 void TDelFromTo::Button1Click()
 {
-    if (!m_prompts.question(u"Opravdu chete vymazat tyto položky ?"_s)) {
+    if (!m_prompts.question(u"Opravdu chcete vymazat tyto položky ?"_s)) {
         reject();
         return;
     }

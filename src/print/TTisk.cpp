@@ -95,7 +95,7 @@ TTisk::TTisk(DataModule& data, Prompts& prompts, const QString& startUpDirectory
     // Every page's tab is visible at once; the dialog is as wide as they need.
     PageControl1->tabBar()->setUsesScrollButtons(false);
 
-    auto* setup = named<QPushButton>(u"Button4"_s, u"Nastevní tiskárny"_s);
+    auto* setup = named<QPushButton>(u"Button4"_s, u"Nastavení tiskárny"_s);
     auto* close = named<QPushButton>(u"Button5"_s, u"Konec"_s);
     setup->setAutoDefault(false);
     close->setAutoDefault(false);

@@ -13,8 +13,8 @@ QDate dateAfterClosing(bool picked, QDate selected, QDate remembered)
 
 QString weekdayHeading(Qt::DayOfWeek day)
 {
-    static const QString headings[] = {u"Mo"_s, u"Tu"_s, u"We"_s, u"Th"_s,
-                                       u"Fr"_s, u"Sa"_s, u"Su"_s};
+    static const QString headings[] = {u"Po"_s, u"Út"_s, u"St"_s, u"Čt"_s,
+                                       u"Pá"_s, u"So"_s, u"Ne"_s};
     return headings[static_cast<int>(day) - 1];
 }
 

@@ -22,7 +22,7 @@ TKalendar::TKalendar(QWidget* parent)
       Button1(named<QPushButton>(u"Button1"_s, u"Za&vřít"_s, this))
 {
     setObjectName(u"TKalendar"_s);
-    setWindowTitle(u"Kalendar"_s);
+    setWindowTitle(u"Kalendář"_s);
     setModal(true);
 
     m_previous->setArrowType(Qt::LeftArrow);

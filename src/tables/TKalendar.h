@@ -10,7 +10,7 @@ namespace trasovnik {
 
 class MonthCalendar;
 
-// "Kalendar": a calendar for looking dates up, as many whole months as fit the window, with
+// "Kalendář": a calendar for looking dates up, as many whole months as fit the window, with
 // or without week numbers. It reads and writes nothing; it opens on the current month the
 // first time and keeps its month and its week numbers for the run.
 class TKalendar : public QDialog

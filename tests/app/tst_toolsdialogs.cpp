@@ -419,7 +419,7 @@ private slots:
         action(u"deleteRange"_s)->trigger();
         VERIFY_MODAL_DRIVEN(drive);
         QCOMPARE(m_f->prompts.texts(Kind::Question),
-                 QStringList(u"Opravdu chete vymazat tyto položky ?"_s));
+                 QStringList(u"Opravdu chcete vymazat tyto položky ?"_s));
         QCOMPARE(m_f->prompts.texts(Kind::PlainMessage),
                  yes ? QStringList(u"Položky byly odstraněny."_s) : QStringList());
         QVERIFY(!tab().isFiltered());

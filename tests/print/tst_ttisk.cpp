@@ -91,7 +91,7 @@ private slots:
              {u"Button2"_s, u"Button12"_s, u"Button6"_s, u"Button8"_s, u"Button10"_s})
             QCOMPARE(get<QPushButton>(dialog, name)->text(), u"Náhled"_s);
         QCOMPARE(get<QPushButton>(dialog, u"pdfLogbook"_s)->text(), u"Uložit PDF..."_s);
-        QCOMPARE(get<QPushButton>(dialog, u"Button4"_s)->text(), u"Nastevní tiskárny"_s);
+        QCOMPARE(get<QPushButton>(dialog, u"Button4"_s)->text(), u"Nastavení tiskárny"_s);
         QCOMPARE(get<QPushButton>(dialog, u"Button5"_s)->text(), u"Konec"_s);
         QVERIFY(get<QPushButton>(dialog, u"Button3"_s)->isDefault());
         pages->setCurrentIndex(2);

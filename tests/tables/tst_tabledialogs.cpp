@@ -138,7 +138,7 @@ private slots:
 
     void weekdayHeadings()
     {
-        const QStringList expected{u"Mo"_s, u"Tu"_s, u"We"_s, u"Th"_s, u"Fr"_s, u"Sa"_s, u"Su"_s};
+        const QStringList expected{u"Po"_s, u"Út"_s, u"St"_s, u"Čt"_s, u"Pá"_s, u"So"_s, u"Ne"_s};
         for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
             QCOMPARE(weekdayHeading(static_cast<Qt::DayOfWeek>(day)), expected.at(day - 1));
     }
@@ -345,7 +345,7 @@ private slots:
             headings << delegate->displayText(view->model()->index(0, column).data(),
                                               calendar->locale());
         QCOMPARE(headings,
-                 (QStringList{u"Mo"_s, u"Tu"_s, u"We"_s, u"Th"_s, u"Fr"_s, u"Sa"_s, u"Su"_s}));
+                 (QStringList{u"Po"_s, u"Út"_s, u"St"_s, u"Čt"_s, u"Pá"_s, u"So"_s, u"Ne"_s}));
     }
 
     void dateOpening()
