@@ -199,8 +199,7 @@ void BM_Odometer(benchmark::State& state)
         trasovnik::OdometerRun run(tab, prompts, [](const QString&) { return true; });
         double start = 10000.0;
         for (auto _ : state) {
-            run.run(
-                {vehicles.first(), trasovnik::OdometerRun::Direction::Forward, start, false, {}});
+            run.run({vehicles.first(), trasovnik::OdometerRun::Direction::Forward, start, {}});
             start += 1.0; // every reading changes in the next run
         }
         state.SetItemsProcessed(state.iterations() * n);
@@ -222,7 +221,7 @@ void BM_RangeDelete(benchmark::State& state)
             addTrips(tab, n, QDate(2030, 1, 1), 365, false, rng);
             state.ResumeTiming();
             const int deleted =
-                trasovnik::deleteTripsBetween(tab, u"01.01.2030"_s, u"31.12.2030"_s);
+                trasovnik::deleteTripsBetween(tab, QDate(2030, 1, 1), QDate(2030, 12, 31));
             if (deleted != n)
                 state.SkipWithError("the range held another number of trips");
         }

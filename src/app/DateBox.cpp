@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 #include "platform/CzFormat.h"
+#include "platform/Prompts.h"
+#include "widgets/TextWidths.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -17,9 +19,10 @@ DateBox::DateBox(QWidget* parent)
     : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this))
 {
     m_edit->setObjectName(u"edit"_s);
-    m_edit->setMaxLength(10);
-    // Wide enough for "00.00.0000" and a little room.
-    m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(u"00.00.00000"_s) + 12);
+    // Digits only; a typed full stop moves past the next one of the mask, so "1.5.1999" can be
+    // typed as it is written.
+    m_edit->setInputMask(u"99.99.9999; "_s);
+    fitToMask(*m_edit);
     m_button->setObjectName(u"dropDown"_s);
     m_button->setArrowType(Qt::DownArrow);
     m_button->setFocusPolicy(Qt::NoFocus);
@@ -48,6 +51,27 @@ void DateBox::setDate(QDate date)
     m_edit->setText(date.isValid() ? fmt::formatDateEdit(date) : QString());
 }
 
+std::optional<QDate> DateBox::date() const
+{
+    return fmt::parseDate(m_edit->text());
+}
+
+std::optional<QDate> DateBox::takeDate(Prompts& prompts)
+{
+    const std::optional<QDate> typed = date();
+    if (!typed) {
+        prompts.plainMessage(invalidDateText());
+        m_edit->setFocus();
+        m_edit->selectAll();
+    }
+    return typed;
+}
+
+QString DateBox::invalidDateText()
+{
+    return u"Zadejte platné datum."_s;
+}
+
 void DateBox::dropDown()
 {
     auto* calendar = new QCalendarWidget(this);
@@ -61,7 +85,7 @@ void DateBox::dropDown()
     weekend.setForeground(Qt::red);
     calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
     calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
-    const std::optional<QDate> shown = fmt::parseDate(m_edit->text());
+    const std::optional<QDate> shown = date();
     calendar->setSelectedDate(shown ? *shown : Clock::today());
     connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](QDate date) {
         setDate(date);

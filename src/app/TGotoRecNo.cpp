@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/RangeDelete.h"
 #include "widgets/Named.h"
+#include "widgets/TextWidths.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +45,8 @@ TGotoRecNo::TGotoRecNo(DataSet& tab, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(m_close, 0, Qt::AlignRight);
+    // The whole title shows beside the title bar's buttons.
+    setMinimumWidth(std::max(titleBarWidth(*this), minimumSizeHint().width()));
 
     connect(Spin, &QSpinBox::valueChanged, this, &TGotoRecNo::SpinChange);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);

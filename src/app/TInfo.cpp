@@ -23,10 +23,10 @@ namespace trasovnik {
 
 namespace {
 
-const QStringList columns = {u"Období"_s,          u"Počet jízd"_s, u"Ujeto služebně"_s,
-                             u"Ujeto soukr."_s,    u"Ujeto km"_s,   u"Jízdné"_s,
-                             u"Ostatní výdaje"_s,  u"Celkem Kč"_s,  u"S přívěsem"_s,
-                             u"Počet nákupů PHM"_s};
+const QStringList columns = {u"Období"_s,          u"Počet jízd"_s,     u"Služebních jízd"_s,
+                             u"Soukromých jízd"_s, u"Ujeto služebně"_s, u"Ujeto soukr."_s,
+                             u"Ujeto km"_s,        u"Jízdné"_s,         u"Ostatní výdaje"_s,
+                             u"Celkem Kč"_s,       u"S přívěsem"_s,     u"Počet nákupů PHM"_s};
 
 const QStringList periods = {u"Leden"_s,  u"Únor"_s,         u"Březen"_s,   u"Duben"_s,
                              u"Květen"_s, u"Červen"_s,       u"Červenec"_s, u"Srpen"_s,
@@ -149,7 +149,7 @@ void TInfo::Button1Click()
 {
     const std::optional<int> year = years::parse(Rok->currentText());
     if (!year) {
-        m_prompts.plainMessage(u"Nepřístupná hodnota (ROK) !"_s);
+        m_prompts.plainMessage(years::refusal());
         Rok->setFocus();
         return;
     }

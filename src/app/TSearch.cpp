@@ -7,6 +7,7 @@
 #include "platform/CzFormat.h"
 #include "platform/Prompts.h"
 #include "widgets/Named.h"
+#include "widgets/TextWidths.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -18,27 +19,29 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace trasovnik {
 
 namespace {
 
+// Each with an Alt letter of its own.
 const QString captions[search::choiceCount] = {
-    u"Trasa"_s,  u"Datum"_s,         u"Účel"_s,     u"Soukromé jízdy"_s, u"Sazba"_s,
-    u"Jízdné"_s, u"Ostatní"_s,       u"Poznámka"_s, u"Celkem Kč"_s,      u"Jízdy s přívěsem"_s,
-    u"Řidič"_s,  u"Vozidlo (SPZ)"_s,
+    u"&Trasa"_s,  u"&Datum"_s,         u"Úč&el"_s,     u"S&oukromé jízdy"_s, u"S&azba"_s,
+    u"&Jízdné"_s, u"Ostat&ní"_s,       u"&Poznámka"_s, u"&Celkem Kč"_s,      u"Jízdy s pří&věsem"_s,
+    u"Řid&ič"_s,  u"Vozidlo (&SPZ)"_s,
 };
 
 } // namespace
 
 QComboBox* TSearch::operatorList(const QString& name)
 {
+    // A choice only: a typed operator would go into the filter as it stands.
     auto* list = named<QComboBox>(name, this);
-    list->setEditable(true);
     list->addItems({u"="_s, u"<"_s, u">"_s, u">="_s, u"<="_s});
     list->setCurrentIndex(0);
-    list->setInsertPolicy(QComboBox::NoInsert);
     list->setMinimumContentsLength(3);
     connect(list, &QComboBox::currentTextChanged, this, &TSearch::FiltrUpdate);
     return list;
@@ -49,8 +52,8 @@ TSearch::TSearch(DataSet& tab, Prompts& prompts, Indication indication, QWidget*
       m_prompts(prompts), m_indication(std::move(indication)),
       Label6(named<QLabel>(u"Label6"_s, this)),
       Button1(named<QPushButton>(u"Button1"_s, u"OK"_s, this)),
-      Button2(named<QPushButton>(u"Button2"_s, u"Zpět"_s, this)),
-      m_also(named<QPushButton>(u"also"_s, u"A zároveň -->"_s, this))
+      Button2(named<QPushButton>(u"Button2"_s, u"&Zpět"_s, this)),
+      m_also(named<QPushButton>(u"also"_s, u"A zá&roveň -->"_s, this))
 {
     setObjectName(u"TSearch"_s);
     setWindowTitle(u" Filtr / Vyhledávání"_s);
@@ -132,6 +135,8 @@ TSearch::TSearch(DataSet& tab, Prompts& prompts, Indication indication, QWidget*
     layout->addLayout(grid);
     layout->addLayout(filterRow);
     layout->addLayout(buttons);
+    // The whole title shows beside the title bar's buttons.
+    setMinimumWidth(std::max(titleBarWidth(*this), minimumSizeHint().width()));
 
     connect(Button1, &QPushButton::clicked, this, &TSearch::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TSearch::Button2Click);
@@ -147,8 +152,11 @@ QString TSearch::expression(int index) const
     switch (search::choices[index].kind) {
     case search::Kind::Text:
         return search::textCondition(field, choice.text->text());
-    case search::Kind::Date:
-        return search::dateCondition(choice.op->currentText(), choice.date->text());
+    case search::Kind::Date: {
+        // Only a real date makes a condition; until then there is none to show.
+        const std::optional<QDate> date = choice.date->date();
+        return date ? search::dateCondition(choice.op->currentText(), *date) : QString();
+    }
     case search::Kind::Number: {
         // What is typed counts at once, before the box takes it over.
         const std::optional<double> typed = fmt::parseNumber(choice.number->text());
@@ -174,6 +182,11 @@ void TSearch::FiltrUpdate()
 
 void TSearch::Button1Click()
 {
+    // A date condition needs a real date; the filter never sees a half typed one.
+    for (const Choice& choice : m_choices) {
+        if (choice.date && choice.button->isChecked() && !choice.date->takeDate(m_prompts))
+            return;
+    }
     try {
         m_tab.setFiltered(false);
         m_tab.setFilter(m_filter);

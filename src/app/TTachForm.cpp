@@ -6,6 +6,7 @@
 #include "data/OdometerRun.h"
 #include "data/StoreError.h"
 #include "widgets/Named.h"
+#include "widgets/TextWidths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace trasovnik {
@@ -27,15 +30,15 @@ TTachForm::TTachForm(DataSet& tab, DataSet& cars, Prompts& prompts, Services ser
     : QDialog(parent), m_tab(tab), m_cars(cars), m_prompts(prompts),
       m_services(std::move(services)), CarSel(named<QComboBox>(u"CarSel"_s, this)),
       odZacatku(named<QRadioButton>(u"odZacatku"_s, this)),
-      Label3(named<QLabel>(u"Label3"_s, u"Od začátku"_s, this)),
+      Label3(named<QLabel>(u"Label3"_s, u"Od &začátku"_s, this)),
       PS(named<CalculatorEdit>(u"PS"_s, u",0.0"_s, this)),
-      UseDate(named<QCheckBox>(u"UseDate"_s, u"od"_s, this)),
+      UseDate(named<QCheckBox>(u"UseDate"_s, u"&od"_s, this)),
       FromDate(named<DateBox>(u"FromDate"_s, this)),
       odKonce(named<QRadioButton>(u"odKonce"_s, this)),
-      Label6(named<QLabel>(u"Label6"_s, u"Od konce"_s, this)),
+      Label6(named<QLabel>(u"Label6"_s, u"Od &konce"_s, this)),
       KS(named<CalculatorEdit>(u"KS"_s, u",0.0"_s, this)),
-      Button1(named<QPushButton>(u"Button1"_s, u"Přepočítat tachometr"_s, this)),
-      Button3(named<QPushButton>(u"Button3"_s, u"Zavřít"_s, this))
+      Button1(named<QPushButton>(u"Button1"_s, u"Přepočítat &tachometr"_s, this)),
+      Button3(named<QPushButton>(u"Button3"_s, u"Za&vřít"_s, this))
 {
     setObjectName(u"TTachForm"_s);
     setWindowTitle(u"Tachometr"_s);
@@ -65,6 +68,9 @@ TTachForm::TTachForm(DataSet& tab, DataSet& cars, Prompts& prompts, Services ser
         caption->setCursor(Qt::PointingHandCursor);
         caption->installEventFilter(this);
     }
+    // A caption's Alt letter clicks its button, as a click on the caption does.
+    Label3->setBuddy(odZacatku);
+    Label6->setBuddy(odKonce);
     PS->setAlignment(Qt::AlignRight);
     KS->setAlignment(Qt::AlignRight);
     PS->setValue(0.0);
@@ -72,7 +78,7 @@ TTachForm::TTachForm(DataSet& tab, DataSet& cars, Prompts& prompts, Services ser
     FromDate->setText({});
 
     auto* vehicleRow = new QFormLayout;
-    vehicleRow->addRow(u"Pro vozidlo"_s, CarSel);
+    vehicleRow->addRow(u"&Pro vozidlo"_s, CarSel);
 
     auto* forwardBox = new QGroupBox(this);
     auto* forwardHead = new QHBoxLayout;
@@ -80,7 +86,7 @@ TTachForm::TTachForm(DataSet& tab, DataSet& cars, Prompts& prompts, Services ser
     forwardHead->addWidget(Label3);
     forwardHead->addStretch();
     auto* forwardForm = new QFormLayout;
-    forwardForm->addRow(u"Počáteční stav tachometru: "_s, PS);
+    forwardForm->addRow(u"Počáteční &stav tachometru: "_s, PS);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(UseDate);
     dateRow->addWidget(FromDate);
@@ -96,7 +102,7 @@ TTachForm::TTachForm(DataSet& tab, DataSet& cars, Prompts& prompts, Services ser
     backwardHead->addWidget(Label6);
     backwardHead->addStretch();
     auto* backwardForm = new QFormLayout;
-    backwardForm->addRow(u"Konečný stav tachometru:"_s, KS);
+    backwardForm->addRow(u"Konečný st&av tachometru:"_s, KS);
     auto* backwardLayout = new QVBoxLayout(backwardBox);
     backwardLayout->addLayout(backwardHead);
     backwardLayout->addLayout(backwardForm);
@@ -112,6 +118,8 @@ TTachForm::TTachForm(DataSet& tab, DataSet& cars, Prompts& prompts, Services ser
     layout->addWidget(forwardBox);
     layout->addWidget(backwardBox);
     layout->addLayout(buttons);
+    // The whole title shows beside the title bar's buttons.
+    setMinimumWidth(std::max(titleBarWidth(*this), minimumSizeHint().width()));
 
     connect(CarSel, &QComboBox::activated, this, &TTachForm::CarSelChange);
     connect(Button1, &QPushButton::clicked, this, &TTachForm::Button1Click);
@@ -158,8 +166,12 @@ void TTachForm::Button1Click()
     if (odZacatku->isChecked()) {
         request.direction = OdometerRun::Direction::Forward;
         request.reading = PS->value();
-        request.useDate = UseDate->isChecked();
-        request.fromDate = FromDate->text();
+        if (UseDate->isChecked()) {
+            const std::optional<QDate> from = FromDate->takeDate(m_prompts);
+            if (!from)
+                return;
+            request.fromDate = *from;
+        }
     } else if (odKonce->isChecked()) {
         request.direction = OdometerRun::Direction::Backward;
         request.reading = KS->value();

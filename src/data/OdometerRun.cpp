@@ -1,6 +1,7 @@
 #include "data/OdometerRun.h"
 
 #include "data/DataSet.h"
+#include "data/SearchFilter.h"
 #include "data/StoreError.h"
 #include "platform/CzFormat.h"
 #include "platform/Prompts.h"
@@ -76,51 +77,56 @@ OdometerRun::OdometerRun(DataSet& tab, Prompts& prompts,
       m_attachAfterPost(std::move(attachAfterPost))
 {}
 
-QString OdometerRun::filterText(const QString& vehicle, bool useDate, const QString& fromDate)
+QString OdometerRun::filterText(const QString& vehicle, QDate fromDate)
 {
     QString text = u"Vozidlo='"_s + vehicle + u'\'';
-    if (useDate)
-        text += u"AND Datum>="_s + fromDate;
+    if (fromDate.isValid())
+        text += u" AND Datum>="_s + search::dateConstant(fromDate);
     return text;
 }
 
 void OdometerRun::run(const Request& request)
 {
+    const QString message = runInScope(request);
+    if (!message.isEmpty())
+        m_prompts.plainMessage(message);
+}
+
+QString OdometerRun::runInScope(const Request& request)
+{
     const RunScope scope(m_tab, m_attachAfterPost);
     m_tab.setFiltered(false);
     if (request.direction == Direction::None)
-        return;
-    if (request.vehicle.isEmpty()) {
-        m_prompts.plainMessage(u"Nejprve vyberte vozidlo !"_s);
-        return;
-    }
-    const bool forwardRun = request.direction == Direction::Forward;
-    if (!applyFilter(filterText(request.vehicle, forwardRun && request.useDate, request.fromDate)))
-        return;
+        return {};
+    if (request.vehicle.isEmpty())
+        return u"Nejprve vyberte vozidlo !"_s;
+    if (const std::optional<QString> refused = applyFilter(request))
+        return *refused;
     if (m_tab.isEmpty()) {
         // Editing an empty view would append a trip; nothing is to be changed.
-        m_prompts.plainMessage(u"Vozidlo "_s + request.vehicle +
-                               u" nemá v trasovníku žádné jízdy k přepočtu."_s);
-        return;
+        return u"Vozidlo "_s + request.vehicle + u" nemá v trasovníku žádné jízdy k přepočtu."_s;
     }
     Bulk bulk(m_tab);
-    if (forwardRun)
-        forward(request.reading);
-    else
-        backward(request.reading);
+    const QString message = request.direction == Direction::Forward ? forward(request.reading)
+                                                                    : backward(request.reading);
     bulk.commit();
+    return message;
 }
 
-bool OdometerRun::applyFilter(const QString& text)
+std::optional<QString> OdometerRun::applyFilter(const Request& request)
 {
+    // Only a registration number that fits between quotes and a real date reach the filter,
+    // so the filter always parses and no message has to show its text.
+    if (!search::fitsInQuotes(request.vehicle))
+        return u"Jízdy vozidla se SPZ obsahující apostrof (') nelze vybrat."_s;
+    const QDate from = request.direction == Direction::Forward ? request.fromDate : QDate();
     try {
-        m_tab.setFilter(text);
+        m_tab.setFilter(filterText(request.vehicle, from));
         m_tab.setFiltered(true);
-        return true;
+        return std::nullopt;
     } catch (const StoreError& error) {
-        m_prompts.plainMessage(u"Chyba filtru "_s + text + u" ("_s + fmt::asDetail(error.text()) +
-                               u")."_s);
-        return false;
+        return u"Jízdy vozidla "_s + request.vehicle + u" se nepodařilo vybrat ("_s +
+               fmt::asDetail(error.text()) + u")."_s;
     }
 }
 
@@ -144,7 +150,7 @@ bool OdometerRun::goOnPastZero()
     return m_askZeroDistance && m_askZeroDistance(question);
 }
 
-void OdometerRun::forward(double reading)
+QString OdometerRun::forward(double reading)
 {
     int steps = 0;
     m_tab.first();
@@ -154,16 +160,14 @@ void OdometerRun::forward(double reading)
         reading += distance();
         setReading(reading);
         m_tab.next(); // posts the reading
-        if (++steps > StepLimit) {
-            m_prompts.plainMessage(stepError);
-            return;
-        }
+        if (++steps > StepLimit)
+            return stepError;
     } while (!m_tab.eof());
-    m_prompts.plainMessage(u"Přepočet tachometru dokončen.\r\nStav tachometru na konci: "_s +
-                           fmt::formatNumber(reading, u",0.0") + u" km."_s);
+    return u"Přepočet tachometru dokončen.\r\nStav tachometru na konci: "_s +
+           fmt::formatNumber(reading, u",0.0") + u" km."_s;
 }
 
-void OdometerRun::backward(double reading)
+QString OdometerRun::backward(double reading)
 {
     int steps = 0;
     m_tab.last();
@@ -173,22 +177,19 @@ void OdometerRun::backward(double reading)
         setReading(reading);
         reading -= distance();
         if (reading < 0.0) {
-            m_prompts.plainMessage(
-                u"Chyba : Stav tachmetru je před jízdou č. "_s + QString::number(m_tab.recNo()) +
-                u" menší než 0. Zkontrolujte počet ujetých kilometrů v celé Trasovník."_s);
-            return;
+            return u"Chyba : Stav tachometru je před jízdou č. "_s +
+                   QString::number(m_tab.recNo()) +
+                   u" menší než 0. Zkontrolujte počet ujetých kilometrů v celém trasovníku."_s;
         }
         m_tab.prior(); // posts the reading
         if (m_tab.bof())
             break;
         setReading(reading);
-        if (++steps > StepLimit) {
-            m_prompts.plainMessage(stepError);
-            return;
-        }
+        if (++steps > StepLimit)
+            return stepError;
     }
-    m_prompts.plainMessage(u"Přepočet tachometru dokončen.\r\nPočáteční stav tachometru : "_s +
-                           fmt::formatNumber(reading, u",0.0") + u" km."_s);
+    return u"Přepočet tachometru dokončen.\r\nPočáteční stav tachometru : "_s +
+           fmt::formatNumber(reading, u",0.0") + u" km."_s;
 }
 
 } // namespace trasovnik

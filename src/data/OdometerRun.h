@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace trasovnik {
 
@@ -12,7 +14,9 @@ class Prompts;
 // Rewrites the odometer readings (Tachometr, the reading at the end of each trip) of one
 // vehicle's trips from their distances, forward from a known reading before the first trip
 // or backward from a known reading after the last one. The run leaves the logbook filtered to
-// the vehicle; its messages go through the prompts as plain message boxes.
+// the vehicle; its messages go through the prompts as plain message boxes. The closing
+// message comes after the logbook's controls are enabled again, so that the grid shows the
+// new readings beside it.
 class OdometerRun
 {
 public:
@@ -27,10 +31,8 @@ public:
         Direction direction = Direction::None;
         // The reading before the first trip (forward) or after the last one (backward).
         double reading = 0.0;
-        // Forward only: start at a date, given as the text of the date edit and passed to the
-        // filter as it is.
-        bool useDate = false;
-        QString fromDate;
+        // Forward only: the first trip's date, or a null date for every trip of the vehicle.
+        QDate fromDate;
     };
 
     // askZeroDistance asks whether to go on past a trip without a distance (true: go on).
@@ -41,14 +43,16 @@ public:
 
     void run(const Request& request);
 
-    // "Vozidlo='<SPZ>'", with "AND Datum>=<date>" straight after the quote for a start date.
-    static QString filterText(const QString& vehicle, bool useDate, const QString& fromDate);
+    // "Vozidlo='<SPZ>'", with " AND Datum>=<dd.MM.yyyy>" for a valid start date.
+    static QString filterText(const QString& vehicle, QDate fromDate);
 
 private:
-    bool applyFilter(const QString& text);
+    // The run inside its scope; returns the message to show once the scope is left.
+    QString runInScope(const Request& request);
+    std::optional<QString> applyFilter(const Request& request);
     bool goOnPastZero();
-    void forward(double reading);
-    void backward(double reading);
+    QString forward(double reading);
+    QString backward(double reading);
     double distance();
     void setReading(double reading);
 

@@ -1,16 +1,20 @@
 #include "data/RangeDelete.h"
 
 #include "data/DataSet.h"
+#include "data/SearchFilter.h"
 #include "data/StoreError.h"
 
 using namespace Qt::StringLiterals;
 
 namespace trasovnik {
 
-int deleteTripsBetween(DataSet& tab, const QString& fromDate, const QString& toDate)
+int deleteTripsBetween(DataSet& tab, QDate fromDate, QDate toDate)
 {
+    if (!fromDate.isValid() || !toDate.isValid())
+        return 0;
     tab.setFiltered(false);
-    tab.setFilter(u"Datum>="_s + fromDate + u" AND Datum<="_s + toDate);
+    tab.setFilter(u"Datum>="_s + search::dateConstant(fromDate) + u" AND Datum<="_s +
+                  search::dateConstant(toDate));
     tab.setFiltered(true);
     int deleted = 0;
     tab.beginBulk();

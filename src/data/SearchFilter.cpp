@@ -11,9 +11,9 @@ QString textCondition(const QString& field, const QString& text)
     return field + u"='"_s + text + u"*'"_s;
 }
 
-QString dateCondition(const QString& op, const QString& dateText)
+QString dateCondition(const QString& op, QDate date)
 {
-    return u"Datum"_s + op + u'\'' + dateText + u'\'';
+    return u"Datum"_s + op + u'\'' + dateConstant(date) + u'\'';
 }
 
 QString numberCondition(const QString& field, const QString& op, double value)
@@ -24,6 +24,18 @@ QString numberCondition(const QString& field, const QString& op, double value)
 QString flagCondition(const QString& field)
 {
     return field + u"=true"_s;
+}
+
+QString dateConstant(QDate date)
+{
+    return u"%1.%2.%3"_s.arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+bool fitsInQuotes(const QString& text)
+{
+    return !text.contains(u'\'');
 }
 
 } // namespace trasovnik::search

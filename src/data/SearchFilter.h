@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <iterator>
@@ -28,12 +29,19 @@ inline constexpr int choiceCount = int(std::size(choices));
 
 // "<field>='<text>*'": the trips whose field begins with the text, inserted as typed.
 QString textCondition(const QString& field, const QString& text);
-// "Datum<op>'<date>'", the date edit's text as it stands.
-QString dateCondition(const QString& op, const QString& dateText);
+// "Datum<op>'<dd.MM.yyyy>'".
+QString dateCondition(const QString& op, QDate date);
 // "<field><op><number>", the number in the general form with a decimal comma.
 QString numberCondition(const QString& field, const QString& op, double value);
 // "<field>=true".
 QString flagCondition(const QString& field);
+
+// A valid date as a filter constant: "dd.MM.yyyy", the year always in four digits, since the
+// filter reads a two-digit year as one of 1950-2049.
+QString dateConstant(QDate date);
+// Whether a text can stand between the quotes of a filter constant: one with an apostrophe
+// cannot.
+bool fitsInQuotes(const QString& text);
 
 } // namespace search
 

@@ -22,6 +22,8 @@ StatisticsRow& StatisticsRow::operator+=(const StatisticsRow& row)
     trips += row.trips;
     business += row.business;
     personal += row.personal;
+    businessKm += row.businessKm;
+    personalKm += row.personalKm;
     km += row.km;
     fare += row.fare;
     other += row.other;
@@ -58,8 +60,10 @@ StatisticsRow YearStatistics::year() const
 QStringList YearStatistics::monthTexts(const StatisticsRow& row)
 {
     return {QString::number(row.trips),
-            fmt::formatNumber(row.business, u",0.0"),
-            fmt::formatNumber(row.personal, u",0.0"),
+            QString::number(row.business),
+            QString::number(row.personal),
+            fmt::formatNumber(row.businessKm, u",0.0"),
+            fmt::formatNumber(row.personalKm, u",0.0"),
             fmt::formatNumber(row.km, u",0.0"),
             fmt::formatNumber(row.fare, u",0.00"),
             fmt::formatNumber(row.other, u",0.00"),
@@ -70,10 +74,11 @@ QStringList YearStatistics::monthTexts(const StatisticsRow& row)
 
 QStringList YearStatistics::yearTexts(const StatisticsRow& row)
 {
-    return {fmt::formatNumber(row.trips, u"0"),       fmt::formatNumber(row.business, u",0.0"),
-            fmt::formatNumber(row.personal, u",0.0"), fmt::formatNumber(row.km, u",0.0"),
-            fmt::formatNumber(row.fare, u",0.00"),    fmt::formatNumber(row.other, u",0.00"),
-            fmt::formatNumber(row.total, u",0.00"),   fmt::formatNumber(row.trailer, u"0"),
+    return {fmt::formatNumber(row.trips, u"0"),         fmt::formatNumber(row.business, u"0"),
+            fmt::formatNumber(row.personal, u"0"),      fmt::formatNumber(row.businessKm, u",0.0"),
+            fmt::formatNumber(row.personalKm, u",0.0"), fmt::formatNumber(row.km, u",0.0"),
+            fmt::formatNumber(row.fare, u",0.00"),      fmt::formatNumber(row.other, u",0.00"),
+            fmt::formatNumber(row.total, u",0.00"),     fmt::formatNumber(row.trailer, u"0"),
             fmt::formatNumber(row.purchases, u"0")};
 }
 
@@ -113,10 +118,13 @@ void countTrips(const DataSet& tab, const VehicleChoice& vehicles, StatisticsRow
         if (!counted)
             return;
         ++row.trips;
-        if (values[0] != 0.0)
+        if (values[0] != 0.0) {
             ++row.personal;
-        else
+            row.personalKm += values[1];
+        } else {
             ++row.business;
+            row.businessKm += values[1];
+        }
         row.km += values[1];
         row.fare += values[2];
         row.other += values[3];

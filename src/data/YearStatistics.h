@@ -16,8 +16,10 @@ class DataSet;
 struct StatisticsRow
 {
     int trips = 0;
-    int business = 0; // trips that are not private
-    int personal = 0; // private trips
+    int business = 0;        // trips that are not private
+    int personal = 0;        // private trips
+    double businessKm = 0.0; // the distance of the business trips
+    double personalKm = 0.0; // the distance of the private trips
     double km = 0.0;
     double fare = 0.0;
     double other = 0.0;
@@ -47,7 +49,9 @@ struct YearStatistics
     std::array<StatisticsRow, 12> months;
     StatisticsRow year() const;
 
-    // The texts of the table's nine number columns, month rows and the "Celkem za rok" row.
+    // The texts of the table's eleven number columns, month rows and the "Celkem za rok" row:
+    // the trips, business and private, then the kilometres driven, business, private and in
+    // all, the fare, other expenses, total, trips with a trailer and fuel purchases.
     static QStringList monthTexts(const StatisticsRow& row);
     static QStringList yearTexts(const StatisticsRow& row);
 };

@@ -28,4 +28,9 @@ std::optional<int> parse(const QString& text)
     return year;
 }
 
+QString refusal()
+{
+    return QStringLiteral("Zadejte rok %1 až %2.").arg(first).arg(last());
+}
+
 } // namespace trasovnik::years

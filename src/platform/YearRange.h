@@ -23,6 +23,9 @@ QStringList choices();
 // allowed, anything else ("20x5", "2025.5", "") is not.
 std::optional<int> parse(const QString& text);
 
+// The message for a year that parse() refuses: "Zadejte rok 1990 až <last()>."
+QString refusal();
+
 } // namespace years
 
 } // namespace trasovnik

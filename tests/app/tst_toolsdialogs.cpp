@@ -10,7 +10,9 @@
 #include "data/Schemas.h"
 #include "platform/CzFormat.h"
 #include "support/FindChild.h"
+#include "support/Mnemonics.h"
 #include "support/TableRows.h"
+#include "widgets/TextWidths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,6 +47,35 @@ QStringList rowTexts(QTableWidget* grid, int row)
     return texts;
 }
 
+// Types into the text of a date box as a user does, over whatever it held.
+void typeDate(QWidget& dialog, const QString& box, const QString& typed)
+{
+    auto* edit = child<QLineEdit>(*child<DateBox>(dialog, box), u"edit"_s);
+    edit->clear();
+    QTest::keyClicks(edit, typed);
+}
+
+// The dates a date box refuses, each a row of the refusal tests.
+void badDates()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("no such day") << u"32.13.2026"_s;
+    QTest::newRow("no year") << u"1.1."_s;
+    QTest::newRow("letters") << u"ab.cd.efgh"_s;
+    QTest::newRow("half typed") << u"12.0"_s;
+}
+
+const QString refusal = u"Zadejte platné datum."_s;
+
+// Each Alt letter of the window does one thing, and its title is not cut.
+void checkLettersAndTitle(QWidget& dialog)
+{
+    const QStringList letters = testsupport::mnemonicsOf(dialog);
+    QVERIFY2(testsupport::clashes(letters).isEmpty(), qPrintable(letters.join(u", ")));
+    QVERIFY(dialog.width() >= titleBarWidth(dialog));
+}
+
 } // namespace
 
 class TestToolsDialogs : public QObject
@@ -57,8 +88,10 @@ private:
     DataSet& tab() { return m_f->form->data().Tab; }
     QAction* action(const QString& name) { return m_f->action(name); }
 
-    // A logbook with the trips (date, route, km, vehicle), seeded in one transaction.
-    void seed(const QList<std::tuple<QDate, QString, QVariant, QString>>& trips)
+    // A logbook with the trips (date, route, km, vehicle), seeded in one transaction; the
+    // trips of the private routes are private.
+    void seed(const QList<std::tuple<QDate, QString, QVariant, QString>>& trips,
+              const QStringList& privateRoutes = {})
     {
         createLogbook(*m_f, u"kniha.trs"_s);
         QVERIFY(tab().isActive());
@@ -69,6 +102,7 @@ private:
                            {u"Misto", route},
                            {u"UjetoKm", km},
                            {u"Vozidlo", vehicle},
+                           {u"Soukrome", privateRoutes.contains(route)},
                            {u"Jizdne", 10.0},
                            {u"CelkemKC", 10.0}});
     }
@@ -131,7 +165,8 @@ private slots:
               {QDate(1999, 4, 1), u"C"_s, 2000.0, car},
               {QDate(1999, 4, 2), u"D"_s, 5.0, u"9Z9 9999"_s},
               {QDate(1999, 11, 30), u"E"_s, 1.5, u"1ab 2345"_s},
-              {QDate(2000, 1, 1), u"F"_s, 99.0, car}});
+              {QDate(2000, 1, 1), u"F"_s, 99.0, car}},
+             {u"B"_s, u"E"_s});
         // A purchase log opened directly, with a purchase of the vehicle in April.
         DataSet& purchases = m_f->form->data().Nakup;
         purchases.setFileName(m_f->file(u"nakupy.phm"_s));
@@ -154,25 +189,34 @@ private slots:
             QVERIFY(grid->isVisible());
             QCOMPARE(grid->rowCount(), 14);
             QCOMPARE(grid->item(13, 0)->text(), u"Celkem za rok"_s);
-            QCOMPARE(grid->horizontalHeaderItem(9)->text(), u"Počet nákupů PHM"_s);
+            QStringList headers;
+            for (int column = 0; column < grid->columnCount(); ++column)
+                headers << grid->horizontalHeaderItem(column)->text();
+            QCOMPARE(headers,
+                     QStringList({u"Období"_s, u"Počet jízd"_s, u"Služebních jízd"_s,
+                                  u"Soukromých jízd"_s, u"Ujeto služebně"_s, u"Ujeto soukr."_s,
+                                  u"Ujeto km"_s, u"Jízdné"_s, u"Ostatní výdaje"_s, u"Celkem Kč"_s,
+                                  u"S přívěsem"_s, u"Počet nákupů PHM"_s}));
             child<QPushButton>(*dialog, u"Button1"_s)->click();
-            // Two trips in January, one of them without a distance.
+            // Two trips in January, one of them without a distance, one of them private.
             QCOMPARE(rowTexts(grid, 0),
-                     QStringList({u"2"_s, u"2,0"_s, u"0,0"_s, u"10,0"_s, u"20,00"_s, u"0,00"_s,
-                                  u"20,00"_s, u"0"_s, u"0"_s}));
-            QCOMPARE(rowTexts(grid, 3),
-                     QStringList({u"1"_s, u"1,0"_s, u"0,0"_s, u"2\u00a0000,0"_s, u"10,00"_s,
-                                  u"0,00"_s, u"10,00"_s, u"0"_s, u"1"_s}));
-            QCOMPARE(rowTexts(grid, 10).first(), u"1"_s);
+                     QStringList({u"2"_s, u"1"_s, u"1"_s, u"10,0"_s, u"0,0"_s, u"10,0"_s,
+                                  u"20,00"_s, u"0,00"_s, u"20,00"_s, u"0"_s, u"0"_s}));
+            QCOMPARE(rowTexts(grid, 3), QStringList({u"1"_s, u"1"_s, u"0"_s, u"2\u00a0000,0"_s,
+                                                     u"0,0"_s, u"2\u00a0000,0"_s, u"10,00"_s,
+                                                     u"0,00"_s, u"10,00"_s, u"0"_s, u"1"_s}));
+            QCOMPARE(rowTexts(grid, 10),
+                     QStringList({u"1"_s, u"0"_s, u"1"_s, u"0,0"_s, u"1,5"_s, u"1,5"_s, u"10,00"_s,
+                                  u"0,00"_s, u"10,00"_s, u"0"_s, u"0"_s}));
             QCOMPARE(grid->item(12, 1)->text(), QString());
-            QCOMPARE(rowTexts(grid, 13),
-                     QStringList({u"4"_s, u"4,0"_s, u"0,0"_s, u"2\u00a0011,5"_s, u"40,00"_s,
-                                  u"0,00"_s, u"40,00"_s, u"0"_s, u"1"_s}));
+            QCOMPARE(rowTexts(grid, 13), QStringList({u"4"_s, u"2"_s, u"2"_s, u"2\u00a0010,0"_s,
+                                                      u"1,5"_s, u"2\u00a0011,5"_s, u"40,00"_s,
+                                                      u"0,00"_s, u"40,00"_s, u"0"_s, u"1"_s}));
             // An unticked vehicle counts nothing.
             vehicles->item(0)->setCheckState(Qt::Unchecked);
             child<QPushButton>(*dialog, u"Button1"_s)->click();
             QCOMPARE(grid->item(13, 1)->text(), u"0"_s);
-            QCOMPARE(grid->item(13, 9)->text(), u"0"_s);
+            QCOMPARE(grid->item(13, 11)->text(), u"0"_s);
             // Next year is accepted, the one after it is not.
             year->setCurrentText(u"2000"_s);
             vehicles->item(0)->setCheckState(Qt::Checked);
@@ -182,8 +226,9 @@ private slots:
             year->setCurrentText(u"2001"_s);
             vehicles->setFocus();
             child<QPushButton>(*dialog, u"Button1"_s)->click();
+            // The message names the years that are taken.
             QCOMPARE(m_f->prompts.texts(Kind::PlainMessage),
-                     QStringList(u"Nepřístupná hodnota (ROK) !"_s));
+                     QStringList(u"Zadejte rok 1990 až 2000."_s));
             QVERIFY(dialog->focusWidget() == year || dialog->focusWidget() == year->lineEdit());
             QCOMPARE(grid->item(0, 1)->text(), u"1"_s); // nothing filled
             child<QPushButton>(*dialog, u"close"_s)->click();
@@ -222,6 +267,7 @@ private slots:
         m_f->prompts.answerWithCheck(true, false);
         ModalDrive drive([&](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), u"Tachometr"_s);
+            checkLettersAndTitle(*dialog);
             auto* vehicle = child<QComboBox>(*dialog, u"CarSel"_s);
             auto* ps = child<CalculatorEdit>(*dialog, u"PS"_s);
             auto* useDate = child<QCheckBox>(*dialog, u"UseDate"_s);
@@ -266,6 +312,39 @@ private slots:
         QCOMPARE(readings, QList<double>({10012.5, 10012.5, 10042.5}));
     }
 
+    void odometerRefusesABadDate_data() { badDates(); }
+    void odometerRefusesABadDate()
+    {
+        QFETCH(QString, typed);
+        seed({{QDate(1999, 3, 1), u"A"_s, 12.5, car}, {QDate(1999, 3, 2), u"B"_s, 0.0, car}});
+        const int reading = tab().fieldIndex(u"Tachometr");
+        const auto readings = [&] {
+            QList<std::optional<double>> values;
+            for (int row = 0; row < tab().recordCount(); ++row)
+                values << tab().numberAt(row, reading);
+            return values;
+        };
+        const QList<std::optional<double>> before = readings();
+        ModalDrive drive([&](QWidget* dialog) {
+            auto* vehicle = child<QComboBox>(*dialog, u"CarSel"_s);
+            vehicle->setCurrentIndex(vehicle->findText(car));
+            child<CalculatorEdit>(*dialog, u"PS"_s)->setValue(100.0);
+            child<QCheckBox>(*dialog, u"UseDate"_s)->setChecked(true);
+            typeDate(*dialog, u"FromDate"_s, typed);
+            child<QPushButton>(*dialog, u"Button1"_s)->click();
+            // Refused before the run: no question about the trip without a distance.
+            QCOMPARE(m_f->prompts.texts(), QStringList(refusal));
+            QCOMPARE(dialog->focusWidget(),
+                     child<QLineEdit>(*child<DateBox>(*dialog, u"FromDate"_s), u"edit"_s));
+            QVERIFY(!tab().isFiltered());
+            child<QPushButton>(*dialog, u"Button3"_s)->click();
+        });
+        action(u"odometer"_s)->trigger();
+        VERIFY_MODAL_DRIVEN(drive);
+        QCOMPARE(readings(), before);
+        QCOMPARE(before.size(), 2);
+    }
+
     // ---- search filter -----------------------------------------------------------------
 
     void search_data()
@@ -307,6 +386,7 @@ private slots:
         auto* filterLabel = child<QLabel>(*m_f->form, u"FiltrLabel"_s);
         ModalDrive drive([&](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), u" Filtr / Vyhledávání"_s);
+            checkLettersAndTitle(*dialog);
             child<QRadioButton>(*dialog, u"RB%1"_s.arg(button))->click();
             if (!op.isEmpty()) {
                 const QMap<int, int> lists = {{2, 1}, {5, 2}, {6, 3}, {7, 4}, {9, 5}};
@@ -344,6 +424,28 @@ private slots:
         QVERIFY(filterLabel->isHidden());
         QVERIFY(!action(u"applyFilter"_s)->isChecked());
         QCOMPARE(child<QLineEdit>(*totals, u"CUjetoKm"_s)->text(), u"263,0"_s);
+    }
+
+    void searchRefusesABadDate_data() { badDates(); }
+    void searchRefusesABadDate()
+    {
+        QFETCH(QString, typed);
+        seed({{QDate(1999, 3, 1), u"Praha"_s, 3.0, car}});
+        ModalDrive drive([&](QWidget* dialog) {
+            child<QRadioButton>(*dialog, u"RB2"_s)->click();
+            typeDate(*dialog, u"DateEdit1"_s, typed);
+            // No condition without a date, so no filter text to show.
+            QCOMPARE(child<QLabel>(*dialog, u"Label6"_s)->text(), QString());
+            child<QPushButton>(*dialog, u"Button1"_s)->click();
+            QCOMPARE(m_f->prompts.texts(), QStringList(refusal));
+            QVERIFY(dialog->isVisible());
+            QVERIFY(!tab().isFiltered());
+            child<QPushButton>(*dialog, u"Button2"_s)->click();
+        });
+        action(u"search"_s)->trigger();
+        VERIFY_MODAL_DRIVEN(drive);
+        QVERIFY(!tab().isFiltered());
+        QCOMPARE(tab().recordCount(), 1);
     }
 
     void searchFirstOkAndErrors()
@@ -401,6 +503,7 @@ private slots:
         QTest::newRow("no trip") << u"01.04.1999"_s << u"30.04.1999"_s << true << 12;
         QTest::newRow("one day") << u"12.03.1999"_s << u"12.03.1999"_s << true << 11;
         QTest::newRow("answered no") << u"01.03.1999"_s << u"31.03.1999"_s << false << 12;
+        QTest::newRow("typed as written") << u"3.3.1999"_s << u"7.3.1999"_s << true << 7;
     }
     void rangeDelete()
     {
@@ -412,8 +515,9 @@ private slots:
         m_f->prompts.answer(yes);
         ModalDrive drive([&](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), u" Vymazat položky"_s);
-            child<DateBox>(*dialog, u"DateEdit1"_s)->setText(from);
-            child<DateBox>(*dialog, u"DateEdit2"_s)->setText(to);
+            checkLettersAndTitle(*dialog);
+            typeDate(*dialog, u"DateEdit1"_s, from);
+            typeDate(*dialog, u"DateEdit2"_s, to);
             child<QPushButton>(*dialog, u"Button1"_s)->click();
         });
         action(u"deleteRange"_s)->trigger();
@@ -432,6 +536,47 @@ private slots:
         QCOMPARE(tab().recordCount(), left);
     }
 
+    void rangeDeleteRefusesABadDate_data() { badDates(); }
+    void rangeDeleteRefusesABadDate()
+    {
+        QFETCH(QString, typed);
+        twelveTrips();
+        ModalDrive drive([&](QWidget* dialog) {
+            // In either box, with a good date in the other.
+            for (const auto& [bad, good] : {std::pair(u"DateEdit1"_s, u"DateEdit2"_s),
+                                            std::pair(u"DateEdit2"_s, u"DateEdit1"_s)}) {
+                m_f->prompts.clear();
+                typeDate(*dialog, good, u"05.03.1999"_s);
+                typeDate(*dialog, bad, typed);
+                child<QPushButton>(*dialog, u"Button1"_s)->click();
+                QCOMPARE(m_f->prompts.texts(), QStringList(refusal));
+                QCOMPARE(dialog->focusWidget(),
+                         child<QLineEdit>(*child<DateBox>(*dialog, bad), u"edit"_s));
+                QVERIFY(dialog->isVisible());
+            }
+            child<QPushButton>(*dialog, u"Button2"_s)->click();
+        });
+        action(u"deleteRange"_s)->trigger();
+        VERIFY_MODAL_DRIVEN(drive);
+        QCOMPARE(tab().recordCount(), 12);
+    }
+
+    void rangeDeleteBackwards()
+    {
+        twelveTrips();
+        ModalDrive drive([&](QWidget* dialog) {
+            typeDate(*dialog, u"DateEdit1"_s, u"07.03.1999"_s);
+            typeDate(*dialog, u"DateEdit2"_s, u"03.03.1999"_s);
+            child<QPushButton>(*dialog, u"Button1"_s)->click();
+            QCOMPARE(m_f->prompts.texts(),
+                     QStringList(u"Datum „do“ je dřívější než datum „od“."_s));
+            child<QPushButton>(*dialog, u"Button2"_s)->click();
+        });
+        action(u"deleteRange"_s)->trigger();
+        VERIFY_MODAL_DRIVEN(drive);
+        QCOMPARE(tab().recordCount(), 12);
+    }
+
     void goTo()
     {
         twelveTrips();
@@ -440,6 +585,7 @@ private slots:
         auto* window = child<QDialog>(*m_f->form, u"TGotoRecNo"_s);
         QVERIFY(window->isVisible());
         QVERIFY(!window->isModal());
+        checkLettersAndTitle(*window);
         auto* spin = child<QSpinBox>(*window, u"Spin"_s);
         QCOMPARE(spin->value(), 4);
         QLineEdit* edit = spin->findChild<QLineEdit*>();

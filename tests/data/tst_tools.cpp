@@ -135,7 +135,7 @@ private slots:
         QuestionCheck ask(m_prompts);
         m_prompts.answerWithCheck(true, false);
         QList<bool> attached;
-        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 10000.0, false, {}}, ask,
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 10000.0, {}}, ask,
                     &attached);
         QCOMPARE(m_prompts.texts(),
                  QStringList({u"Položka č. 2 nemá vyplněnou délku trasy (Ujeto km). \r\nChcete "
@@ -156,8 +156,7 @@ private slots:
         DataSet& tab = logbook(threeTrips());
         QuestionCheck ask(m_prompts);
         m_prompts.answerWithCheck(true, false);
-        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Backward, 10042.5, false, {}},
-                    ask);
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Backward, 10042.5, {}}, ask);
         QCOMPARE(m_prompts.texts(Kind::PlainMessage),
                  QStringList(u"Přepočet tachometru dokončen.\r\nPočáteční stav tachometru : "
                              u"10\u00a0000,0 km."_s));
@@ -169,7 +168,7 @@ private slots:
         DataSet& tab = logbook(threeTrips());
         QuestionCheck ask(m_prompts);
         m_prompts.answerWithCheck(false, false);
-        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 100.0, false, {}}, ask);
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 100.0, {}}, ask);
         QCOMPARE(m_prompts.texts(Kind::PlainMessage).value(0),
                  u"Přepočet tachometru dokončen.\r\nStav tachometru na konci: 112,5 km."_s);
         QCOMPARE(readingsInFile(), QList<double>({112.5, 1.0, 1.0}));
@@ -181,10 +180,10 @@ private slots:
         QuestionCheck ask(m_prompts);
         // Ticked with "Ne": this run stops, and every later question is answered "Ano".
         m_prompts.answerWithCheck(false, true);
-        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 0.0, false, {}}, ask);
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 0.0, {}}, ask);
         QCOMPARE(m_prompts.texts(Kind::QuestionWithCheck).size(), 1);
         m_prompts.clear();
-        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 0.0, false, {}}, ask);
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 0.0, {}}, ask);
         QCOMPARE(m_prompts.texts(Kind::QuestionWithCheck).size(), 0);
         // The empty distance reads as 0 too.
         QCOMPARE(readingsInFile(), QList<double>({12.5, 12.5, 42.5, 42.5}));
@@ -194,10 +193,9 @@ private slots:
     {
         DataSet& tab = logbook(threeTrips());
         QuestionCheck ask(m_prompts);
-        runOdometer(tab,
-                    {u"1A1 1111"_s, OdometerRun::Direction::Forward, 500.0, true, u"03.03.2000"_s},
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 500.0, QDate(2000, 3, 3)},
                     ask);
-        QCOMPARE(tab.filter(), u"Vozidlo='1A1 1111'AND Datum>=03.03.2000"_s);
+        QCOMPARE(tab.filter(), u"Vozidlo='1A1 1111' AND Datum>=03.03.2000"_s);
         QCOMPARE(readingsInFile(), QList<double>({1.0, 1.0, 530.0}));
     }
 
@@ -206,7 +204,7 @@ private slots:
         DataSet& tab =
             logbook({{QDate(2000, 3, 1), u"Zlín"_s, 10.0}, {QDate(2000, 3, 1), u"Brno"_s, 1.0}});
         QuestionCheck ask(m_prompts);
-        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 0.0, false, {}}, ask);
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 0.0, {}}, ask);
         tab.setFiltered(false);
         tab.first();
         QCOMPARE(tab.field(u"Misto").asString(), u"Brno"_s);
@@ -218,10 +216,10 @@ private slots:
         DataSet& tab = logbook(threeTrips());
         QuestionCheck ask(m_prompts);
         m_prompts.answerWithCheck(true, false);
-        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Backward, 35.0, false, {}}, ask);
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Backward, 35.0, {}}, ask);
         QCOMPARE(m_prompts.texts(Kind::PlainMessage),
-                 QStringList(u"Chyba : Stav tachmetru je před jízdou č. 1 menší než 0. "
-                             u"Zkontrolujte počet ujetých kilometrů v celé Trasovník."_s));
+                 QStringList(u"Chyba : Stav tachometru je před jízdou č. 1 menší než 0. "
+                             u"Zkontrolujte počet ujetých kilometrů v celém trasovníku."_s));
         // The named trip and the later ones have their new readings.
         QCOMPARE(readingsInFile(), QList<double>({5.0, 5.0, 35.0}));
     }
@@ -249,7 +247,6 @@ private slots:
             {u"1A1 1111"_s,
              forwardRun ? OdometerRun::Direction::Forward : OdometerRun::Direction::Backward,
              start,
-             false,
              {}},
             ask);
         const QStringList shown = m_prompts.texts(Kind::PlainMessage);
@@ -281,7 +278,7 @@ private slots:
                     _exit(7); // the second zero-distance trip is the fourth
                 return true;
             });
-            run.run({u"1A1 1111"_s, OdometerRun::Direction::Forward, 100.0, false, {}});
+            run.run({u"1A1 1111"_s, OdometerRun::Direction::Forward, 100.0, {}});
             return 0;
         });
         QCOMPARE(code, 7);
@@ -309,7 +306,7 @@ private slots:
                 if (++deleted == 3)
                     _exit(7);
             });
-            deleteTripsBetween(child, u"01.03.2000"_s, u"31.03.2000"_s);
+            deleteTripsBetween(child, QDate(2000, 3, 1), QDate(2000, 3, 31));
             return 0;
         });
         QCOMPARE(code, 7);
@@ -322,9 +319,9 @@ private slots:
     {
         DataSet& tab = logbook(threeTrips());
         QuestionCheck ask(m_prompts);
-        runOdometer(tab, {QString(), OdometerRun::Direction::Forward, 0.0, false, {}}, ask);
-        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::None, 0.0, false, {}}, ask);
-        runOdometer(tab, {u"9Z9 9999"_s, OdometerRun::Direction::Backward, 0.0, false, {}}, ask);
+        runOdometer(tab, {QString(), OdometerRun::Direction::Forward, 0.0, {}}, ask);
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::None, 0.0, {}}, ask);
+        runOdometer(tab, {u"9Z9 9999"_s, OdometerRun::Direction::Backward, 0.0, {}}, ask);
         QCOMPARE(m_prompts.texts(Kind::PlainMessage),
                  QStringList({u"Nejprve vyberte vozidlo !"_s,
                               u"Vozidlo 9Z9 9999 nemá v trasovníku žádné jízdy k přepočtu."_s}));
@@ -332,18 +329,58 @@ private slots:
         QCOMPARE(readingsInFile(), QList<double>({1.0, 1.0, 1.0}));
     }
 
-    void rejectedFilter()
+    // A registration number with an apostrophe cannot be a filter constant: the run says so
+    // without any filter text and changes nothing.
+    void vehicleWithAnApostrophe()
     {
-        DataSet& tab = logbook(threeTrips());
+        DataSet& tab =
+            logbook(threeTrips() + QList<Trip>{{QDate(2000, 3, 4), u"D"_s, 5.0, u"O'1"_s}});
         QuestionCheck ask(m_prompts);
-        runOdometer(
-            tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 0.0, true, u"  .  .    "_s}, ask);
-        const QString shown = m_prompts.texts(Kind::PlainMessage).value(0);
-        QVERIFY2(shown.startsWith(u"Chyba filtru Vozidlo='1A1 1111'AND Datum>=  .  .     ("_s),
-                 qPrintable(shown));
-        QVERIFY(shown.endsWith(u")."_s));
+        runOdometer(tab, {u"O'1"_s, OdometerRun::Direction::Forward, 0.0, {}}, ask);
+        QCOMPARE(m_prompts.texts(Kind::PlainMessage),
+                 QStringList(u"Jízdy vozidla se SPZ obsahující apostrof (') nelze vybrat."_s));
         QVERIFY(!tab.isFiltered());
-        QCOMPARE(tab.recordCount(), 3);
+        QCOMPARE(readingsInFile(), QList<double>({1.0, 1.0, 1.0, 1.0}));
+    }
+
+    // A start date is a date whatever its year: a year before 1000 is not read as 19xx or 20xx.
+    void startDateOfAnEarlyYear()
+    {
+        DataSet& tab = logbook({{QDate(26, 5, 1), u"A"_s, 2.0}, {QDate(2026, 5, 1), u"B"_s, 3.0}});
+        QuestionCheck ask(m_prompts);
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 0.0, QDate(26, 6, 1)},
+                    ask);
+        QCOMPARE(tab.filter(), u"Vozidlo='1A1 1111' AND Datum>=01.06.0026"_s);
+        QCOMPARE(readingsInFile(), QList<double>({1.0, 3.0}));
+    }
+
+    // The closing message comes when the logbook's controls work again and the after-post
+    // reaction is back, so that the grid beside the message shows the new readings.
+    void messageAfterTheGridCatchesUp()
+    {
+        struct Watching : ScriptedPrompts
+        {
+            std::function<void()> atMessage;
+            void plainMessage(const QString& text) override
+            {
+                atMessage();
+                ScriptedPrompts::plainMessage(text);
+            }
+        } prompts;
+        DataSet& tab = logbook(threeTrips());
+        bool attached = true;
+        int messages = 0;
+        prompts.atMessage = [&] {
+            ++messages;
+            QVERIFY(!tab.controlsDisabled());
+            QVERIFY(attached);
+            QCOMPARE(tab.state(), DataSet::State::Browse);
+        };
+        OdometerRun run(
+            tab, prompts, [](const QString&) { return true; }, [&](bool on) { attached = on; });
+        run.run({u"1A1 1111"_s, OdometerRun::Direction::Forward, 100.0, {}});
+        QCOMPARE(messages, 1);
+        QCOMPARE(tab.numberAt(2, tab.fieldIndex(u"Tachometr")).value_or(-1), 142.5);
     }
 
     // ---- search conditions -------------------------------------------------------------
@@ -355,8 +392,10 @@ private slots:
         QTest::addColumn<int>("matches");
         QTest::newRow("route") << search::textCondition(u"Misto"_s, u"Praha"_s)
                                << u"Misto='Praha*'"_s << 2;
-        QTest::newRow("date") << search::dateCondition(u">="_s, u"02.03.2000"_s)
+        QTest::newRow("date") << search::dateCondition(u">="_s, QDate(2000, 3, 2))
                               << u"Datum>='02.03.2000'"_s << 3;
+        QTest::newRow("date of an early year")
+            << search::dateCondition(u"<"_s, QDate(99, 1, 1)) << u"Datum<'01.01.0099'"_s << 0;
         QTest::newRow("number with comma")
             << search::numberCondition(u"UjetoKm"_s, u"<"_s, 3.5) << u"UjetoKm<3,5"_s << 1;
         QTest::newRow("whole number")
@@ -382,17 +421,17 @@ private slots:
 
     void rangeDelete_data()
     {
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<QString>("to");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
         QTest::addColumn<int>("left");
-        QTest::newRow("five trips") << u"02.03.2000"_s << u"6.3.2000"_s << 2;
-        QTest::newRow("empty range") << u"10.04.2000"_s << u"20.04.2000"_s << 7;
-        QTest::newRow("one day") << u"04.03.2000"_s << u"04.03.2000"_s << 6;
+        QTest::newRow("five trips") << QDate(2000, 3, 2) << QDate(2000, 3, 6) << 2;
+        QTest::newRow("empty range") << QDate(2000, 4, 10) << QDate(2000, 4, 20) << 7;
+        QTest::newRow("one day") << QDate(2000, 3, 4) << QDate(2000, 3, 4) << 6;
     }
     void rangeDelete()
     {
-        QFETCH(QString, from);
-        QFETCH(QString, to);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
         QFETCH(int, left);
         QList<Trip> trips;
         for (int day = 1; day <= 7; ++day)
@@ -406,12 +445,24 @@ private slots:
         QCOMPARE(readingsInFile().size(), left);
     }
 
+    void rangeDeleteWithABadDate_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("no start") << QDate() << QDate(2001, 1, 1);
+        QTest::newRow("no end") << QDate(2000, 1, 1) << QDate();
+    }
     void rangeDeleteWithABadDate()
     {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
         DataSet& tab = logbook(threeTrips());
-        QVERIFY_THROWS_EXCEPTION(StoreError,
-                                 deleteTripsBetween(tab, u"  .  .    "_s, u"1.1.2001"_s));
-        QVERIFY(!tab.isFiltered());
+        tab.setFilter(u"Misto='A*'"_s);
+        tab.setFiltered(true);
+        QCOMPARE(deleteTripsBetween(tab, from, to), 0);
+        // Nothing deleted, and the search filter is still on.
+        QVERIFY(tab.isFiltered());
+        QCOMPARE(tab.filter(), u"Misto='A*'"_s);
         QCOMPARE(readingsInFile().size(), 3);
     }
 
@@ -488,17 +539,19 @@ private slots:
         const YearStatistics statistics = computeYearStatistics(tab, &purchases, 2000, vehicles);
 
         QCOMPARE(YearStatistics::monthTexts(statistics.months[0]),
-                 QStringList({u"2"_s, u"1,0"_s, u"1,0"_s, u"10,0"_s, u"50,00"_s, u"2,00"_s,
-                              u"52,00"_s, u"1"_s, u"0"_s}));
-        QCOMPARE(YearStatistics::monthTexts(statistics.months[1]),
-                 QStringList({u"1"_s, u"1,0"_s, u"0,0"_s, u"1\u00a0234,5"_s, u"1\u00a0000,00"_s,
-                              u"1,00"_s, u"1\u00a0001,00"_s, u"0"_s, u"1"_s}));
+                 QStringList({u"2"_s, u"1"_s, u"1"_s, u"10,0"_s, u"0,0"_s, u"10,0"_s, u"50,00"_s,
+                              u"2,00"_s, u"52,00"_s, u"1"_s, u"0"_s}));
+        QCOMPARE(
+            YearStatistics::monthTexts(statistics.months[1]),
+            QStringList({u"1"_s, u"1"_s, u"0"_s, u"1\u00a0234,5"_s, u"0,0"_s, u"1\u00a0234,5"_s,
+                         u"1\u00a0000,00"_s, u"1,00"_s, u"1\u00a0001,00"_s, u"0"_s, u"1"_s}));
         QCOMPARE(YearStatistics::monthTexts(statistics.months[5]),
-                 QStringList({u"0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,00"_s, u"0,00"_s, u"0,00"_s,
-                              u"0"_s, u"0"_s}));
-        QCOMPARE(YearStatistics::yearTexts(statistics.year()),
-                 QStringList({u"4"_s, u"2,0"_s, u"2,0"_s, u"1\u00a0247,0"_s, u"1\u00a0075,00"_s,
-                              u"4,00"_s, u"1\u00a0079,00"_s, u"2"_s, u"1"_s}));
+                 QStringList({u"0"_s, u"0"_s, u"0"_s, u"0,0"_s, u"0,0"_s, u"0,0"_s, u"0,00"_s,
+                              u"0,00"_s, u"0,00"_s, u"0"_s, u"0"_s}));
+        QCOMPARE(
+            YearStatistics::yearTexts(statistics.year()),
+            QStringList({u"4"_s, u"2"_s, u"2"_s, u"1\u00a0244,5"_s, u"2,5"_s, u"1\u00a0247,0"_s,
+                         u"1\u00a0075,00"_s, u"4,00"_s, u"1\u00a0079,00"_s, u"2"_s, u"1"_s}));
         // Afterwards both are unfiltered and the same trip is current.
         QVERIFY(!tab.isFiltered());
         QVERIFY(!purchases.isFiltered());
@@ -513,6 +566,41 @@ private slots:
         QCOMPARE(tab.recNo(), 6);
         QCOMPARE(again.year().purchases, 0);
         QCOMPARE(again.year().trips, 4);
+    }
+
+    // Business and private trips in two months: the kilometres driven each way, and how many
+    // trips, in their own columns.
+    void businessAndPrivateKilometres()
+    {
+        DataSet& tab = logbook({});
+        {
+            const testsupport::BulkPosts bulk(tab);
+            const auto trip = [&](QDate date, QVariant km, bool personal) {
+                addRow(tab, {{u"Datum", date},
+                             {u"Misto", u"R"_s},
+                             {u"UjetoKm", km},
+                             {u"Vozidlo", u"1A1 1111"_s},
+                             {u"Soukrome", personal}});
+            };
+            trip(QDate(2000, 1, 3), 100.0, false);
+            trip(QDate(2000, 1, 10), 20.0, true);
+            trip(QDate(2000, 1, 20), 5.5, true);
+            trip(QDate(2000, 3, 1), 7.5, false);
+            trip(QDate(2000, 3, 2), 1000.0, false);
+            trip(QDate(2000, 3, 3), QVariant(), true);
+        }
+        VehicleChoice vehicles;
+        vehicles.add(u"1A1 1111"_s, true);
+        const YearStatistics statistics = computeYearStatistics(tab, nullptr, 2000, vehicles);
+        // Trips, business, private; km business, private, all.
+        QCOMPARE(YearStatistics::monthTexts(statistics.months[0]).mid(0, 6),
+                 QStringList({u"3"_s, u"1"_s, u"2"_s, u"100,0"_s, u"25,5"_s, u"125,5"_s}));
+        QCOMPARE(
+            YearStatistics::monthTexts(statistics.months[2]).mid(0, 6),
+            QStringList({u"3"_s, u"2"_s, u"1"_s, u"1\u00a0007,5"_s, u"0,0"_s, u"1\u00a0007,5"_s}));
+        QCOMPARE(
+            YearStatistics::yearTexts(statistics.year()).mid(0, 6),
+            QStringList({u"6"_s, u"3"_s, u"3"_s, u"1\u00a0107,5"_s, u"25,5"_s, u"1\u00a0133,0"_s}));
     }
 };
 

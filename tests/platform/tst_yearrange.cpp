@@ -16,6 +16,7 @@ private slots:
     void parse_data();
     void parse();
     void choicesRunToNextYear();
+    void refusalNamesTheYearsTaken();
 };
 
 void TestYearRange::parse_data()
@@ -52,6 +53,14 @@ void TestYearRange::choicesRunToNextYear()
     QCOMPARE(list.first(), u"1990"_s);
     QCOMPARE(list.last(), u"2027"_s);
     QVERIFY(list.contains(u"2026"_s));
+}
+
+void TestYearRange::refusalNamesTheYearsTaken()
+{
+    const Clock::Fixed day(QDate(2026, 12, 31));
+    QCOMPARE(years::refusal(), u"Zadejte rok 1990 až 2027."_s);
+    const Clock::Fixed later(QDate(2030, 1, 1));
+    QCOMPARE(years::refusal(), u"Zadejte rok 1990 až 2031."_s);
 }
 
 QTEST_GUILESS_MAIN(TestYearRange)
