@@ -87,16 +87,18 @@ TTisk::TTisk(DataModule& data, Prompts& prompts, const QString& startUpDirectory
 
     PageControl1 = named<QTabWidget>(u"PageControl1"_s);
     PageControl1->addTab(buildLogbookPage(), u"&Trasovník"_s);
-    PageControl1->addTab(buildSumsPage(), u"Součty v Trasovník"_s);
+    PageControl1->addTab(buildSumsPage(), u"&Součty v Trasovník"_s);
     PageControl1->addTab(buildCarsPage(), u"&Vozidla"_s);
     PageControl1->addTab(buildFuelPage(), u"Nákupy &PHM"_s);
     PageControl1->addTab(buildDriversPage(), u"Seznam ř&idičů"_s);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TTisk::makeDefault);
+    // The tabs' Alt letters (t, s, v, p, i), the buttons' of every page (k, h, u) and those
+    // below the pages (a, e) are not used again on any page.
     // Every page's tab is visible at once; the dialog is as wide as they need.
     PageControl1->tabBar()->setUsesScrollButtons(false);
 
-    auto* setup = named<QPushButton>(u"Button4"_s, u"Nastavení tiskárny"_s);
-    auto* close = named<QPushButton>(u"Button5"_s, u"Konec"_s);
+    auto* setup = named<QPushButton>(u"Button4"_s, u"N&astavení tiskárny"_s);
+    auto* close = named<QPushButton>(u"Button5"_s, u"Kon&ec"_s);
     setup->setAutoDefault(false);
     close->setAutoDefault(false);
     connect(setup, &QPushButton::clicked, this, &TTisk::Button4Click);
@@ -142,7 +144,7 @@ void TTisk::done(int result)
 
 QWidget* TTisk::commandRow(QPushButton* print, QPushButton* preview, const QString& pdfName)
 {
-    auto* pdf = named<QPushButton>(pdfName, u"Uložit PDF..."_s);
+    auto* pdf = named<QPushButton>(pdfName, u"&Uložit PDF..."_s);
     pdf->setAutoDefault(false);
     preview->setAutoDefault(false);
     connect(pdf, &QPushButton::clicked, this, &TTisk::savePdf);
@@ -159,17 +161,17 @@ QWidget* TTisk::commandRow(QPushButton* print, QPushButton* preview, const QStri
 
 void TTisk::makeDefault(int page)
 {
-    // "&Tisk" of the page shown is the default button (Enter).
+    // "Tisk" of the page shown is the default button (Enter).
     for (qsizetype i = 0; i < m_printButtons.size(); ++i)
         m_printButtons[i]->setDefault(i == page);
 }
 
 QWidget* TTisk::buildLogbookPage()
 {
-    TROneCar = named<QRadioButton>(u"TROneCar"_s, u"&Trasovník pro vozidlo"_s);
+    TROneCar = named<QRadioButton>(u"TROneCar"_s, u"Trasovník pro vo&zidlo"_s);
     TROneCar->setChecked(true);
     Car = vehicleBox(u"Car"_s, m_data.Cars);
-    TRAllCars = named<QRadioButton>(u"TRAllCars"_s, u"Trasovník pro všechna vozidla"_s);
+    TRAllCars = named<QRadioButton>(u"TRAllCars"_s, u"Trasovník pro vše&chna vozidla"_s);
     auto* which = new QButtonGroup(this);
     which->addButton(TROneCar);
     which->addButton(TRAllCars);
@@ -200,8 +202,8 @@ QWidget* TTisk::buildLogbookPage()
     title->addWidget(CheckBox5);
     title->addWidget(Edit1, 1);
 
-    auto* print = named<QPushButton>(u"Button3"_s, u"&Tisk"_s);
-    auto* preview = named<QPushButton>(u"Button2"_s, u"Náhled"_s);
+    auto* print = named<QPushButton>(u"Button3"_s, u"Tis&k"_s);
+    auto* preview = named<QPushButton>(u"Button2"_s, u"Ná&hled"_s);
     connect(print, &QPushButton::clicked, this, &TTisk::Button3Click);
     connect(preview, &QPushButton::clicked, this, &TTisk::Button2Click);
 
@@ -222,15 +224,15 @@ QWidget* TTisk::buildSumsPage()
 {
     Rok2 = yearBox(u"Rok2"_s);
     ResAllCars = named<QRadioButton>(u"ResAllCars"_s, u"Pro vše&chna vozidla"_s);
-    ResOneCar = named<QRadioButton>(u"ResOneCar"_s, u"Pouze p&ro vozidlo"_s);
+    ResOneCar = named<QRadioButton>(u"ResOneCar"_s, u"Pouze pro vo&zidlo"_s);
     ResOneCar->setChecked(true);
     ResCar = vehicleBox(u"ResCar"_s, m_data.Cars);
     auto* which = new QButtonGroup(this);
     which->addButton(ResAllCars);
     which->addButton(ResOneCar);
 
-    auto* print = named<QPushButton>(u"Button11"_s, u"&Tisk"_s);
-    auto* preview = named<QPushButton>(u"Button12"_s, u"Náhled"_s);
+    auto* print = named<QPushButton>(u"Button11"_s, u"Tis&k"_s);
+    auto* preview = named<QPushButton>(u"Button12"_s, u"Ná&hled"_s);
     connect(print, &QPushButton::clicked, this, &TTisk::Button11Click);
     connect(preview, &QPushButton::clicked, this, &TTisk::Button12Click);
 
@@ -254,13 +256,13 @@ QWidget* TTisk::buildCarsPage()
     AllCars = named<QRadioButton>(u"AllCars"_s, u"Vše&chna vozidla"_s);
     AllCars->setChecked(true);
     FiremniCars = named<QRadioButton>(u"FiremniCars"_s, u"Pouze &firemní vozidla"_s);
-    SoukromaCars = named<QRadioButton>(u"SoukromaCars"_s, u"Pouze &soukromá vozidla"_s);
+    SoukromaCars = named<QRadioButton>(u"SoukromaCars"_s, u"Pouze s&oukromá vozidla"_s);
     auto* choices = new QVBoxLayout(group);
     for (QRadioButton* button : {AllCars, FiremniCars, SoukromaCars})
         choices->addWidget(button);
 
-    auto* print = named<QPushButton>(u"Button1"_s, u"&Tisk"_s);
-    auto* preview = named<QPushButton>(u"Button6"_s, u"Náhled"_s);
+    auto* print = named<QPushButton>(u"Button1"_s, u"Tis&k"_s);
+    auto* preview = named<QPushButton>(u"Button6"_s, u"Ná&hled"_s);
     connect(print, &QPushButton::clicked, this, &TTisk::Button1Click);
     connect(preview, &QPushButton::clicked, this, &TTisk::Button6Click);
 
@@ -284,8 +286,8 @@ QWidget* TTisk::buildFuelPage()
     period->addWidget(DateEdit4);
     period->addStretch();
 
-    auto* print = named<QPushButton>(u"Button7"_s, u"&Tisk"_s);
-    auto* preview = named<QPushButton>(u"Button8"_s, u"Náhled"_s);
+    auto* print = named<QPushButton>(u"Button7"_s, u"Tis&k"_s);
+    auto* preview = named<QPushButton>(u"Button8"_s, u"Ná&hled"_s);
     connect(print, &QPushButton::clicked, this, &TTisk::Button7Click);
     connect(preview, &QPushButton::clicked, this, &TTisk::Button8Click);
 
@@ -299,8 +301,8 @@ QWidget* TTisk::buildFuelPage()
 
 QWidget* TTisk::buildDriversPage()
 {
-    auto* print = named<QPushButton>(u"Button9"_s, u"&Tisk"_s);
-    auto* preview = named<QPushButton>(u"Button10"_s, u"Náhled"_s);
+    auto* print = named<QPushButton>(u"Button9"_s, u"Tis&k"_s);
+    auto* preview = named<QPushButton>(u"Button10"_s, u"Ná&hled"_s);
     connect(print, &QPushButton::clicked, this, &TTisk::Button9Click);
     connect(preview, &QPushButton::clicked, this, &TTisk::Button10Click);
     auto* page = new QWidget;

@@ -5,6 +5,7 @@
 #include "platform/ScriptedPrompts.h"
 #include "print/TTisk.h"
 #include "support/FindChild.h"
+#include "support/Mnemonics.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,13 +47,13 @@ private slots:
         QStringList titles;
         for (int i = 0; i < pages->count(); ++i)
             titles << pages->tabText(i);
-        QCOMPARE(titles, (QStringList{u"&Trasovník"_s, u"Součty v Trasovník"_s, u"&Vozidla"_s,
+        QCOMPARE(titles, (QStringList{u"&Trasovník"_s, u"&Součty v Trasovník"_s, u"&Vozidla"_s,
                                       u"Nákupy &PHM"_s, u"Seznam ř&idičů"_s}));
 
         QVERIFY(get<QRadioButton>(dialog, u"TROneCar"_s)->isChecked());
-        QCOMPARE(get<QRadioButton>(dialog, u"TROneCar"_s)->text(), u"&Trasovník pro vozidlo"_s);
+        QCOMPARE(get<QRadioButton>(dialog, u"TROneCar"_s)->text(), u"Trasovník pro vo&zidlo"_s);
         QCOMPARE(get<QRadioButton>(dialog, u"TRAllCars"_s)->text(),
-                 u"Trasovník pro všechna vozidla"_s);
+                 u"Trasovník pro vše&chna vozidla"_s);
         auto* car = get<QComboBox>(dialog, u"Car"_s);
         QCOMPARE(car->currentText(), QString());
         QCOMPARE(car->count(), 3);
@@ -83,20 +84,44 @@ private slots:
         QVERIFY(get<QRadioButton>(dialog, u"AllCars"_s)->isChecked());
         QCOMPARE(get<QRadioButton>(dialog, u"FiremniCars"_s)->text(), u"Pouze &firemní vozidla"_s);
         QCOMPARE(get<QRadioButton>(dialog, u"SoukromaCars"_s)->text(),
-                 u"Pouze &soukromá vozidla"_s);
+                 u"Pouze s&oukromá vozidla"_s);
         for (const QString& name :
              {u"Button3"_s, u"Button11"_s, u"Button1"_s, u"Button7"_s, u"Button9"_s})
-            QCOMPARE(get<QPushButton>(dialog, name)->text(), u"&Tisk"_s);
+            QCOMPARE(get<QPushButton>(dialog, name)->text(), u"Tis&k"_s);
         for (const QString& name :
              {u"Button2"_s, u"Button12"_s, u"Button6"_s, u"Button8"_s, u"Button10"_s})
-            QCOMPARE(get<QPushButton>(dialog, name)->text(), u"Náhled"_s);
-        QCOMPARE(get<QPushButton>(dialog, u"pdfLogbook"_s)->text(), u"Uložit PDF..."_s);
-        QCOMPARE(get<QPushButton>(dialog, u"Button4"_s)->text(), u"Nastavení tiskárny"_s);
-        QCOMPARE(get<QPushButton>(dialog, u"Button5"_s)->text(), u"Konec"_s);
+            QCOMPARE(get<QPushButton>(dialog, name)->text(), u"Ná&hled"_s);
+        QCOMPARE(get<QPushButton>(dialog, u"pdfLogbook"_s)->text(), u"&Uložit PDF..."_s);
+        QCOMPARE(get<QPushButton>(dialog, u"Button4"_s)->text(), u"N&astavení tiskárny"_s);
+        QCOMPARE(get<QPushButton>(dialog, u"Button5"_s)->text(), u"Kon&ec"_s);
         QVERIFY(get<QPushButton>(dialog, u"Button3"_s)->isDefault());
         pages->setCurrentIndex(2);
         QVERIFY(get<QPushButton>(dialog, u"Button1"_s)->isDefault());
         QVERIFY(!get<QPushButton>(dialog, u"Button3"_s)->isDefault());
+    }
+
+    // What the keyboard reaches at once is the tab bar, the page shown and the buttons below
+    // the pages: on every page each Alt letter of those does one thing.
+    void altLettersOfEveryPage()
+    {
+        PrintFixture f;
+        ScriptedPrompts prompts;
+        TTisk dialog(f.data, prompts, f.dir.path());
+        auto* pages = get<QTabWidget>(dialog, u"PageControl1"_s);
+        QStringList tabs;
+        for (int i = 0; i < pages->count(); ++i) {
+            const QString letter = mnemonicOf(pages->tabText(i));
+            QVERIFY2(!letter.isEmpty(), qPrintable(pages->tabText(i)));
+            tabs << letter + u": "_s + pages->tabText(i);
+        }
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            const QStringList letters = tabs + mnemonicsOf(dialog);
+            QVERIFY2(clashes(letters).isEmpty(),
+                     qPrintable(QString::number(page) + u": "_s + clashes(letters).join(u", ")));
+            // The page's own controls are counted, not only the tabs and the buttons below.
+            QVERIFY2(letters.size() > tabs.size() + 2, qPrintable(letters.join(u", ")));
+        }
     }
 
     void logbookPreviewMonthByMonth()
@@ -168,7 +193,7 @@ private slots:
         QVERIFY(!f.data.Cars.isFiltered());
     }
 
-    // "&Tisk" paints on the printer that the set-up chose; here one that prints to a file.
+    // "Tisk" paints on the printer that the set-up chose; here one that prints to a file.
     void printsOnThePrinter()
     {
         if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
