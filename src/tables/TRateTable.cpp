@@ -23,8 +23,8 @@ TRateTable::TRateTable(DataSet& table, Prompts& prompts, RateTableSetup setup, Q
       m_model(new EditGridModel(table, m_setup.columns, this)),
       DBGrid1(named<EditGrid>(u"DBGrid1"_s, this)),
       Button1(named<QPushButton>(u"Button1"_s, u"OK"_s, this)),
-      Button2(named<QPushButton>(u"Button2"_s, u"Přidat"_s, this)),
-      Button3(named<QPushButton>(u"Button3"_s, u"Vymazat"_s, this))
+      Button2(named<QPushButton>(u"Button2"_s, u"&Přidat"_s, this)),
+      Button3(named<QPushButton>(u"Button3"_s, u"&Vymazat"_s, this))
 {
     setObjectName(m_setup.objectName);
     setWindowTitle(m_setup.caption);

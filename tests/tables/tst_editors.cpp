@@ -9,6 +9,7 @@
 #include "platform/Options.h"
 #include "support/ActiveWindow.h"
 #include "support/FindChild.h"
+#include "support/Mnemonics.h"
 #include "support/OnModal.h"
 #include "tables/CarCatalogue.h"
 #include "tables/EditGrid.h"
@@ -418,6 +419,9 @@ private slots:
         const int before = data->recordCount();
         ModalDrive drive([&](QWidget* shown) {
             activate(shown);
+            // "Přidat" and "Vymazat" have Alt letters, each its own.
+            const QStringList letters = testsupport::mnemonicsOf(*dialog);
+            QCOMPARE(letters, (QStringList{u"p: &Přidat"_s, u"v: &Vymazat"_s}));
             QTest::keyClick(child<QPushButton>(*dialog, u"Button2"_s), Qt::Key_Space);
             QCOMPARE(data->state(), DataSet::State::Insert);
             QTest::keyClick(child<QPushButton>(*dialog, u"Button1"_s), Qt::Key_Space);
