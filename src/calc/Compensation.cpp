@@ -223,6 +223,25 @@ void Compensation::VypocitejNahrady(bool recomputeRate, bool recomputeFare)
         clearAmounts();
 }
 
+void Compensation::totalOfAmounts()
+{
+    DataSet& tab = m_tables.Tab;
+    if (!tab.isEditing())
+        return;
+    const Field meal = tab.field(u"Stravne");
+    const Field fare = tab.field(u"Jizdne");
+    const Field other = tab.field(u"Ostatni");
+    Field total = tab.field(u"CelkemKC");
+    if (meal.isNull() && fare.isNull() && other.isNull()) {
+        if (!total.isNull())
+            total.clear();
+        return;
+    }
+    const double sum = meal.asFloat() + fare.asFloat() + other.asFloat();
+    if (total.isNull() || total.asFloat() != sum)
+        total.setAsFloat(sum);
+}
+
 bool Compensation::companyVehicleRuleHolds(const QString& vehicle)
 {
     DataSet& cars = m_tables.Cars;

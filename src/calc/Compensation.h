@@ -43,6 +43,10 @@ public:
     // being edited or inserted; does nothing otherwise. When the company-vehicle rule held the
     // last time it was applied, the five amounts are cleared instead.
     void VypocitejNahrady(bool recomputeRate, bool recomputeFare);
+    // Makes the total of the trip being edited the sum of its meal allowance, fare and other
+    // expenses (in the order VypocitejNahrady adds them), and nothing when all three are
+    // empty; leaves the three as they are.
+    void totalOfAmounts();
 
     // Whether a trip in this vehicle carries no compensation: the vehicle is found in Cars by
     // its exact SPZ (case-sensitive), is owned "Firemní", and CanIfFiremni is off.

@@ -44,7 +44,10 @@ void RouteBox::keyPressed(const QKeyEvent& event)
 
 void RouteBox::textChanged()
 {
-    if (m_changing || !hasFocus() || !m_tab.isActive() || m_tab.controlsDisabled())
+    // Only typing completes and brings a distance; a record coming into the box does not,
+    // even while the box has the focus (the form's arrows take none).
+    if (m_changing || m_box.isRefreshing() || !hasFocus() || !m_tab.isActive() ||
+        m_tab.controlsDisabled())
         return;
     m_route.setSeparator(m_options.separator());
     QLineEdit* edit = m_box.lineEdit();

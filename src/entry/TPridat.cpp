@@ -116,13 +116,15 @@ void TPridat::createControls()
     DBUcel = bound<DBComboBox>(u"DBUcel"_s, u"Ucel"_s);
     Soukrome = named<QCheckBox>(u"Soukrome"_s, u"&Soukromě"_s, this);
     rxVozidla = bound<DBLookupCombo>(u"rxVozidla"_s, u"Vozidlo"_s);
-    rxVozidla->setListSource(&m_data.Cars, u"SPZ"_s, u"Typ"_s);
+    rxVozidla->setListSource(&m_data.Cars, u"SPZ"_s, QStringList{u"SPZ"_s, u"Typ"_s});
     prives = named<QCheckBox>(u"prives"_s, u"Jízda s &přívěsem"_s, this);
     RxDBLookupCombo2 = bound<DBLookupCombo>(u"RxDBLookupCombo2"_s, u"Ridic"_s);
     RxDBLookupCombo2->setListSource(&m_data.Ridici, u"JmenoPrijmeni"_s, u"JmenoPrijmeni"_s);
-    TachBegin = named<QLineEdit>(u"TachBegin"_s, fmt::formatNumber(0.0, u"0.0"), this);
+    TachBegin = named<QLineEdit>(u"TachBegin"_s, this);
     TachBegin->setAlignment(Qt::AlignRight);
     TachEnd = bound<DBEdit>(u"TachEnd"_s, u"Tachometr"_s);
+    // Both readings in the one format the start box is typed in.
+    TachEnd->setAlwaysEditText(true);
     dbUjeto = bound<DBEdit>(u"dbUjeto"_s, u"UjetoKm"_s);
     Nahr1km = bound<DBEdit>(u"Nahr1km"_s, u"Sazba"_s);
     DBEdit1 = bound<DBEdit>(u"DBEdit1"_s, u"Jizdne"_s);
@@ -305,6 +307,14 @@ void TPridat::createLayout()
     amountButtons->addWidget(Button10);
     amountButtons->addWidget(Button11);
     amounts->addLayout(amountButtons, 0, 8, 3, 1);
+    // Why the amounts are grey: said once, where the user looks for them.
+    CompanyNote = named<QLabel>(
+        u"CompanyNote"_s,
+        u"Firemní vozidlo: náhrady se neúčtují (lze povolit v Nastavení → Nastavení ...)."_s,
+        AmountsPanel);
+    CompanyNote->setWordWrap(true);
+    CompanyNote->hide();
+    amounts->addWidget(CompanyNote, 3, 0, 1, 9);
     // Amounts are short; the free room goes between the columns and the buttons.
     amounts->setColumnMinimumWidth(3, 12);
     amounts->setColumnStretch(7, 1);
@@ -412,6 +422,7 @@ void TPridat::EnableDisable(bool ruleHolds)
 {
     for (QWidget* widget : m_amountControls)
         widget->setEnabled(!ruleHolds);
+    CompanyNote->setVisible(ruleHolds);
 }
 
 } // namespace trasovnik

@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -76,10 +77,14 @@ struct TripFormDialogs
 
 // The trip form: the modal dialog in which a trip is entered or corrected. It edits the
 // current record of the logbook in place; every bound control writes its field, and the
-// handlers fill in what follows from it (duration, distance, route, amounts). Made once at
-// start-up and shown for each command; the mode, the add-next box, the collapse state and
-// the start odometer reading persist between showings. Its controls are found by their
-// object names (the names the rest of the application knows them by).
+// handlers fill in what follows from it (duration, distance, route, amounts). Only what the
+// user types starts a rule: a box turning from its shown text to its edit text, or a record
+// coming into the form, changes no trip. Saving computes what the amounts still lack, so a
+// saved trip's total is always its fare, meal allowance and other expenses. Made once at
+// start-up and shown for each command; the mode, the add-next box and the collapse state
+// persist between showings, while the start odometer reading is the vehicle's last one for
+// each trip. Its controls are found by their object names (the names the rest of the
+// application knows them by).
 class TPridat : public QDialog, public AmountControls
 {
     Q_OBJECT
@@ -172,6 +177,18 @@ private:
     void durationFromTimes();
     void durationTyped();
     void odometerChanged();
+    // A record became the form's current one: the start reading is the vehicle's, and what
+    // the amounts were computed from is the record's own.
+    void recordEntered();
+    void refreshStartReading();
+    void tripFieldChanged(int field);
+    // False when the readings and the distance disagree and the user would rather correct
+    // them than save.
+    bool odometerAgreesOrAccepted();
+    // Brings the amounts of an edited trip up to date with its distance, vehicle, date and
+    // trailer, the way leaving their boxes would have.
+    void completeAmounts();
+    void computeAmounts(bool recomputeRate, bool recomputeFare);
     void spinDate(SpinDirection direction);
     void spinTime(DBEdit* edit, const QString& field, SpinDirection direction);
     void spinDelka(SpinDirection direction);
@@ -186,6 +203,9 @@ private:
     void updateRecordLabel();
     void backFromDialog();
     void updateFuelButton();
+    // Writes an entry the user has just added through a "..." dialog into the trip; false
+    // when none was added.
+    bool chooseAddedEntry(const QString& field, const std::optional<QString>& added);
     void storePurposes();
 
     Compensation m_rules;
@@ -208,6 +228,21 @@ private:
     QString m_lastPurpose;
     bool m_arrivalSuspended = false;
     bool m_settingDelka = false;
+
+    // The record the form last saw as current (its number, -1 for a new one), to tell when
+    // another one comes.
+    int m_enteredRecord = -2;
+    // The user typed the start reading of this record; it is then not taken from the vehicle.
+    bool m_startTyped = false;
+    // The user changed the readings or the distance of this record.
+    bool m_odometerTouched = false;
+    // What changed since the amounts were last computed or typed: the rate's inputs
+    // (vehicle, date, trailer) or the distance.
+    bool m_rateStale = false;
+    bool m_fareStale = false;
+    // The fare was typed by hand after the distance and the rate it would follow.
+    bool m_fareTyped = false;
+    bool m_computing = false;
 
     // Controls, named as the rest of the application refers to them.
     DBEdit* DBEdit3 = nullptr; // Datum
@@ -235,6 +270,7 @@ private:
     QLabel* Dat = nullptr;
     QLabel* RecNoLabel = nullptr;
     QLabel* StravneLabel = nullptr;
+    QLabel* CompanyNote = nullptr;
     SpinButtons* DatumSpin = nullptr;
     SpinButtons* OdjezdSpin = nullptr;
     SpinButtons* PrijezdSpin = nullptr;

@@ -9,6 +9,9 @@
 #include "widgets/DBLookupCombo.h"
 
 #include <QPushButton>
+#include <QSet>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -63,12 +66,56 @@ void TPridat::updateFuelButton()
                          m_mode != TripFormMode::AddWithPurchase);
 }
 
+namespace {
+
+QSet<QString> keysOf(const DataSet& list, const QString& keyField)
+{
+    QSet<QString> keys;
+    const int key = list.fieldIndex(keyField);
+    if (!list.isActive() || key < 0)
+        return keys;
+    for (int row = 0, count = list.recordCount(); row < count; ++row)
+        keys.insert(list.textAt(row, key));
+    return keys;
+}
+
+// The one entry that is in after and was not in before; none when there are more or none.
+template <typename Keys> std::optional<QString> soleNew(const Keys& before, const Keys& after)
+{
+    std::optional<QString> found;
+    for (const QString& key : after) {
+        if (key.isEmpty() || before.contains(key))
+            continue;
+        if (found)
+            return std::nullopt;
+        found = key;
+    }
+    return found;
+}
+
+} // namespace
+
+bool TPridat::chooseAddedEntry(const QString& field, const std::optional<QString>& added)
+{
+    // What the user has just added to a list is what they meant to choose.
+    if (!added || !ensureEditing())
+        return false;
+    try {
+        tab().field(field).setAsString(*added);
+    } catch (const StoreError& error) {
+        showError(error.text());
+    }
+    return true;
+}
+
 void TPridat::Button1Click()
 {
     if (!m_dialogs.vehicles)
         return;
+    const QSet<QString> before = keysOf(m_data.Cars, u"SPZ"_s);
     m_dialogs.vehicles();
     backFromDialog();
+    chooseAddedEntry(u"Vozidlo"_s, soleNew(before, keysOf(m_data.Cars, u"SPZ"_s)));
     rxVozidla->setFocus(Qt::OtherFocusReason);
 }
 
@@ -76,8 +123,10 @@ void TPridat::Button2Click()
 {
     if (!m_dialogs.drivers)
         return;
+    const QSet<QString> before = keysOf(m_data.Ridici, u"JmenoPrijmeni"_s);
     m_dialogs.drivers();
     backFromDialog();
+    chooseAddedEntry(u"Ridic"_s, soleNew(before, keysOf(m_data.Ridici, u"JmenoPrijmeni"_s)));
     RxDBLookupCombo2->setFocus(Qt::OtherFocusReason);
 }
 
@@ -108,9 +157,12 @@ void TPridat::Button7Click()
 {
     if (!m_dialogs.purposes)
         return;
+    const QStringList before = purposes();
+    bool picked = false;
     m_dialogs.purposes(
-        purposes(), [this](const QStringList& list) { setPurposes(list); },
-        [this](const QString& purpose) {
+        before, [this](const QStringList& list) { setPurposes(list); },
+        [this, &picked](const QString& purpose) {
+            picked = true;
             // The trip keeps the first 30 characters; the list keeps the whole text.
             try {
                 if (ensureEditing())
@@ -120,6 +172,8 @@ void TPridat::Button7Click()
             }
         });
     backFromDialog();
+    if (!picked && chooseAddedEntry(u"Ucel"_s, soleNew(before, purposes())))
+        DBUcel->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace trasovnik

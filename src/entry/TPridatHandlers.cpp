@@ -9,6 +9,7 @@
 #include "entry/TDefaultF.h"
 #include "entry/TripChecks.h"
 #include "entry/TripFormHost.h"
+#include "entry/TripOdometer.h"
 #include "platform/Clock.h"
 #include "platform/CzFormat.h"
 #include "platform/Prompts.h"
@@ -159,9 +160,15 @@ void TPridat::connectHandlers()
         if (!m_arrivalSuspended)
             durationFromTimes();
     });
-    connect(Delka, &QLineEdit::textChanged, this, [this] { durationTyped(); });
-    connect(TachBegin, &QLineEdit::textChanged, this, [this] { odometerChanged(); });
-    connect(TachEnd, &QLineEdit::textChanged, this, [this] { odometerChanged(); });
+    // What the user types, never a text the program puts into a box (a record coming, a
+    // box turning from its display text to its edit text), changes the trip.
+    connect(Delka, &QLineEdit::textEdited, this, [this] { durationTyped(); });
+    connect(TachBegin, &QLineEdit::textEdited, this, [this] {
+        m_startTyped = true;
+        m_odometerTouched = true;
+        odometerChanged();
+    });
+    connect(TachEnd, &QLineEdit::textEdited, this, [this] { odometerChanged(); });
 
     connect(DatumSpin, &SpinButtons::up, this, [this] { spinDate(SpinDirection::Up); });
     connect(DatumSpin, &SpinButtons::down, this, [this] { spinDate(SpinDirection::Down); });
@@ -198,6 +205,7 @@ void TPridat::connectHandlers()
     connect(LastButton, &QToolButton::clicked, this, [this] { navigate(&DataSet::last); });
 
     connect(&tab(), &DataSet::dataChanged, this, [this] { TabDataChanged(); });
+    connect(&tab(), &DataSet::fieldChanged, this, &TPridat::tripFieldChanged);
 }
 
 // ---- showing and closing ----------------------------------------------------------------
@@ -217,6 +225,7 @@ void TPridat::showEvent(QShowEvent* event)
     ensureEditing();
     dbTrasa->refresh();
     durationFromTimes();
+    m_enteredRecord = -2;
     TabDataChanged();
     applyCollapse();
     DBEdit3->setFocus(Qt::OtherFocusReason);
@@ -248,6 +257,9 @@ void TPridat::TabDataChanged()
     if (!isVisible() || !tab().isActive())
         return;
     updateRecordLabel();
+    const int record = tab().state() == DataSet::State::Insert ? -1 : tab().recNo();
+    if (record != m_enteredRecord)
+        recordEntered();
     try {
         DataSet& t = tab();
         Soukrome->setChecked(t.field(u"Soukrome").asBoolean());
@@ -256,6 +268,119 @@ void TPridat::TabDataChanged()
     } catch (const StoreError&) {
         // A record that cannot be read leaves the controls as they are.
     }
+}
+
+void TPridat::recordEntered()
+{
+    m_enteredRecord = tab().state() == DataSet::State::Insert ? -1 : tab().recNo();
+    m_startTyped = false;
+    m_odometerTouched = false;
+    m_rateStale = false;
+    m_fareTyped = false;
+    // A distance without a fare was never computed (a default distance, an older file).
+    try {
+        const DataSet& t = tab();
+        const QVariant distance = t.value(t.fieldIndex(u"UjetoKm"));
+        m_fareStale =
+            !distance.isNull() && distance.toDouble() > 0.0 && t.isNull(t.fieldIndex(u"Jizdne"));
+    } catch (const StoreError&) {
+        m_fareStale = false;
+    }
+    refreshStartReading();
+}
+
+void TPridat::refreshStartReading()
+{
+    if (m_startTyped)
+        return;
+    const auto start = tripStartReading(tab(), m_data.Cars);
+    TachBegin->setText(start ? fmt::formatNumber(*start, u"0.0") : QString());
+}
+
+void TPridat::tripFieldChanged(int field)
+{
+    if (!isVisible() || m_computing)
+        return;
+    const DataSet& t = tab();
+    if (field == t.fieldIndex(u"Vozidlo") || field == t.fieldIndex(u"Datum")) {
+        m_rateStale = true;
+        refreshStartReading();
+    } else if (field == t.fieldIndex(u"Prives")) {
+        m_rateStale = true;
+    } else if (field == t.fieldIndex(u"UjetoKm")) {
+        m_fareStale = true;
+        m_fareTyped = false;
+        m_odometerTouched = true;
+    } else if (field == t.fieldIndex(u"Tachometr")) {
+        m_odometerTouched = true;
+    } else if (field == t.fieldIndex(u"Sazba")) {
+        // A rate typed by hand stands; the fare follows it.
+        m_rateStale = false;
+        m_fareStale = true;
+        m_fareTyped = false;
+    } else if (field == t.fieldIndex(u"Jizdne")) {
+        // So does a fare typed by hand.
+        m_fareStale = false;
+        m_fareTyped = true;
+    }
+}
+
+void TPridat::computeAmounts(bool recomputeRate, bool recomputeFare)
+{
+    const QScopedValueRollback computing(m_computing, true);
+    m_rules.VypocitejNahrady(recomputeRate, recomputeFare);
+    if (recomputeRate)
+        m_rateStale = false;
+    if (recomputeFare) {
+        m_fareStale = false;
+        m_fareTyped = false;
+    }
+}
+
+void TPridat::completeAmounts()
+{
+    DataSet& t = tab();
+    if (!t.isEditing())
+        return;
+    const Field distance = t.field(u"UjetoKm");
+    const bool driven = !distance.isNull() && distance.asFloat() > 0.0;
+    const bool noRate = t.field(u"Sazba").isNull();
+    // The rate follows a changed vehicle, date or trailer, and is found for a distance that
+    // has none; the fare follows a changed distance or rate, unless the user typed it.
+    const bool rate = driven && (m_rateStale || (m_fareStale && noRate));
+    const bool fare = m_fareStale || (rate && !m_fareTyped);
+    if (rate || fare)
+        computeAmounts(rate, fare);
+    else
+        m_rules.totalOfAmounts();
+}
+
+bool TPridat::odometerAgreesOrAccepted()
+{
+    if (!m_odometerTouched)
+        return true;
+    const DataSet& t = tab();
+    const auto start = fmt::parseNumber(TachBegin->text());
+    const QVariant endValue = t.value(t.fieldIndex(u"Tachometr"));
+    const QVariant distanceValue = t.value(t.fieldIndex(u"UjetoKm"));
+    const std::optional<double> end = endValue.isNull() || endValue.toDouble() <= 0.0
+                                          ? std::nullopt
+                                          : std::optional(endValue.toDouble());
+    const std::optional<double> distance =
+        distanceValue.isNull() ? std::nullopt : std::optional(distanceValue.toDouble());
+    if (!odometerDisagrees(start, end, distance))
+        return true;
+    const auto km = [](double value) {
+        return fmt::formatNumber(value, u",0.0");
+    };
+    if (m_prompts.question(u"Stav tachometru na začátku (%1) a na konci (%2) nesouhlasí "
+                           "s ujetými km (%3).\nChcete jízdu přesto uložit ?"_s.arg(
+                               km(*start), km(*end), km(*distance)))) {
+        m_odometerTouched = false; // asked once for these values
+        return true;
+    }
+    dbUjeto->setFocus();
+    return false;
 }
 
 void TPridat::updateRecordLabel()
@@ -271,9 +396,14 @@ void TPridat::updateRecordLabel()
 
 void TPridat::navigate(void (DataSet::*move)())
 {
-    if (!tab().isActive())
+    if (!tab().isActive() || !flushAll())
         return;
-    guarded([this, move] { (tab().*move)(); });
+    // Moving off an edited trip saves it, so its amounts are made whole first.
+    guarded([this, move] {
+        if (tab().isEditing() && tab().isModified())
+            completeAmounts();
+        (tab().*move)();
+    });
 }
 
 // ---- saving -----------------------------------------------------------------------------
@@ -307,8 +437,12 @@ void TPridat::saveClick()
         }
         return;
     }
+    if (t.isEditing() && t.isModified() && !odometerAgreesOrAccepted())
+        return;
     m_host.setLastSavedDate(values.Datum);
     try {
+        if (t.isEditing() && t.isModified())
+            completeAmounts();
         if (m_rules.applyCompanyVehicleRule(values.Vozidlo))
             m_rules.clearAmounts();
         if (t.isEditing()) {
@@ -499,15 +633,26 @@ bool TPridat::askDistance()
 {
     if (!ensureEditing())
         return false;
+    // The dialog starts from this trip's readings, never from an earlier trip's.
+    const double start = fmt::parseNumber(TachBegin->text()).value_or(0.0);
+    const double distanceNow = tab().field(u"UjetoKm").asFloat();
+    const double endNow = tab().field(u"Tachometr").asFloat();
+    m_distanceDialog.setValues(start, endNow > 0.0 ? endNow : 0.0, distanceNow);
     const int answer = m_distanceDialog.exec();
     backFromDialog();
     if (answer != QDialog::Accepted)
         return false;
+    const double begin = m_distanceDialog.begin();
     const double end = m_distanceDialog.end();
     const double distance = m_distanceDialog.distance();
-    TachBegin->setText(fmt::formatNumber(m_distanceDialog.begin(), u"0.0"));
+    if (begin > 0.0) {
+        TachBegin->setText(fmt::formatNumber(begin, u"0.0"));
+        m_startTyped = true;
+    }
     guarded([&] {
-        writeField(u"Tachometr"_s, end);
+        // An end reading of 0 is none: the trip keeps what it had.
+        if (end > 0.0)
+            writeField(u"Tachometr"_s, end);
         writeField(u"UjetoKm"_s, distance);
     });
     return true;
@@ -533,11 +678,19 @@ void TPridat::leaving(QWidget* widget)
     } else if (widget == dbUjeto || widget == Nahr1km || widget == DBEdit1 || widget == DBEdit7 ||
                widget == DBEdit2) {
         auto* edit = static_cast<DBEdit*>(widget);
+        const bool typed = edit->isModified();
         if (!edit->flush())
             return;
         const bool distance = widget == dbUjeto;
+        if (!typed) {
+            // Passing through a box computes nothing, unless what the amounts depend on
+            // changed elsewhere (a route, the odometer, the vehicle) since they were computed.
+            if (distance && (m_rateStale || m_fareStale))
+                guarded([this] { completeAmounts(); });
+            return;
+        }
         const bool fare = distance || widget == Nahr1km;
-        guarded([&] { m_rules.VypocitejNahrady(distance, fare); });
+        guarded([&] { computeAmounts(distance, fare); });
     }
 }
 
@@ -638,7 +791,10 @@ void TPridat::spinDelka(SpinDirection direction)
     setDelka(*duration);
     if (!tab().isActive() || !DBCheckBox1->isChecked() || !ensureEditing())
         return;
-    guarded([&] { tab().field(u"Stravne").setAsFloat(m_rules.VypocitejStravne(*duration)); });
+    guarded([&] {
+        tab().field(u"Stravne").setAsFloat(m_rules.VypocitejStravne(*duration));
+        m_rules.totalOfAmounts();
+    });
 }
 
 // ---- odometer and distance ---------------------------------------------------------------
@@ -667,7 +823,7 @@ void TPridat::spinDistance(SpinDirection direction)
         const std::optional<double> current =
             distance.isNull() ? std::nullopt : std::optional<double>(distance.asFloat());
         distance.setAsFloat(trasovnik::spinDistance(current, direction));
-        m_rules.VypocitejNahrady(true, true);
+        computeAmounts(true, true);
     });
 }
 
@@ -683,6 +839,8 @@ void TPridat::StravneActiveClicked(bool checked)
             meal.setAsFloat(m_rules.VypocitejStravne(Delka->displayText()));
         else
             meal.setValue(QVariant());
+        // The total shows the allowance at once.
+        m_rules.totalOfAmounts();
     });
 }
 
@@ -710,7 +868,7 @@ void TPridat::privesClick(bool checked)
         return;
     guarded([&] {
         tab().field(u"Prives").setAsBoolean(checked);
-        m_rules.VypocitejNahrady(true, true);
+        computeAmounts(true, true);
     });
 }
 
@@ -722,7 +880,7 @@ void TPridat::PrepocitejClick()
     guarded([this] {
         if (tab().field(u"StravneActive").asBoolean())
             tab().field(u"Stravne").setAsFloat(m_rules.VypocitejStravne(Delka->displayText()));
-        m_rules.VypocitejNahrady(true, true);
+        computeAmounts(true, true);
     });
 }
 

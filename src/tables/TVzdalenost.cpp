@@ -99,6 +99,8 @@ void TVzdalenost::setValues(double begin, double end, double distance)
     TBegin->setText(wholeNumberText(begin));
     TEnd->setText(wholeNumberText(end));
     Celk->setText(wholeNumberText(distance));
+    for (QLineEdit* box : {TBegin, TEnd, Celk})
+        box->setModified(false);
 }
 
 void TVzdalenost::showEvent(QShowEvent* event)
@@ -109,9 +111,8 @@ void TVzdalenost::showEvent(QShowEvent* event)
 
 bool TVzdalenost::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == TEnd && event->type() == QEvent::FocusOut &&
-        leavesControl(*static_cast<QFocusEvent*>(event)))
-        TEndExit();
+    if (event->type() == QEvent::FocusOut && leavesControl(*static_cast<QFocusEvent*>(event)))
+        boxLeft(qobject_cast<QLineEdit*>(watched));
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // Enter moves on through the boxes instead of pressing a button.
@@ -123,13 +124,37 @@ bool TVzdalenost::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TVzdalenost::boxLeft(QLineEdit* box)
+{
+    // Only a typed value moves the others, so that passing through changes nothing.
+    if (!box || !box->isModified())
+        return;
+    box->setModified(false);
+    if (box == TEnd)
+        TEndExit();
+    else
+        endFromDistance();
+}
+
 void TVzdalenost::TEndExit()
 {
-    Celk->setText(wholeNumberText(distanceBetween(TBegin->text(), TEnd->text())));
+    const double distance = distanceBetween(TBegin->text(), TEnd->text());
+    if (distance >= 0.0)
+        Celk->setText(wholeNumberText(distance));
+}
+
+void TVzdalenost::endFromDistance()
+{
+    // The start reading and the distance give the end; without a start there is no end.
+    if (begin() > 0.0)
+        TEnd->setText(wholeNumberText(begin() + distance()));
 }
 
 void TVzdalenost::Button2Click()
 {
+    // "&OK" straight from a box counts as leaving it, so that the three values agree.
+    for (QLineEdit* box : {TBegin, TEnd, Celk})
+        boxLeft(box);
     accept();
 }
 

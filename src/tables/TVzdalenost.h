@@ -8,9 +8,9 @@ class QPushButton;
 namespace trasovnik {
 
 // The distance dialog "Vzdálenost": the odometer readings at the start and at the end of a
-// trip and the distance. It writes nothing itself; after "&OK" (exec() returns Accepted) the
-// opener reads begin(), end() and distance() into the trip. The boxes keep their texts from
-// one showing to the next.
+// trip and the distance. It writes nothing itself; the opener puts the trip's values in with
+// setValues() and, after "&OK" (exec() returns Accepted), reads begin(), end() and distance()
+// into the trip. A typed end gives the distance, a typed start or distance gives the end.
 class TVzdalenost : public QDialog
 {
     Q_OBJECT
@@ -31,7 +31,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void boxLeft(QLineEdit* box);
     void TEndExit();
+    void endFromDistance();
     void Button2Click();
     void Button1Click();
 

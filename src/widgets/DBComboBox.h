@@ -24,6 +24,8 @@ public:
 
     // Whether the text differs from the field because the user typed or picked it.
     bool isTyped() const { return m_typed; }
+    // Whether the text is being changed to show the field (another record came), not typed.
+    bool isRefreshing() const { return m_refreshing; }
     // Writes the typed text; false when the store refused it (reported through storeError).
     bool flush();
     // Shows the field's value again, dropping what was typed.

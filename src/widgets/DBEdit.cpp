@@ -53,11 +53,19 @@ void DBEdit::refresh()
     applyFieldDef(m_link.fieldDef());
     QString shown;
     if (const auto field = m_link.field())
-        shown = hasFocus() || !m_mask.isEmpty() ? field->editText() : field->displayText();
+        shown = hasFocus() || m_alwaysEditText || !m_mask.isEmpty() ? field->editText()
+                                                                    : field->displayText();
     setText(shown); // also clears the modified flag
     if (!hasFocus())
         setCursorPosition(0); // a text longer than the box shows its beginning
     setReadOnly(!m_link.canModify());
+}
+
+void DBEdit::setAlwaysEditText(bool always)
+{
+    m_alwaysEditText = always;
+    if (!isModified())
+        refresh();
 }
 
 QString DBEdit::typedText() const

@@ -37,6 +37,9 @@ public:
     const QString& fieldName() const { return m_link.fieldName(); }
 
     void setCharFilters(CharFilters filters) { m_filters = filters; }
+    // Shows the edit text ("15534,0") with or without the focus, as a box beside it that the
+    // user compares it with does; the text then never changes on focus alone.
+    void setAlwaysEditText(bool always);
     CharFilters charFilters() const { return m_filters; }
 
     // Writes what the user typed and has not been written yet. False when the store refused
@@ -59,6 +62,7 @@ private:
 
     FieldLink m_link;
     CharFilters m_filters = NoCharFilter;
+    bool m_alwaysEditText = false;
     QString m_appliedMask;
     EditMask m_mask;
 };

@@ -20,12 +20,18 @@ void DBLookupCombo::bind(DataSet* dataSet, const QString& fieldName)
 
 void DBLookupCombo::setListSource(DataSet* list, const QString& keyField, const QString& shownField)
 {
+    setListSource(list, keyField, QStringList{shownField});
+}
+
+void DBLookupCombo::setListSource(DataSet* list, const QString& keyField,
+                                  const QStringList& shownFields)
+{
     for (const auto& connection : std::as_const(m_listConnections))
         disconnect(connection);
     m_listConnections.clear();
     m_list = list;
     m_keyField = keyField;
-    m_shownField = shownField;
+    m_shownFields = shownFields;
     if (list) {
         const auto rebuildNow = [this] {
             m_builtFrom.clear();
@@ -82,11 +88,22 @@ void DBLookupCombo::rebuild()
         m_builtFrom.clear();
         if (m_list && m_list->isActive()) {
             const int key = m_list->fieldIndex(m_keyField);
-            const int shown = m_list->fieldIndex(m_shownField);
+            QList<int> shown;
+            for (const QString& name : std::as_const(m_shownFields)) {
+                if (const int field = m_list->fieldIndex(name); field >= 0)
+                    shown.append(field);
+            }
             const int count = m_list->recordCount();
-            if (key >= 0 && shown >= 0) {
-                for (int row = 0; row < count; ++row)
-                    addItem(m_list->displayTextAt(row, shown), m_list->textAt(row, key));
+            if (key >= 0 && !shown.isEmpty()) {
+                for (int row = 0; row < count; ++row) {
+                    QStringList parts;
+                    for (const int field : std::as_const(shown)) {
+                        const QString part = m_list->displayTextAt(row, field).trimmed();
+                        if (!part.isEmpty())
+                            parts.append(part);
+                    }
+                    addItem(parts.join(u" \u2013 "_s), m_list->textAt(row, key));
+                }
             }
             m_builtFrom = listSignature();
         }

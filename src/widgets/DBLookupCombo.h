@@ -26,6 +26,9 @@ public:
 
     // The list and its two fields (the same field may be key and shown text).
     void setListSource(DataSet* list, const QString& keyField, const QString& shownField);
+    // The same with an item's text made of several fields, the empty ones left out, joined by
+    // an en dash: "2AB 3456 – Škoda Octavia".
+    void setListSource(DataSet* list, const QString& keyField, const QStringList& shownFields);
     DataSet* listSource() const { return m_list; }
 
     // A first item with this text stands for an empty field; choosing it clears the field.
@@ -48,7 +51,7 @@ private:
     FieldLink m_link;
     QPointer<DataSet> m_list;
     QString m_keyField;
-    QString m_shownField;
+    QStringList m_shownFields;
     QString m_emptyText;
     QList<QMetaObject::Connection> m_listConnections;
     // What the items were built from, to rebuild only when the list's view changed.

@@ -936,6 +936,8 @@ void TestTripForm::stateLastsBetweenShowings()
     f->ui<QCheckBox>(u"CheckBox5")->setChecked(true);
     f->ui<QLineEdit>(u"TachBegin")->setText(u"1234,5"_s);
     f->ui<QPushButton>(u"CloseButton")->click();
+    // The start reading belongs to the trip, not to the form: a trip without a vehicle has
+    // none.
     QVERIFY(!f->form->isVisible());
 
     show();
@@ -944,7 +946,7 @@ void TestTripForm::stateLastsBetweenShowings()
     QVERIFY(f->ui<QCheckBox>(u"Auto")->isChecked());
     QVERIFY(!f->ui<QFrame>(u"AmountsPanel")->isVisible());
     QVERIFY(f->ui<QCheckBox>(u"CheckBox5")->isChecked());
-    QCOMPARE(f->ui<QLineEdit>(u"TachBegin")->text(), u"1234,5"_s);
+    QCOMPARE(f->ui<QLineEdit>(u"TachBegin")->text(), QString());
     QCOMPARE(f->data.Tab.state(), DataSet::State::Edit);
 }
 

@@ -227,7 +227,8 @@ private slots:
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("celk");
         QTest::newRow("500 to 620") << u"500"_s << u"620"_s << u"120"_s;
-        QTest::newRow("end lower") << u"620"_s << u"500"_s << u"-120"_s;
+        // A reading lower than the start is no distance; the box keeps what it had.
+        QTest::newRow("end lower") << u"620"_s << u"500"_s << u"0"_s;
         QTest::newRow("start not a number") << u"-"_s << u"500"_s << u"0"_s;
         QTest::newRow("end empty") << u"500"_s << u""_s << u"0"_s;
     }
@@ -248,19 +249,34 @@ private slots:
         QCOMPARE(child<QLineEdit>(dialog, u"Celk"_s)->text(), celk);
     }
 
-    void distanceTypedDirectlyIsKept()
+    // The three boxes never disagree: a distance typed last moves the end reading, so the
+    // trip gets the distance the user typed and a reading that matches it.
+    void distanceTypedGivesEnd()
     {
         TVzdalenost dialog;
+        dialog.setValues(15439.0, 15531.0, 92.0); // as an earlier trip left them
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        typeInto(child<QLineEdit>(dialog, u"TBegin"_s), u"500"_s);
-        typeInto(child<QLineEdit>(dialog, u"TEnd"_s), u"620"_s);
-        typeInto(child<QLineEdit>(dialog, u"Celk"_s), u"99"_s);
+        typeInto(child<QLineEdit>(dialog, u"Celk"_s), u"95"_s);
         QTest::mouseClick(child<QPushButton>(dialog, u"Button2"_s), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(dialog.begin(), 500.0);
-        QCOMPARE(dialog.end(), 620.0);
-        QCOMPARE(dialog.distance(), 99.0);
+        QCOMPARE(dialog.begin(), 15439.0);
+        QCOMPARE(dialog.end(), 15534.0);
+        QCOMPARE(dialog.distance(), 95.0);
+    }
+
+    // Walking through the boxes without typing changes none of them.
+    void passingThroughChangesNothing()
+    {
+        TVzdalenost dialog;
+        dialog.setValues(15000.0, 0.0, 95.0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        for (int step = 0; step < 4; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(dialog.begin(), 15000.0);
+        QCOMPARE(dialog.end(), 0.0);
+        QCOMPARE(dialog.distance(), 95.0);
     }
 
     void distanceOkAndBack_data()
