@@ -5,11 +5,11 @@
 #include "entry/TDefaultF.h"
 #include "entry/TOptions.h"
 #include "entry/TPridat.h"
-#include "tables/TCasteJizdy.h"
 #include "logs/TNakupPHM.h"
 #include "logs/TNakupPridat.h"
 #include "logs/TOpravy.h"
 #include "logs/TOpravyPridat.h"
+#include "tables/TCasteJizdy.h"
 #include "tables/TCenyPHmot.h"
 #include "tables/TDatum.h"
 #include "tables/TKalendar.h"
@@ -99,7 +99,11 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
             routeBuilder->setCalledFromTrip(true);
             routeBuilder->exec();
         },
-        [frequentRoutes] { frequentRoutes->exec(); },
+        [frequentRoutes] {
+            frequentRoutes->setCalledFromTrip(true);
+            frequentRoutes->exec();
+            frequentRoutes->setCalledFromTrip(false);
+        },
         [fuel] { fuel->showOverModal(); },
     });
     routeBuilder->setDistanceDialog([tripForm] { tripForm->askDistance(); });

@@ -48,7 +48,7 @@ void FrequentRoutes::clearAll()
 void writeRouteIntoTrip(DataSet& tab, const FrequentRoutes::Route& route)
 {
     if (!tab.isEditing())
-        tab.edit();
+        return;
     tab.field(u"Misto").setAsString(route.text);
     tab.field(u"UjetoKm").setAsInteger(route.km);
 }

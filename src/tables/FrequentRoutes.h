@@ -35,8 +35,9 @@ private:
     DataSet& m_used;
 };
 
-// Writes a picked route into the trip (Tab), leaving it in editing: its Misto and its
-// distance UjetoKm.
+// Writes a picked route into the trip being edited or inserted in Tab: its Misto and its
+// distance UjetoKm. A trip that is only browsed is left alone: a route is picked for the trip
+// the user has open, never for whichever one is current.
 void writeRouteIntoTrip(DataSet& tab, const FrequentRoutes::Route& route);
 
 } // namespace trasovnik

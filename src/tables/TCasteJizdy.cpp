@@ -118,6 +118,7 @@ TCasteJizdy::TCasteJizdy(DataSet& used, DataSet& tab, Prompts& prompts, QWidget*
     });
     connect(m_model, &EditGridModel::storeError, this, &TCasteJizdy::showError,
             Qt::QueuedConnection);
+    setCalledFromTrip(false);
 }
 
 void TCasteJizdy::showEvent(QShowEvent* event)
@@ -144,8 +145,17 @@ bool TCasteJizdy::handOverRoutes()
     return true;
 }
 
+void TCasteJizdy::setCalledFromTrip(bool fromTrip)
+{
+    m_fromTrip = fromTrip;
+    Button1->setVisible(fromTrip);
+    Button1->setDefault(fromTrip);
+}
+
 void TCasteJizdy::Button1Click()
 {
+    if (!m_fromTrip)
+        return;
     if (RxDBGrid1->isEditingCell())
         RxDBGrid1->setFocus(); // ends the cell's editing, which writes it
     std::optional<FrequentRoutes::Route> route;
@@ -156,7 +166,8 @@ void TCasteJizdy::Button1Click()
         return;
     }
     accept();
-    if (!handOverRoutes() || !route || !m_tab.isActive())
+    // Only the trip the form is editing takes the route.
+    if (!handOverRoutes() || !route || !m_tab.isActive() || !m_tab.isEditing())
         return;
     try {
         writeRouteIntoTrip(m_tab, *route);

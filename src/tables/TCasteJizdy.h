@@ -15,9 +15,11 @@ class EditGrid;
 class EditGridModel;
 class Prompts;
 
-// "Časté jízdy": the frequent routes (Used) with their distances, edited in a grid; "&Vybrat"
-// picks the current one into the trip (Tab, left in editing). Whenever it closes it hands
-// the routes to the trip form's route box.
+// "Časté jízdy": the frequent routes (Used) with their distances, edited in a grid. Opened
+// from the trip form, "&Vybrat" (also Enter and a double click) picks the current one into
+// the trip being edited there; opened from the settings it only edits the list, so that no
+// trip is changed behind the user's back. Whenever it closes it hands the routes to the trip
+// form's route box.
 class TCasteJizdy : public QDialog
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
 
     // Where the route list goes when the dialog closes: the trip form's route box.
     void setRouteListSink(RouteListSink sink) { m_routeList = std::move(sink); }
+    // Whether the next showing picks a route for the trip form (shows "&Vybrat").
+    void setCalledFromTrip(bool fromTrip);
 
     void Button1Click(); // "&Vybrat"
     void Button3Click(); // "Zavři"
@@ -47,6 +51,7 @@ private:
     DataSet& m_tab;
     Prompts& m_prompts;
     RouteListSink m_routeList;
+    bool m_fromTrip = false;
     EditGridModel* m_model;
     EditGrid* RxDBGrid1;
     DBNavigator* m_moves;

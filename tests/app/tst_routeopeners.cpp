@@ -81,7 +81,7 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::newRow("municipalities")
             << u"municipalities"_s << false << u"TObceFrm"_s << u"Seznam obcí"_s << u"DBGrid1"_s;
-        QTest::newRow("frequent routes") << u"frequentRoutes"_s << true << u"TCasteJizdy"_s
+        QTest::newRow("frequent routes") << u"frequentRoutes"_s << false << u"TCasteJizdy"_s
                                          << u"Časté jízdy"_s << u"RxDBGrid1"_s;
         QTest::newRow("calendar") << u"calendar"_s << false << u"TKalendar"_s << u"Kalendář"_s
                                   << u"Cal"_s;

@@ -658,10 +658,12 @@ private slots:
     {
         RouteFixture f;
         TCasteJizdy dialog(f.data.Used, f.data.Tab, f.prompts);
+        dialog.setCalledFromTrip(true);
         QStringList handed;
         dialog.setRouteListSink([&](const QStringList& routes) { handed = routes; });
         ModalDrive drive([&](QWidget* shown) {
             activate(shown);
+            QVERIFY(child<QPushButton>(dialog, u"Button1"_s)->isVisible());
             QCOMPARE(focused()->objectName(), u"RxDBGrid1"_s);
             key(Qt::Key_Down);
             QCOMPARE(f.data.Used.field(u"km").asInteger(), 35);
@@ -673,6 +675,48 @@ private slots:
         QCOMPARE(f.data.Tab.field(u"UjetoKm").asFloat(), 35.0);
         QVERIFY(f.data.Tab.isEditing());
         QCOMPARE(handed, (QStringList{u"Praha - Brno"_s, u"Alpha - Beta"_s}));
+    }
+
+    // Opened from the settings, the list only edits routes: neither Enter, a double click
+    // nor a hidden "&Vybrat" writes a route into the current trip, edited or not.
+    void fromSettingsPicksNothing_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("trip being edited") << false;
+        QTest::newRow("saved trip") << true;
+    }
+
+    void fromSettingsPicksNothing()
+    {
+        QFETCH(bool, saved);
+        RouteFixture f;
+        f.data.Tab.field(u"UjetoKm").setAsFloat(205.0);
+        if (saved)
+            f.data.Tab.post();
+        TCasteJizdy dialog(f.data.Used, f.data.Tab, f.prompts);
+        ModalDrive drive([&](QWidget* shown) {
+            activate(shown);
+            QVERIFY(!child<QPushButton>(dialog, u"Button1"_s)->isVisible());
+            key(Qt::Key_Down);
+            key(Qt::Key_Return);
+            auto* grid = child<EditGrid>(dialog, u"RxDBGrid1"_s);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                               grid->visualRect(grid->currentIndex()).center());
+            dialog.Button1Click();
+            QVERIFY(dialog.isVisible());
+            key(Qt::Key_Escape);
+        });
+        dialog.exec();
+        VERIFY_MODAL_DRIVEN(drive);
+        QCOMPARE(f.route(), u"Původní"_s);
+        QCOMPARE(f.data.Tab.field(u"UjetoKm").asFloat(), 205.0);
+        QCOMPARE(f.data.Tab.isEditing(), !saved);
+        // The same holds for the rule itself: a browsed trip takes no route.
+        if (saved) {
+            writeRouteIntoTrip(f.data.Tab, {u"Alpha - Beta"_s, 35});
+            QCOMPARE(f.route(), u"Původní"_s);
+            QVERIFY(!f.data.Tab.isEditing());
+        }
     }
 
     // An edited distance reaches the file; Esc hands the routes over and writes no trip.
@@ -745,6 +789,7 @@ private slots:
         FrequentRoutes(f.data.Used).clearAll();
         f.data.Tab.field(u"UjetoKm").setAsFloat(12.0);
         TCasteJizdy dialog(f.data.Used, f.data.Tab, f.prompts);
+        dialog.setCalledFromTrip(true);
         QStringList handed{u"stale"_s};
         dialog.setRouteListSink([&](const QStringList& routes) { handed = routes; });
         ModalDrive drive([&](QWidget* shown) {
@@ -787,6 +832,7 @@ private slots:
         f.data.Used.setRecNo(2);
         TObceFrm towns(f.data.Mesta, f.prompts);
         TCasteJizdy routes(f.data.Used, f.data.Tab, f.prompts);
+        routes.setCalledFromTrip(true);
         QDialog& dialog = municipalities ? static_cast<QDialog&>(towns) : routes;
         ModalDrive drive([&](QWidget* shown) {
             activate(shown);
