@@ -109,6 +109,8 @@ int main(int argc, char* argv[])
             QObject::connect(&instance, &SingleInstance::handedOver, &form, &TForm1::takeHandOver);
             if (!files.isEmpty())
                 form.openFile(files.first());
+            else
+                form.reopenLastLogbook();
             result = app.exec();
         }
         // The handler must not show errors over a window that is going.

@@ -2,6 +2,7 @@
 
 #include "app/GridHeader.h"
 #include "app/GridLayout.h"
+#include "app/StartPage.h"
 #include "app/TResults.h"
 #include "app/TextColumnsFit.h"
 #include "app/ToolWindowPlacement.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -197,10 +199,17 @@ void TForm1::createCentral()
     bar->addWidget(purposeBand, 2);
     bar->addWidget(noteBand, 3);
 
+    // Without a logbook the grid's place says how to start.
+    m_gridStack = new QStackedWidget(central);
+    m_gridStack->setObjectName(u"gridStack"_s);
+    m_startPage = new StartPage(*Nov1, *Otevt1, *LastTR, m_gridStack);
+    m_gridStack->addWidget(m_startPage);
+    m_gridStack->addWidget(Grid);
+
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(Grid, 1);
+    layout->addWidget(m_gridStack, 1);
     layout->addWidget(FiltrLabel);
     layout->addLayout(bar);
     setCentralWidget(central);
@@ -346,12 +355,21 @@ void TForm1::updateStatusBar()
     m_panels[2]->setText(u"Počet položek: "_s + QString::number(tab.recordCount()));
 }
 
+void TForm1::showGridOrStart()
+{
+    const bool open = m_data.Tab.isActive();
+    m_startPage->setLastLogbook(open ? QString()
+                                     : settings::readString(m_registry, Setting::LastTR));
+    m_gridStack->setCurrentWidget(open ? static_cast<QWidget*>(Grid) : m_startPage);
+}
+
 void TForm1::updateRecentCaptions()
 {
     LastTR->setText(u"Trasovník : "_s + settings::readString(m_registry, Setting::LastTR));
     LastPHM->setText(u"Nákupy PHM : "_s + settings::readString(m_registry, Setting::LastPHM));
     LastOpravy->setText(u"Opravy vozidel : "_s +
                         settings::readString(m_registry, Setting::LastOpravy));
+    showGridOrStart();
 }
 
 // ---- placement and stored properties ---------------------------------------------------
@@ -412,7 +430,7 @@ void TForm1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Grid->setFocus();
+        m_gridStack->currentWidget()->setFocus();
 }
 
 void TForm1::showEvent(QShowEvent* event)

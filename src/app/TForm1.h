@@ -19,6 +19,7 @@
 class QAction;
 class QFrame;
 class QLabel;
+class QStackedWidget;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -43,6 +44,7 @@ class TNakupPridat;
 class TObceFrm;
 class TOpravy;
 class TOpravyPridat;
+class StartPage;
 class TResults;
 class TSearch;
 class TSeznamRidicu;
@@ -185,6 +187,9 @@ public:
     // Opens a file named on the command line or handed over by a second start: a fuel-purchase
     // (.phm) or repair (.opr) file by its extension, otherwise a logbook.
     void openFile(const QString& path);
+    // At start without a file named: the last logbook again, when the option asks for it and
+    // the file is still there.
+    void reopenLastLogbook();
     // A second start in the same data folder handed its command line over: the window comes
     // to the front and opens the logbook named first.
     void takeHandOver(const QStringList& files);
@@ -256,6 +261,8 @@ private:
     void updateCommands();
     void updateStatusBar();
     void updateRecentCaptions();
+    // The grid with a logbook open, the start page without one.
+    void showGridOrStart();
     void restorePlacement();
     void storePlacement();
     // A tool window without a stored position opens beside this window, clear of the trip
@@ -319,6 +326,8 @@ private:
     GridHeader* m_header = nullptr;
     DataSetModel* m_gridModel = nullptr;
     QLabel* FiltrLabel = nullptr;
+    QStackedWidget* m_gridStack = nullptr;
+    StartPage* m_startPage = nullptr;
     QTimer* Timer1 = nullptr;
     std::array<QLabel*, 4> m_panels{};
     DBEdit* m_routeEdit = nullptr;

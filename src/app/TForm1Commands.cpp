@@ -156,6 +156,15 @@ void TForm1::takeHandOver(const QStringList& files)
         openFile(files.first());
 }
 
+void TForm1::reopenLastLogbook()
+{
+    if (!m_options.ReopenLast || m_data.Tab.isActive())
+        return;
+    // A logbook moved or deleted since is simply not opened; the start page offers the rest.
+    if (QFileInfo(settings::readString(m_registry, Setting::LastTR)).isFile())
+        LastTRClick();
+}
+
 void TForm1::LastTRClick()
 {
     const LogbookOutcome outcome =
@@ -226,14 +235,21 @@ void TForm1::TabAfterOpen()
         m_results->Aktualizuj();
     GridLayout::restore(m_registry, *Grid->horizontalHeader(), gridFieldNames());
     updateStatusBar();
+    showGridOrStart();
 }
 
 void TForm1::TabAfterClose()
 {
+    // A filter found in one logbook means nothing in the next one opened.
+    if (m_data.Tab.isFiltered() || !m_data.Tab.filter().isEmpty() || FiltrLabel->isVisible()) {
+        removeFilter();
+        m_data.Tab.setFilter(QString());
+    }
     if (m_results)
         m_results->Aktualizuj();
     updateCommands();
     updateStatusBar();
+    showGridOrStart();
 }
 
 void TForm1::TabAfterInsert()

@@ -75,7 +75,7 @@ void TForm1::createActions()
     constexpr bool logbook = true;
     constexpr bool always = false;
 
-    Nov1 = command(u"Nov1"_s, u"Nová..."_s, always, works);
+    Nov1 = command(u"Nov1"_s, u"Nová..."_s, always, works, QKeySequence(u"Ctrl+N"_s));
     Otevt1 = command(u"Otevt1"_s, u"Otevřít..."_s, always, works, QKeySequence(u"Ctrl+O"_s));
     m_newFuelLog = command(u"newFuelLog"_s, u"Nový - Nákupy PHM..."_s, always, later);
     m_openFuelLog = command(u"openFuelLog"_s, u"Otevřít - Nákupy PHM..."_s, always, later,
@@ -115,7 +115,8 @@ void TForm1::createActions()
 
     m_drivers = command(u"drivers"_s, u"Seznam ři&dičů..."_s, logbook, later);
     m_vehicles = command(u"vehicles"_s, u"Seznam &vozidel..."_s, logbook, later);
-    m_frequentRoutes = command(u"frequentRoutes"_s, u"Časté jízdy..."_s, logbook, later);
+    // Opened here the list only edits routes, so it needs no logbook.
+    m_frequentRoutes = command(u"frequentRoutes"_s, u"Časté jízdy..."_s, always, later);
     m_municipalities = command(u"municipalities"_s, u"Seznam obcí..."_s, always, later);
     m_fuelPrices = command(u"fuelPrices"_s, u"Ceny pohonných hmot..."_s, logbook, later);
     m_basicRates = command(u"basicRates"_s, u"Sazby &základních náhrad..."_s, logbook, later);
@@ -202,11 +203,11 @@ void TForm1::createToolBar()
     m_toolBar->setObjectName(u"toolBar"_s);
     m_toolBar->setMovable(false);
 
-    // The adding button also needs an open fuel-purchase log; the last four would check for
-    // an open logbook themselves (their dialogs come later, so they stay disabled for now).
+    // The adding button does what "Jízdy" → "Nová..." does, so it needs only a logbook; the
+    // last four would check for an open logbook themselves (their dialogs come later, so they
+    // stay disabled for now).
     constexpr bool later = false;
     BitBtn1 = command(u"BitBtn1"_s, u"Přidat jízdu"_s, true, later);
-    m_rules.last().needsFuelLog = true;
     BitBtn3 = command(u"BitBtn3"_s, u"Smazat jízdu"_s, false, true);
     BitBtn2 = command(u"BitBtn2"_s, u"Opravit jízdu"_s, false, later);
     m_newButton = command(u"newButton"_s, u"Nový trasovník"_s, false, true);
@@ -292,6 +293,7 @@ void TForm1::createContextMenus()
     connect(options, &QAction::triggered, this, [this] { openOptions(true); });
     forwarder(m_gridMenu, u"gridCalendar"_s, u"Kalendář..."_s, m_calendar);
     forwarder(m_gridMenu, u"gridPrint"_s, u"&Tisk..."_s, m_print);
+    forwarder(m_gridMenu, u"gridExportCsv"_s, u"&Exportovat do CSV..."_s, m_exportCsv);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_gridMenu->popup(Grid->viewport()->mapToGlobal(at)); });

@@ -48,6 +48,8 @@ TOptions::TOptions(Options& options, Registry& registry, Prompts& prompts, QWidg
           u"CanIfFiremni"_s, u"Při použití firemního vozidla povolit editaci náhrad"_s, this)),
       m_stravneCheck(named<QCheckBox>(u"StravneCheck"_s,
                                       u"Při výpočtu stravného neupozorňovat na chyby"_s, this)),
+      m_reopenLast(named<QCheckBox>(
+          u"ReopenLast"_s, u"Při spuštění otevřít naposledy otevřenou knihu jízd"_s, this)),
       m_sepCombo(new QComboBox(this)), m_rowHeight(new QSpinBox(this)),
       m_fontButton(sideButton(u"SpeedButton1"_s, u"Písmo"_s, this)),
       m_ok(new QPushButton(u"OK"_s, this))
@@ -116,6 +118,7 @@ TOptions::TOptions(Options& options, Registry& registry, Prompts& prompts, QWidg
     layout->addWidget(m_spojit);
     layout->addWidget(m_canIfFiremni);
     layout->addWidget(m_stravneCheck);
+    layout->addWidget(m_reopenLast);
     layout->addLayout(sepRow);
     layout->addLayout(gridRow);
     layout->addSpacing(fontMetrics().height() / 2);
@@ -130,9 +133,13 @@ TOptions::TOptions(Options& options, Registry& registry, Prompts& prompts, QWidg
         m_dnyWord->setText(dayCountWord(days));
     });
     const std::pair<QCheckBox*, bool Options::*> boxes[] = {
-        {m_nahradaNoWarning, &Options::NahradaNoWarning}, {m_noAddToUsed, &Options::NoAddToUsed},
-        {m_oznacSoukrome, &Options::OznacSoukrome},       {m_spojit, &Options::Spojit},
-        {m_canIfFiremni, &Options::CanIfFiremni},         {m_stravneCheck, &Options::StravneCheck},
+        {m_nahradaNoWarning, &Options::NahradaNoWarning},
+        {m_noAddToUsed, &Options::NoAddToUsed},
+        {m_oznacSoukrome, &Options::OznacSoukrome},
+        {m_spojit, &Options::Spojit},
+        {m_canIfFiremni, &Options::CanIfFiremni},
+        {m_stravneCheck, &Options::StravneCheck},
+        {m_reopenLast, &Options::ReopenLast},
     };
     for (const auto& [box, option] : boxes)
         connect(box, &QCheckBox::toggled, this,
@@ -158,6 +165,7 @@ void TOptions::showOptions()
     m_spojit->setChecked(m_options.Spojit);
     m_canIfFiremni->setChecked(m_options.CanIfFiremni);
     m_stravneCheck->setChecked(m_options.StravneCheck);
+    m_reopenLast->setChecked(m_options.ReopenLast);
     m_sepCombo->setCurrentIndex(m_options.separatorIndex);
     showColor();
 }

@@ -63,6 +63,7 @@ private:
     QCheckBox* m_spojit;
     QCheckBox* m_canIfFiremni;
     QCheckBox* m_stravneCheck;
+    QCheckBox* m_reopenLast;
     QComboBox* m_sepCombo;
     QSpinBox* m_rowHeight;
     QPushButton* m_fontButton;

@@ -50,6 +50,7 @@ Options Options::load(const Registry& registry)
     options.Spojit = settings::readBool(registry, Setting::Spojit);
     options.CanIfFiremni = settings::readBool(registry, Setting::CanIfFiremni);
     options.StravneCheck = settings::readBool(registry, Setting::StravneCheck);
+    options.ReopenLast = settings::readBool(registry, Setting::ReopenLast);
     // A stored index outside the list leaves no separator chosen; one that is not a number
     // at all counts as absent.
     const int index = settings::readInt(registry, Setting::MestaSep);
@@ -73,6 +74,7 @@ void Options::save(Registry& registry) const
     settings::write(registry, Setting::Spojit, Spojit);
     settings::write(registry, Setting::CanIfFiremni, CanIfFiremni);
     settings::write(registry, Setting::StravneCheck, StravneCheck);
+    settings::write(registry, Setting::ReopenLast, ReopenLast);
     // The application's font is not pinned: the grid follows it until the user picks one.
     if (gridFontChosen)
         settings::write(registry, Setting::GridFont, gridFont);

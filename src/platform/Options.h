@@ -32,6 +32,8 @@ struct Options
     // "Při výpočtu stravného neupozorňovat na chyby": a missing period falls back to the
     // first row, a missing value reads 0, and nothing is shown.
     bool StravneCheck = false;
+    // "Při spuštění otevřít naposledy otevřenou knihu jízd".
+    bool ReopenLast = true;
     // The index of the route separator in separators(); -1 when none is chosen.
     int separatorIndex = 0;
     // The grid's font; without a choice of the user's it is the application's and is not

@@ -30,6 +30,7 @@ const std::array table{
     SettingKey{Setting::Spojit, S::Nastaveni, u"Spojit"_s, false},
     SettingKey{Setting::CanIfFiremni, S::Nastaveni, u"CanIfFiremni"_s, false},
     SettingKey{Setting::StravneCheck, S::Nastaveni, u"StravneCheck"_s, false},
+    SettingKey{Setting::ReopenLast, S::Nastaveni, u"ReopenLast"_s, true},
     SettingKey{Setting::GridFont, S::Nastaveni, u"GridFont"_s, QVariant()},
     // The route separator's index; any whole number is kept, one outside the list means none.
     SettingKey{Setting::MestaSep, S::Nastaveni, u"MestaSep"_s, 0},

@@ -32,6 +32,7 @@ enum class Setting {
     Spojit,
     CanIfFiremni,
     StravneCheck,
+    ReopenLast,
     GridFont,
     MestaSep,
     Kalkulacka,

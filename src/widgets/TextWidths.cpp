@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+using namespace Qt::StringLiterals;
+
 namespace trasovnik {
 
 QString fullMaskText(const QString& inputMask)
@@ -78,7 +80,13 @@ int titleBarWidth(const QWidget& window)
 {
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
-    const int title = QFontMetrics(font).horizontalAdvance(window.windowTitle());
+    // The window system shows the application's name after the window's own title
+    // ("Vzdálenost — Trasovník"), as Qt asks it to.
+    QString shown = window.windowTitle();
+    const QString application = QGuiApplication::applicationDisplayName();
+    if (!application.isEmpty() && shown.trimmed() != application)
+        shown += u" \u2014 "_s + application;
+    const int title = QFontMetrics(font).horizontalAdvance(shown);
     // The icon and three buttons, each about as wide as the title bar is high, and a margin.
     const int buttons = 4 * (QFontMetrics(font).height() + 12);
     return title + buttons;

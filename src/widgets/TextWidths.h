@@ -15,8 +15,9 @@ QString fullMaskText(const QString& inputMask);
 // cursor.
 int widthToShow(const QLineEdit& edit, const QString& text);
 
-// The width a window needs for its whole title beside the title bar's icon and buttons, in
-// the title bar's font (a bold title is allowed for).
+// The width a window needs for its whole title, with the application's name the window system
+// shows after it, beside the title bar's icon and buttons, in the title bar's font (a bold
+// title is allowed for).
 int titleBarWidth(const QWidget& window);
 
 // Gives a masked box the width of its whole mask: typing "010326" into a date box then shows

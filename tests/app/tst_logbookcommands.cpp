@@ -17,7 +17,9 @@
 #include "widgets/DataSetModel.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -80,6 +82,10 @@ private slots:
     void openNonLogbookFile();
     void reopenLastLogbook();
     void reopenDeletedLastLogbook();
+    void reopenAtStart_data();
+    void reopenAtStart();
+    void startPageUntilALogbookIsOpen();
+    void searchFilterStaysWithItsLogbook();
     void defaultsFillANewTrip();
     void badDefaultDateGivesTheDefaultsError();
     void addTripNeedsALogbook();
@@ -214,6 +220,93 @@ void TestLogbookCommands::reopenDeletedLastLogbook()
     QVERIFY(m_f->prompts.shown().isEmpty());
     QVERIFY(!m_f->form->data().Tab.isActive());
     QVERIFY(!QFile::exists(m_f->file(u"kniha.trs"_s)));
+}
+
+void TestLogbookCommands::reopenAtStart_data()
+{
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("on, file there") << true << true << true;
+    QTest::newRow("off") << false << true << false;
+    QTest::newRow("on, file gone") << true << false << false;
+}
+
+// The start without a file named opens the last logbook again, when the option (on by
+// default) asks for it; a file that has gone is passed over without a word.
+void TestLogbookCommands::reopenAtStart()
+{
+    QFETCH(bool, option);
+    QFETCH(bool, fileThere);
+    QFETCH(bool, opened);
+    createLogbook(*m_f, u"kniha.trs"_s);
+    addTrip(m_f->form->data().Tab, QDate(1999, 5, 3), u"Praha - Brno"_s);
+    QVERIFY(m_f->form->options().ReopenLast);
+    m_f->form->options().ReopenLast = option;
+    m_f->form->data().Tab.close();
+    if (!fileThere)
+        QVERIFY(QFile::remove(m_f->file(u"kniha.trs"_s)));
+    m_f->prompts.clear();
+    m_f->form->reopenLastLogbook();
+    QCOMPARE(m_f->prompts.texts(), QStringList());
+    DataSet& tab = m_f->form->data().Tab;
+    QCOMPARE(tab.isActive(), opened);
+    if (opened) {
+        QCOMPARE(tab.fileName(), m_f->file(u"kniha.trs"_s));
+        QCOMPARE(tab.recordCount(), 1);
+        // Once open, it is not opened again over itself.
+        m_f->form->reopenLastLogbook();
+        QCOMPARE(tab.recordCount(), 1);
+    }
+}
+
+// Without a logbook the grid's place says how to start and offers the last logbook; the
+// grid comes with a logbook and goes with it.
+void TestLogbookCommands::startPageUntilALogbookIsOpen()
+{
+    m_f->form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_f->form.get()));
+    auto* hint = m_f->form->findChild<QLabel*>(u"startHint"_s);
+    QVERIFY(hint);
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->text(),
+             u"Založte novou knihu jízd (Ctrl+N) nebo otevřete existující (Ctrl+O)."_s);
+    QVERIFY(!m_f->form->grid()->isVisible());
+    auto* last = m_f->form->findChild<QPushButton*>(u"startLast"_s);
+    QVERIFY(last && !last->isVisible()); // nothing opened yet
+
+    // "Založit novou knihu jízd..." is the command "Nová...".
+    m_f->prompts.answer(m_f->file(u"kniha.trs"_s));
+    m_f->form->findChild<QPushButton*>(u"startNew"_s)->click();
+    QVERIFY(m_f->form->data().Tab.isActive());
+    QVERIFY(m_f->form->grid()->isVisible());
+    QVERIFY(!hint->isVisible());
+
+    m_f->form->data().Tab.close();
+    QVERIFY(hint->isVisible());
+    QVERIFY(last->isVisible());
+    QCOMPARE(last->text(), u"Otevřít naposledy otevřenou: kniha.trs"_s);
+    last->click();
+    QVERIFY(m_f->form->data().Tab.isActive());
+    QVERIFY(m_f->form->grid()->isVisible());
+}
+
+// A filter set by the search belongs to the logbook it was set in.
+void TestLogbookCommands::searchFilterStaysWithItsLogbook()
+{
+    createLogbook(*m_f, u"prvni.trs"_s);
+    DataSet& tab = m_f->form->data().Tab;
+    addTrip(tab, QDate(1999, 5, 3), u"Praha - Brno"_s);
+    tab.setFilter(u"Misto='Praha*'"_s);
+    tab.setFiltered(true);
+    m_f->form->showFilterIndicator();
+    createLogbook(*m_f, u"druhy.trs"_s);
+    addTrip(tab, QDate(1999, 5, 4), u"Kolín"_s);
+    QVERIFY(!tab.isFiltered());
+    QCOMPARE(tab.filter(), QString());
+    QCOMPARE(tab.recordCount(), 1);
+    QVERIFY(!m_f->action(u"applyFilter"_s)->isChecked());
+    QVERIFY(!m_f->form->findChild<QLabel*>(u"FiltrLabel"_s)->isVisibleTo(m_f->form.get()));
 }
 
 void TestLogbookCommands::defaultsFillANewTrip()

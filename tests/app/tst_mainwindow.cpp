@@ -104,7 +104,7 @@ void TestMainWindow::commands_data()
                   bool with) {
         QTest::newRow(name) << QString::fromLatin1(name) << text << shortcut << without << with;
     };
-    row("Nov1", u"Nová..."_s, {}, true, true);
+    row("Nov1", u"Nová..."_s, u"Ctrl+N"_s, true, true);
     row("Otevt1", u"Otevřít..."_s, u"Ctrl+O"_s, true, true);
     row("newFuelLog", u"Nový - Nákupy PHM..."_s, {}, true, true);
     row("openFuelLog", u"Otevřít - Nákupy PHM..."_s, u"Ctrl+P"_s, true, true);
@@ -131,7 +131,7 @@ void TestMainWindow::commands_data()
     row("ReCalc", u"Přepočítat celkové hodnoty"_s, u"F12"_s, false, true);
     row("drivers", u"Seznam ři&dičů..."_s, {}, false, true);
     row("vehicles", u"Seznam &vozidel..."_s, {}, false, true);
-    row("frequentRoutes", u"Časté jízdy..."_s, {}, false, true);
+    row("frequentRoutes", u"Časté jízdy..."_s, {}, true, true);
     row("municipalities", u"Seznam obcí..."_s, {}, true, true);
     row("fuelPrices", u"Ceny pohonných hmot..."_s, {}, false, true);
     row("basicRates", u"Sazby &základních náhrad..."_s, {}, false, true);
@@ -142,7 +142,7 @@ void TestMainWindow::commands_data()
     row("about", u"O programu..."_s, {}, true, true);
     row("gridPurchase", u"Přidat &nákup PHM..."_s, {}, false, true);
     // Tool bar, by hint.
-    row("BitBtn1", u"Přidat jízdu"_s, {}, false, false);
+    row("BitBtn1", u"Přidat jízdu"_s, {}, false, true);
     row("BitBtn3", u"Smazat jízdu"_s, {}, true, true);
     row("BitBtn2", u"Opravit jízdu"_s, {}, true, true);
     row("vehiclesButton", u"Seznam vozidel"_s, {}, true, true);
@@ -224,19 +224,20 @@ void TestMainWindow::toolBar()
                           u"document-new"_s, u"document-open"_s, u"x-office-address-book"_s,
                           u"system-users"_s, u"accessories-calculator"_s, u"document-print"_s}));
 
-    // "Přidat jízdu" needs the trip form, a logbook and a fuel-purchase log.
+    // "Přidat jízdu" needs the trip form and a logbook, as the menu entry does; a
+    // fuel-purchase log neither enables nor disables it.
     m_f->form->setTripForm([](TripFormMode) {});
     QAction* add = m_f->action(u"BitBtn1"_s);
-    createLogbook(*m_f, u"kniha.trs"_s);
     QVERIFY(!add->isEnabled());
+    createLogbook(*m_f, u"kniha.trs"_s);
+    QVERIFY(add->isEnabled());
     DataSet& fuel = m_f->form->data().Nakup;
     fuel.setFileName(m_f->file(u"nakupy.phm"_s));
     fuel.createEmpty();
     QVERIFY(add->isEnabled());
-    QVERIFY(m_f->action(u"addTrip"_s)->isEnabled());
     fuel.close();
-    QVERIFY(!add->isEnabled());
-    QVERIFY(m_f->action(u"addTrip"_s)->isEnabled()); // the menu entry does not follow it
+    QVERIFY(add->isEnabled());
+    QCOMPARE(add->isEnabled(), m_f->action(u"addTrip"_s)->isEnabled());
 }
 
 void TestMainWindow::contextMenus()
@@ -251,7 +252,8 @@ void TestMainWindow::contextMenus()
     }
     QCOMPARE(texts, (QStringList{u"&Přidat položku"_s, u"&Opravit položku"_s, u"&Vymazat položku"_s,
                                  u"Přidat &nákup PHM..."_s, u"Přepočítat tachometr..."_s,
-                                 u"Nastavení..."_s, u"Kalendář..."_s, u"&Tisk..."_s}));
+                                 u"Nastavení..."_s, u"Kalendář..."_s, u"&Tisk..."_s,
+                                 u"&Exportovat do CSV..."_s}));
     QVERIFY(m_f->action(u"gridCorrect"_s)->font().bold());
     QCOMPARE(m_f->action(u"gridOdometer"_s)->shortcut(), QKeySequence(Qt::Key_F7));
     texts.clear();
@@ -320,6 +322,7 @@ void TestMainWindow::gridColumns()
 void TestMainWindow::widerWindowWidensTheTextColumns()
 {
     TForm1& form = *m_f->form;
+    testsupport::createLogbook(*m_f, u"kniha.trs"_s);
     form.resize(800, 600);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -528,6 +531,7 @@ void TestMainWindow::aboutAndPrinterSetup()
 
 void TestMainWindow::gridTakesFocusOnActivation()
 {
+    testsupport::createLogbook(*m_f, u"kniha.trs"_s);
     m_f->form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_f->form.get()));
     auto* edit = m_f->form->findChild<QWidget*>(u"UcelEdit"_s);

@@ -28,7 +28,14 @@ namespace {
 constexpr auto nastaveni = Registry::Section::Nastaveni;
 
 const QStringList checkBoxNames{u"NahradaNoWarning"_s, u"NoAddToUsed"_s,  u"OznacSoukrome"_s,
-                                u"Spojit"_s,           u"CanIfFiremni"_s, u"StravneCheck"_s};
+                                u"Spojit"_s,           u"CanIfFiremni"_s, u"StravneCheck"_s,
+                                u"ReopenLast"_s};
+
+// The boxes that are ticked on fresh settings.
+bool onByDefault(const QString& name)
+{
+    return name == u"OznacSoukrome"_s || name == u"ReopenLast"_s;
+}
 
 // A settings file of its own, the options read from it and the dialog over them.
 class Fixture
@@ -94,7 +101,8 @@ private slots:
                                    u"Označovat soukromé jízdy"_s,
                                    u"Po označení položky vyhledat v Trasovník stejné datum"_s,
                                    u"Při použití firemního vozidla povolit editaci náhrad"_s,
-                                   u"Při výpočtu stravného neupozorňovat na chyby"_s};
+                                   u"Při výpočtu stravného neupozorňovat na chyby"_s,
+                                   u"Při spuštění otevřít naposledy otevřenou knihu jízd"_s};
         for (qsizetype i = 0; i < checkBoxNames.size(); ++i) {
             QCheckBox* check = box(*dialog, checkBoxNames[i]);
             QVERIFY(check);
@@ -141,11 +149,12 @@ private slots:
         QCOMPARE(f.options.Spojit, false);
         QCOMPARE(f.options.CanIfFiremni, false);
         QCOMPARE(f.options.StravneCheck, false);
+        QCOMPARE(f.options.ReopenLast, true);
         QCOMPARE(f.options.separatorIndex, 0);
         QCOMPARE(f.options.separator(), u"-"_s);
         QCOMPARE(f.options.gridFont, QApplication::font());
         for (const QString& name : checkBoxNames)
-            QCOMPARE(box(*dialog, name)->isChecked(), name == u"OznacSoukrome"_s);
+            QCOMPARE(box(*dialog, name)->isChecked(), onByDefault(name));
         // Nothing is written before the dialog closes.
         QVERIFY(f.registry->valueNames(nastaveni).isEmpty());
     }
@@ -215,6 +224,7 @@ private slots:
         QCOMPARE(f.options.Spojit, true);
         QCOMPARE(f.options.CanIfFiremni, true);
         QCOMPARE(f.options.StravneCheck, true);
+        QCOMPARE(f.options.ReopenLast, false);
         QCOMPARE(f.options.separatorIndex, 8);
         QCOMPARE(f.options.separator(), u"\u2022"_s);
         QCOMPARE(f.options.gridFont.family(), chosen.family());
@@ -306,7 +316,7 @@ private slots:
         auto dialog = f.makeDialog();
         QCOMPARE(f.options.dny, 0);
         for (const QString& name : checkBoxNames)
-            QCOMPARE(box(*dialog, name)->isChecked(), name == u"OznacSoukrome"_s);
+            QCOMPARE(box(*dialog, name)->isChecked(), onByDefault(name));
         QCOMPARE(f.options.SoukromeColor, QColor(255, 128, 0));
         QCOMPARE(f.options.gridFont, QApplication::font());
         QCOMPARE(f.options.separatorIndex, 0);

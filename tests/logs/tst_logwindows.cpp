@@ -156,13 +156,14 @@ void TestLogWindows::commandsFollowTheLogs()
     QVERIFY(f.action(u"gridPurchase"_s)->isEnabled());
     QVERIFY(f.action(u"addTripWithPurchase"_s)->isEnabled());
     QVERIFY(f.action(u"BitBtn1"_s)->isEnabled());
-    // Closing the fuel log disables the two and hides its list.
+    // Closing the fuel log disables the trip with a purchase and hides its list; adding a
+    // plain trip stays.
     QVERIFY(f.form->fuelWindow()->isVisible());
     f.form->data().Nakup.close();
     QVERIFY(!f.form->fuelWindow()->isVisible());
     QVERIFY(f.action(u"gridPurchase"_s)->isEnabled());
     QVERIFY(!f.action(u"addTripWithPurchase"_s)->isEnabled());
-    QVERIFY(!f.action(u"BitBtn1"_s)->isEnabled());
+    QVERIFY(f.action(u"BitBtn1"_s)->isEnabled());
     QVERIFY(f.action(u"addTrip"_s)->isEnabled());
 }
 
