@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/StoreError.h"
 #include "logs/DBDateBox.h"
+#include "platform/Clock.h"
 #include "platform/Prompts.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupCombo.h"
@@ -47,7 +48,7 @@ DBLookupCombo* SideLogEntry::vehicleList(const QString& name, DataSet& cars)
 {
     auto* list = named<DBLookupCombo>(name, this);
     list->bind(&m_log, u"Vozidlo"_s);
-    list->setListSource(&cars, u"SPZ"_s, u"Typ"_s);
+    list->setListSource(&cars, u"SPZ"_s, QStringList{u"SPZ"_s, u"Typ"_s});
     list->setMinimumWidth(fontMetrics().horizontalAdvance(QString(24, u'n')));
     connect(list, &DBLookupCombo::storeError, this, &SideLogEntry::showError);
     return list;
@@ -153,6 +154,10 @@ void SideLogEntry::Button1Click()
     if (!flushAll() || !readyToSave())
         return;
     try {
+        // A record without a date would be left out of every month's statistics and report;
+        // one with nothing typed is not stored at all.
+        if (m_log.isEditing() && m_log.isModified() && m_log.field(u"Datum").isNull())
+            m_log.field(u"Datum").setAsDate(Clock::today());
         m_log.checkBrowseMode();
     } catch (const StoreError& error) {
         showError(error.text());

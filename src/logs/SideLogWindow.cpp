@@ -89,6 +89,13 @@ SideLogWindow::SideLogWindow(DataSet& log, QDialog& entry, Prompts& prompts,
     });
 }
 
+void SideLogWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The keyboard starts in the list, where the arrows and Enter work on the purchases.
+    m_grid->setFocus(Qt::OtherFocusReason);
+}
+
 void SideLogWindow::showBeside()
 {
     QWidget* active = QApplication::activeWindow();

@@ -58,6 +58,7 @@ public:
     void deleteClick();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Runs the entry dialog modally; the store's errors are shown.
     void runEntry();
