@@ -63,6 +63,8 @@ private slots:
     void distanceDialogStartsFromTheTrip();
     void companyVehicleSaysWhy();
     void vehicleListShowsRegistration();
+    void entryAddedThroughItsDialogIsChosen_data();
+    void entryAddedThroughItsDialogIsChosen();
 
 private:
     void show();
@@ -431,6 +433,53 @@ void TestTripAmounts::vehicleListShowsRegistration()
     auto* vehicles = f->ui<DBLookupCombo>(u"rxVozidla");
     QCOMPARE(vehicles->currentText(), u"1A2 3456 \u2013 Škoda Octavia"_s);
     QCOMPARE(vehicles->currentKey(), u"1A2 3456"_s);
+}
+
+void TestTripAmounts::entryAddedThroughItsDialogIsChosen_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("added"); // what the dialog adds
+    QTest::addColumn<QString>("chosen");    // empty: the trip keeps its value
+    QTest::newRow("a new driver") << u"Button2"_s << u"Ridic"_s << QStringList{u"Eva Malá"_s}
+                                  << u"Eva Malá"_s;
+    QTest::newRow("a new vehicle")
+        << u"Button1"_s << u"Vozidlo"_s << QStringList{u"5C6 7890"_s} << u"5C6 7890"_s;
+    QTest::newRow("a new purpose")
+        << u"Button7"_s << u"Ucel"_s << QStringList{u"Servis"_s} << u"Servis"_s;
+    QTest::newRow("two new drivers: no guess")
+        << u"Button2"_s << u"Ridic"_s << QStringList{u"Eva Malá"_s, u"Ota Velký"_s} << QString();
+    QTest::newRow("nothing new") << u"Button2"_s << u"Ridic"_s << QStringList() << QString();
+}
+
+// What the user has just added through a "..." dialog is what they meant to choose.
+void TestTripAmounts::entryAddedThroughItsDialogIsChosen()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(QStringList, added);
+    QFETCH(QString, chosen);
+    const auto addTo = [&added](DataSet& list, const char16_t* key) {
+        for (const QString& value : std::as_const(added))
+            testsupport::addRow(list, {{key, value}});
+    };
+    TripFormDialogs dialogs;
+    dialogs.drivers = [&] {
+        addTo(f->data.Ridici, u"JmenoPrijmeni");
+    };
+    dialogs.vehicles = [&] {
+        addTo(f->data.Cars, u"SPZ");
+    };
+    dialogs.purposes = [&](const QStringList& list, TripFormDialogs::HandBack handBack,
+                           TripFormDialogs::Pick) {
+        handBack(list + added);
+    };
+    f->form->setDialogs(dialogs);
+    newTrip({{u"Ridic", u"Jan Novák"_s}});
+    const QString before = f->data.Tab.field(field).asString();
+    show();
+    f->ui<QPushButton>(button)->click();
+    QCOMPARE(f->data.Tab.field(field).asString(), chosen.isEmpty() ? before : chosen);
 }
 
 QTEST_MAIN(TestTripAmounts)

@@ -108,6 +108,9 @@ private slots:
     void saveNeedsAVehicle();
     void listAddCorrectDelete();
     void repairListAndEmptyRepair();
+    void savedWithoutDateGetsToday_data();
+    void savedWithoutDateGetsToday();
+    void listTakesTheKeyboardInItsGrid();
     void gridPurchaseForTheCurrentTrip();
     void addTripWithPurchase();
     void tripFormFuelButton();
@@ -421,6 +424,55 @@ void TestLogWindows::listAddCorrectDelete()
     list->activateWindow();
     QTest::keyClick(list, Qt::Key_Escape);
     QVERIFY(!list->isVisible());
+}
+
+void TestLogWindows::savedWithoutDateGetsToday_data()
+{
+    QTest::addColumn<bool>("fuel");
+    QTest::newRow("fuel purchase") << true;
+    QTest::newRow("repair") << false;
+}
+
+// A purchase or repair saved with its date left empty is dated today, so that it counts in
+// the month's statistics and reports; the entry names the vehicle by SPZ and type.
+void TestLogWindows::savedWithoutDateGetsToday()
+{
+    QFETCH(bool, fuel);
+    StartedMainWindow& f = *m_f;
+    DataSet& cars = f.form->data().Cars;
+    cars.first();
+    const QString spz = cars.field(u"SPZ").asString();
+    const QString type = cars.field(u"Typ").asString();
+    if (fuel)
+        createFuelLog(f, u"nakupy.phm"_s);
+    else
+        createRepairLog(f, u"opravy.opr"_s);
+    DataSet& log = fuel ? f.form->data().Nakup : f.form->data().OpravyTab;
+    QWidget* list = fuel ? static_cast<QWidget*>(f.form->fuelWindow()) : f.form->repairWindow();
+    ModalDrive add([&](QWidget* dialog) {
+        activate(dialog);
+        auto* vehicle = child<DBLookupCombo>(*dialog, fuel ? u"Car"_s : u"DBLookupComboBox1"_s);
+        vehicle->setCurrentIndex(0);
+        emit vehicle->activated(0);
+        QCOMPARE(vehicle->currentText(), spz + u" \u2013 "_s + type);
+        retype(dialog, fuel ? u"DBEdit2"_s : u"DBEdit1"_s, u"Jihlava"_s);
+        QTest::mouseClick(child<QPushButton>(*dialog, u"Button1"_s), Qt::LeftButton);
+    });
+    child<QAction>(*list, u"menuAdd"_s)->trigger();
+    VERIFY_MODAL_DRIVEN(add);
+    QCOMPARE(log.recordCount(), 1);
+    QCOMPARE(log.field(u"Datum").asDate(), QDate(1999, 5, 3));
+    QCOMPARE(log.field(u"Vozidlo").asString(), spz);
+}
+
+void TestLogWindows::listTakesTheKeyboardInItsGrid()
+{
+    StartedMainWindow& f = *m_f;
+    createFuelLog(f, u"nakupy.phm"_s);
+    TNakupPHM* list = f.form->fuelWindow();
+    QVERIFY(list->isVisible());
+    activate(list);
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(*list, u"DBGrid1"_s));
 }
 
 void TestLogWindows::repairListAndEmptyRepair()
