@@ -99,6 +99,15 @@ TSearch::TSearch(DataSet& tab, Prompts& prompts, Indication indication, QWidget*
     numberEdit(6, u"ComboBox4"_s, u"CurrencyEdit3"_s, u"0.00"_s);
     numberEdit(8, u"ComboBox5"_s, u"CurrencyEdit4"_s, u"0.00"_s);
 
+    // A choice picked by its Alt letter or a click takes the user on to its value.
+    for (const Choice& choice : m_choices) {
+        QWidget* input = choice.text   ? static_cast<QWidget*>(choice.text)
+                         : choice.date ? static_cast<QWidget*>(choice.date)
+                                       : static_cast<QWidget*>(choice.number);
+        if (input)
+            connect(choice.button, &QRadioButton::clicked, input, [input] { input->setFocus(); });
+    }
+
     auto* grid = new QGridLayout;
     for (int i = 0; i < search::choiceCount; ++i) {
         const Choice& choice = m_choices[std::size_t(i)];

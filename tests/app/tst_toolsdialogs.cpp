@@ -388,6 +388,11 @@ private slots:
             QCOMPARE(dialog->windowTitle(), u" Filtr / Vyhledávání"_s);
             checkLettersAndTitle(*dialog);
             child<QRadioButton>(*dialog, u"RB%1"_s.arg(button))->click();
+            // The choice leads on to its value.
+            if (!input.isEmpty()) {
+                QWidget* box = child<QWidget>(*dialog, input);
+                QVERIFY(box == dialog->focusWidget() || box->isAncestorOf(dialog->focusWidget()));
+            }
             if (!op.isEmpty()) {
                 const QMap<int, int> lists = {{2, 1}, {5, 2}, {6, 3}, {7, 4}, {9, 5}};
                 const int list = lists.value(button);
