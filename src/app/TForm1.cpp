@@ -19,6 +19,7 @@
 #include "widgets/DataSetModel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
@@ -429,8 +430,32 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         m_gridStack->currentWidget()->setFocus();
+        keepToolWindowsAbove();
+    }
+    if (event->type() == QEvent::WindowStateChange)
+        keepToolWindowsAbove();
+}
+
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    keepToolWindowsAbove();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    keepToolWindowsAbove();
+}
+
+void TForm1::keepToolWindowsAbove()
+{
+    // Above this window only: while a dialog is open it stays on top.
+    if (!m_results || !m_results->isVisible() || QApplication::activeModalWidget())
+        return;
+    m_results->raise();
 }
 
 void TForm1::showEvent(QShowEvent* event)

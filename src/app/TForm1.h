@@ -233,6 +233,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Puts the totals window back above this window, which window managers do not all do for
+    // a tool window when its main window is raised, moved over it or maximised.
+    void keepToolWindowsAbove();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
