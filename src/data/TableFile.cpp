@@ -262,8 +262,10 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
     // and WAL then keeps its index in memory instead of a shared-memory file.
     if (!readOnly)
         reader.exec("PRAGMA locking_mode = EXCLUSIVE");
+    const TableReader::Bound bound(guard.db, QFileInfo(path).size());
     reader.exec("BEGIN");
     reader.checkApplicationId();
+    reader.checkTables();
     const FieldDefs stored = reader.storedFields();
     reader.checkColumns(stored);
     matchFields(path, stored, fields);

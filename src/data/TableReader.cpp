@@ -37,6 +37,47 @@ void TableReader::checkApplicationId() const
         throw StoreError(damagedText(m_path));
 }
 
+void TableReader::checkTables() const
+{
+    Statement list(m_db,
+                   u"SELECT name, type, sql FROM sqlite_master WHERE name IN ('fields', 'data')"_s);
+    if (!list)
+        fail(list.prepareResult());
+    int tables = 0;
+    int code;
+    while ((code = sqlite3_step(list.get())) == SQLITE_ROW) {
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1));
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 2));
+        const QByteArray definition = QByteArray(sql ? sql : "").simplified().toUpper();
+        if (!type || std::string_view(type) != "table" || !definition.startsWith("CREATE TABLE"))
+            throw StoreError(damagedText(m_path));
+        ++tables;
+    }
+    if (code != SQLITE_DONE)
+        fail(code);
+    if (tables != 2)
+        throw StoreError(damagedText(m_path));
+}
+
+// Steps are counted in thousands of the virtual machine's instructions; reading a row takes a
+// few dozen instructions for each of a few dozen bytes at the least.
+TableReader::Bound::Bound(sqlite3* db, std::int64_t fileBytes)
+    : m_db(db), m_left(std::max<std::int64_t>(fileBytes, 0) + 1'000'000)
+{
+    sqlite3_progress_handler(m_db, 1000, &Bound::step, this);
+}
+
+TableReader::Bound::~Bound()
+{
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+}
+
+int TableReader::Bound::step(void* self)
+{
+    auto* bound = static_cast<Bound*>(self);
+    return --bound->m_left < 0 ? 1 : 0;
+}
+
 FieldDefs TableReader::storedFields() const
 {
     FieldDefs stored;

@@ -27,6 +27,9 @@ public:
     void exec(const char* sql) const;
     // The file must carry the program's mark.
     void checkApplicationId() const;
+    // "fields" and "data" must be ordinary tables: a view or a virtual table can run without
+    // end (a recursive view) or outside the file, so a file that has one is not ours.
+    void checkTables() const;
     // The fields as the file describes them.
     FieldDefs storedFields() const;
     // The data table must have a column for each stored field and no other, so that every
@@ -39,6 +42,23 @@ public:
     // sizes the pools once a sample of the rows has shown how many texts each field brings.
     void readRows(const FieldDefs& fields, std::vector<StringPool>& pools,
                   const TableFile::RowSink& sink, std::size_t expectedRows) const;
+
+    // While it lives, the connection's statements give up (SQLITE_INTERRUPT) after a number
+    // of steps in proportion to the file's size, far more than reading every row of a file of
+    // that size takes, so that no file can keep an open busy for ever.
+    class Bound
+    {
+    public:
+        Bound(sqlite3* db, std::int64_t fileBytes);
+        ~Bound();
+        Bound(const Bound&) = delete;
+        Bound& operator=(const Bound&) = delete;
+
+    private:
+        static int step(void* self);
+        sqlite3* m_db;
+        std::int64_t m_left;
+    };
 
 private:
     std::int64_t pragmaValue(const char* pragma) const;

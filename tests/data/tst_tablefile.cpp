@@ -6,6 +6,7 @@
 #include "data/Schemas.h"
 #include "data/StoreError.h"
 #include "data/TableFile.h"
+#include "data/TableReader.h"
 #include "data/TripRecord.h"
 #include "support/TableRows.h"
 #include "support/TestSupport.h"
@@ -234,6 +235,11 @@ private slots:
         // count is out of date, which SQLite puts right at the first write lock.
         QTest::newRow("view as data, stale header")
             << QByteArray() << u"view"_s << u"není tabulkou programu Trasovník"_s;
+        // Views without end: reading them would never finish and fill a temporary file.
+        QTest::newRow("endless view as fields")
+            << QByteArray() << u"endless fields"_s << u"není tabulkou programu Trasovník"_s;
+        QTest::newRow("endless view as data")
+            << QByteArray() << u"endless data"_s << u"není tabulkou programu Trasovník"_s;
     }
 
     void badFiles()
@@ -284,6 +290,22 @@ private slots:
             QVERIFY(file.write(QByteArray("\x00\x08\x00\x04", 4)) == 4);
             QVERIFY(file.seek(92));
             QVERIFY(file.write(QByteArray("\x7f\x7f\x7f\x7f", 4)) == 4);
+        } else if (kind == u"endless fields") {
+            path = makeLogbook(dir.path(), 3);
+            QVERIFY(sqlOn(path, "ALTER TABLE fields RENAME TO f0;"
+                                "CREATE VIEW fields AS WITH RECURSIVE r(n) AS (SELECT 0 UNION ALL "
+                                "SELECT n + 1 FROM r) SELECT n AS position, 'Datum' AS name, "
+                                "'date' AS type, 0 AS size FROM r;"));
+        } else if (kind == u"endless data") {
+            path = makeLogbook(dir.path(), 3);
+            QByteArray columns;
+            for (const FieldDef& def : schema::trip())
+                columns += ", NULL AS \"" + def.name.toUtf8() + '"';
+            const QByteArray sql = "ALTER TABLE data RENAME TO rows; CREATE VIEW data AS WITH "
+                                   "RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                                   "SELECT n AS rowid" +
+                                   columns + " FROM r;";
+            QVERIFY(sqlOn(path, sql.constData()));
         } else if (kind == u"fuel") {
             DataSet fuel(u"Nakup"_s);
             fuel.setFieldDefs(schema::fuelPurchase());
@@ -305,6 +327,23 @@ private slots:
         QVERIFY(!tab.isActive());
         QCOMPARE(fileHash(path), before);
         QCOMPARE(filesIn(dir.path()), filesBefore);
+    }
+
+    // Whatever a file holds, the statements of an open give up after a number of steps in
+    // proportion to the file's size.
+    void readingHasABound()
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const char* endless = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                              "SELECT count(*) FROM r";
+        {
+            const TableReader::Bound bound(db, 4096);
+            QCOMPARE(sqlite3_exec(db, endless, nullptr, nullptr, nullptr), SQLITE_INTERRUPT);
+        }
+        // Once the bound is gone the connection runs as before.
+        QCOMPARE(sqlite3_exec(db, "SELECT 1", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
     }
 
     // A large file, read past the sample that sizes its pools: a fault far into its rows
