@@ -173,7 +173,7 @@ void TableFile::create(const QString& path, const FieldDefs& defs)
 
     // The new file is built under a temporary name in the same directory and renamed over
     // the target only when complete.
-    QTemporaryFile temp(dir + u"/."_s + target.fileName() + u".XXXXXX"_s);
+    QTemporaryFile temp(leftoverTemplate(path));
     temp.setAutoRemove(true);
     if (!temp.open())
         throw StoreError(u"Soubor %1 nelze vytvořit: do složky %2 nelze zapisovat."_s.arg(
@@ -286,9 +286,11 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
         m_db = guard.release();
         m_fields = fields;
     }
-    // A read-only table is held in memory only; the file is not kept open.
+    // A read-only table is held in memory only; the file is not kept open. A read-only open
+    // (an export, a report) leaves the folder as it found it.
     m_path = path;
-    removeLeftovers(path);
+    if (!readOnly)
+        removeLeftovers(path);
 }
 
 void TableFile::holdForWriting(sqlite3* db, const QString& path)

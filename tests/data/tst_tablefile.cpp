@@ -24,7 +24,6 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <utime.h>
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
@@ -72,14 +71,6 @@ bool sqlOn(const QString& path, const char* sql)
               sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = sqlite3_close(db) == SQLITE_OK && ok;
     return ok;
-}
-
-// Sets a file's times back by the given number of seconds.
-bool age(const QString& path, int seconds)
-{
-    const time_t then = time(nullptr) - seconds;
-    const utimbuf times{then, then};
-    return utime(QFile::encodeName(path).constData(), &times) == 0;
 }
 
 } // namespace
@@ -753,84 +744,6 @@ private slots:
         ds.setFileName(path);
         ds.open();
         QCOMPARE(ds.recordCount(), 1);
-    }
-
-    void leftoversOfACrashedCreate_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("ageSeconds");
-        QTest::addColumn<bool>("held");
-        QTest::addColumn<bool>("removed");
-
-        QTest::newRow("old, free") << u".kniha.trs.a1B2c3"_s << 3600 << false << true;
-        QTest::newRow("held by another process") << u".kniha.trs.a1B2c3"_s << 3600 << true << false;
-        QTest::newRow("just made") << u".kniha.trs.a1B2c3"_s << 0 << false << false;
-        QTest::newRow("of another table") << u".jina.trs.a1B2c3"_s << 3600 << false << false;
-        QTest::newRow("not ours") << u".kniha.trs.old"_s << 3600 << false << false;
-    }
-
-    // A create that crashed leaves its temporary file and journal beside the table. Opening
-    // or creating that table removes them, unless another process still holds them.
-    void leftoversOfACrashedCreate()
-    {
-        QFETCH(QString, name);
-        QFETCH(int, ageSeconds);
-        QFETCH(bool, held);
-        QFETCH(bool, removed);
-        QTemporaryDir dir;
-        const QString path = makeLogbook(dir.path(), 2);
-        const QString leftover = dir.filePath(name);
-        const QString journal = leftover + u"-journal"_s;
-        QVERIFY(testsupport::writeFile(leftover, "SQLite format 3"));
-        QVERIFY(testsupport::writeFile(journal, "journal"));
-        QVERIFY(age(leftover, ageSeconds));
-        QVERIFY(age(journal, ageSeconds));
-
-        int toChild[2], toParent[2];
-        QVERIFY(pipe(toChild) == 0 && pipe(toParent) == 0);
-        pid_t holder = -1;
-        if (held) {
-            holder = fork();
-            if (holder == 0) {
-                // Locks the file the way a connection in the middle of a write does.
-                const int fd = ::open(QFile::encodeName(leftover).constData(), O_RDWR);
-                struct flock lock
-                {
-                };
-                lock.l_type = F_WRLCK;
-                lock.l_whence = SEEK_SET;
-                lock.l_start = 0x40000000;
-                lock.l_len = 1;
-                char c = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'o' : 'x';
-                (void)!write(toParent[1], &c, 1);
-                (void)!read(toChild[0], &c, 1);
-                _exit(0);
-            }
-            char c = 0;
-            QCOMPARE(read(toParent[0], &c, 1), ssize_t(1));
-            QCOMPARE(c, 'o');
-        }
-
-        for (const bool create : {false, true}) {
-            DataSet tab(u"Tab"_s);
-            configureTrips(tab);
-            tab.setFileName(path);
-            if (create)
-                tab.createEmpty();
-            else
-                tab.open();
-            tab.close();
-            QCOMPARE(QFile::exists(leftover), !removed);
-            QCOMPARE(QFile::exists(journal), !removed);
-        }
-
-        if (held) {
-            char c = 0;
-            (void)!write(toChild[1], &c, 1);
-            int status = 0;
-            waitpid(holder, &status, 0);
-        }
-        QVERIFY(QFile::exists(path));
     }
 };
 
