@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
@@ -244,11 +245,92 @@ void TableFile::create(const QString& path, const FieldDefs& defs)
     syncDirectory(dir);
 }
 
+namespace {
+
+// Whether the file's header says it is in write-ahead-log mode (read and write versions 2).
+bool inWalMode(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header[18] == 2 && header[19] == 2;
+}
+
+// Whether another process holds one of SQLite's locks on the file (the bytes at 1 GiB), asked
+// without opening it as a database, which would make files beside it.
+bool heldByAnotherProcess(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0x40000000;
+    probe.l_len = 512;
+    const bool held = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+} // namespace
+
+void TableFile::openRecoveredCopy(const QString& path, FieldDefs& fields,
+                                  std::vector<StringPool>& pools, const RowSink& sink,
+                                  const RowCountHint& hint)
+{
+    if (heldByAnotherProcess(path))
+        throw StoreError(lockedText(path));
+    const auto cannotRead = [&path](const QString& reason) {
+        return StoreError(u"Soubor %1 nelze přečíst (%2)."_s.arg(native(path), reason));
+    };
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw cannotRead(u"nelze vytvořit dočasnou složku"_s);
+    const QString copy = dir.filePath(QFileInfo(path).fileName());
+    for (const QString& suffix : {QString(), u"-journal"_s, u"-wal"_s}) {
+        if ((suffix.isEmpty() || QFileInfo::exists(path + suffix)) &&
+            !QFile::copy(path + suffix, copy + suffix))
+            throw cannotRead(u"nelze vytvořit jeho kopii"_s);
+    }
+    {
+        // The copy finishes the interrupted write or takes in its log, and is left with a
+        // rollback journal, which a reader does not have to write to.
+        int code = SQLITE_OK;
+        ConnectionGuard guard{openConnection(copy, SQLITE_OPEN_READWRITE, code)};
+        if (guard.db)
+            code = execSql(guard.db, "PRAGMA journal_mode = DELETE");
+        if (code != SQLITE_OK)
+            throw StoreError(damagedText(path));
+    }
+    m_readingCopy = true;
+    try {
+        open(copy, fields, true, pools, sink, hint);
+    } catch (const StoreError& error) {
+        m_readingCopy = false;
+        throw StoreError(QString(error.text()).replace(native(copy), native(path)));
+    }
+    m_readingCopy = false;
+    m_path = path;
+}
+
 void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
                      std::vector<StringPool>& pools, const RowSink& sink, const RowCountHint& hint)
 {
     close();
     checkOpenable(path, readOnly);
+    // A reader that opened a file in write-ahead-log mode would leave its log and index
+    // beside it.
+    if (readOnly && !m_readingCopy && inWalMode(path)) {
+        openRecoveredCopy(path, fields, pools, sink, hint);
+        return;
+    }
 
     int code = SQLITE_OK;
     ConnectionGuard guard{
@@ -263,8 +345,16 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
     if (!readOnly)
         reader.exec("PRAGMA locking_mode = EXCLUSIVE");
     const TableReader::Bound bound(guard.db, QFileInfo(path).size());
-    reader.exec("BEGIN");
-    reader.checkApplicationId();
+    try {
+        reader.exec("BEGIN");
+        reader.checkApplicationId();
+    } catch (const StoreError&) {
+        if (!readOnly || m_readingCopy || !needsRecovery(reader.failure()))
+            throw;
+        sqlite3_close_v2(guard.release());
+        openRecoveredCopy(path, fields, pools, sink, hint);
+        return;
+    }
     reader.checkTables();
     const FieldDefs stored = reader.storedFields();
     reader.checkColumns(stored);

@@ -74,10 +74,16 @@ private:
     void step(sqlite3_stmt* stmt, int bound);
     void startWriting();
     void holdForWriting(sqlite3* db, const QString& path);
+    // A read-only open of a file whose interrupted write must be finished first, or that is
+    // in write-ahead-log mode, reads a private copy finished there: the user's file and its
+    // folder stay exactly as they were.
+    void openRecoveredCopy(const QString& path, FieldDefs& fields, std::vector<StringPool>& pools,
+                           const RowSink& sink, const RowCountHint& hint);
     void prepareWrites(sqlite3* db, const FieldDefs& fields, const QString& path);
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    bool m_readingCopy = false;
     FieldDefs m_fields;
     Statement m_insert;
     Statement m_update;

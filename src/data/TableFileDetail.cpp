@@ -54,6 +54,20 @@ bool isBusy(int code)
     return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
 }
 
+bool needsRecovery(int code)
+{
+    switch (code) {
+    case SQLITE_READONLY_ROLLBACK:
+    case SQLITE_READONLY_RECOVERY:
+    case SQLITE_READONLY_CANTINIT:
+    case SQLITE_READONLY_CANTLOCK:
+    case SQLITE_READONLY_DIRECTORY:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString lockedText(const QString& path)
 {
     return u"Soubor %1 je otevřen v jiném programu nebo v jiném okně Trasovníku."_s.arg(

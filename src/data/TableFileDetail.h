@@ -23,6 +23,9 @@ QString reasonOf(int code);
 bool isBusy(int code);
 
 QString lockedText(const QString& path);
+// Whether a reader failed because the file's interrupted write must be rolled back or its
+// write-ahead log recovered first, which a connection that may not write cannot do.
+bool needsRecovery(int code);
 QString damagedText(const QString& path);
 QString writeFailedText(const QString& path, int code);
 

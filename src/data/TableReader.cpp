@@ -263,9 +263,27 @@ void TableReader::readCell(sqlite3_value* value, const FieldDef& def, StringPool
 
 void TableReader::fail(int code) const
 {
+    m_failure = code;
     if (isBusy(code))
         throw StoreError(lockedText(m_path));
-    throw StoreError(damagedText(m_path));
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_ERROR:
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+    case SQLITE_SCHEMA:
+    case SQLITE_INTERRUPT:
+        throw StoreError(damagedText(m_path));
+    default:
+        // A file that cannot be read now (rights, the disk, memory, a write left unfinished)
+        // is not called damaged: it may be whole.
+        if (needsRecovery(code))
+            throw StoreError(
+                u"Soubor %1 nelze přečíst: čeká na dokončení přerušeného zápisu."_s.arg(
+                    native(m_path)));
+        throw StoreError(u"Soubor %1 nelze přečíst (%2)."_s.arg(native(m_path), reasonOf(code)));
+    }
 }
 
 } // namespace trasovnik

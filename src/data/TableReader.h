@@ -70,6 +70,11 @@ private:
 
     sqlite3* m_db;
     const QString& m_path;
+    mutable int m_failure = 0;
+
+public:
+    // The SQLite code of the failure that was thrown last (0 for none or a check's own).
+    int failure() const { return m_failure; }
 };
 
 } // namespace trasovnik

@@ -320,6 +320,68 @@ private slots:
         QCOMPARE(filesIn(dir.path()), filesBefore);
     }
 
+    void readOnlyOpenOfAnUnfinishedFile_data()
+    {
+        QTest::addColumn<bool>("wal");
+        QTest::newRow("hot journal of a crashed write") << false;
+        QTest::newRow("write-ahead log not yet taken in") << true;
+    }
+
+    // A file left by a crash, with a journal to roll back or a log to take in, reads as the
+    // window would read it, and a read-only open leaves the file and its folder exactly as
+    // they were: nothing written, no log or index made beside it.
+    void readOnlyOpenOfAnUnfinishedFile()
+    {
+        QFETCH(bool, wal);
+        QTemporaryDir dir;
+        // Enough trips that a change of them all no longer fits SQLite's cache.
+        const int trips = 2000;
+        const QString path = makeLogbook(dir.path(), trips);
+        const QString crashed = dir.filePath(u"havarie.trs"_s);
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE,
+                                 nullptr),
+                 SQLITE_OK);
+        const auto run = [db](const char* sql) {
+            return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        };
+        if (wal) {
+            // A trip written to the log only, as a crash before any checkpoint leaves it.
+            QVERIFY(run("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                        "UPDATE data SET \"Misto\" = 'Zapsáno' WHERE rowid = 1;"));
+        } else {
+            // A change under way, its pages partly in the file, the old ones in the journal.
+            QVERIFY(run("PRAGMA cache_size = 2; BEGIN;"
+                        "UPDATE data SET \"Misto\" = 'Nedokončeno ' || printf('%0200d', rowid);"));
+        }
+        // What a crash at this moment leaves on disk.
+        for (const QString& suffix : {QString(), u"-journal"_s, u"-wal"_s}) {
+            if (QFileInfo::exists(path + suffix))
+                QVERIFY(QFile::copy(path + suffix, crashed + suffix));
+        }
+        QVERIFY(QFileInfo::exists(crashed + (wal ? u"-wal"_s : u"-journal"_s)));
+        sqlite3_close(db);
+        QVERIFY(QFile::remove(path));
+        const QStringList filesBefore = filesIn(dir.path());
+        QList<QByteArray> hashes;
+        for (const QString& name : filesBefore)
+            hashes << fileHash(dir.filePath(name));
+
+        DataSet tab(u"Tab"_s);
+        configureTrips(tab);
+        tab.setFileName(crashed);
+        tab.setReadOnly(true);
+        tab.open();
+        QCOMPARE(tab.recordCount(), trips);
+        QVERIFY(!tab.locate(u"Misto"_s, u"Nedokončeno"_s, DataSet::PartialKey));
+        QVERIFY(tab.locate(u"Misto"_s, u"Praha - Brno 1999"_s));
+        QCOMPARE(tab.locate(u"Misto"_s, u"Zapsáno"_s), wal);
+        tab.close();
+        QCOMPARE(filesIn(dir.path()), filesBefore);
+        for (qsizetype i = 0; i < filesBefore.size(); ++i)
+            QCOMPARE(fileHash(dir.filePath(filesBefore[i])), hashes[i]);
+    }
+
     // Whatever a file holds, the statements of an open give up after a number of steps in
     // proportion to the file's size.
     void readingHasABound()
