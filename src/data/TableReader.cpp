@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -189,6 +190,7 @@ void TableReader::readRows(const FieldDefs& fields, std::vector<StringPool>& poo
     sqlite3_stmt* stmt = rows.get();
     const bool sizeLater = expectedRows >= 4 * sampleRows;
     std::size_t read = 0;
+    std::int64_t lastId = std::numeric_limits<std::int64_t>::min();
     int code;
     while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (sizeLater && ++read == sampleRows)
@@ -211,7 +213,13 @@ void TableReader::readRows(const FieldDefs& fields, std::vector<StringPool>& poo
         for (int f = 0; f < count; ++f)
             readCell(values[std::size_t(f)], fields[f], pools[std::size_t(f)],
                      texts[std::size_t(f)], cells[std::size_t(f)], nulls, f);
-        sink(sqlite3_column_int64(stmt, 0), cells.data(), nulls);
+        // The rows come in the order of their ids; one out of that order is a damaged page,
+        // on which a row could be passed over without a word.
+        const std::int64_t id = sqlite3_column_int64(stmt, 0);
+        if (id <= lastId)
+            throw StoreError(damagedText(m_path));
+        lastId = id;
+        sink(id, cells.data(), nulls);
     }
     if (code != SQLITE_DONE)
         fail(code);

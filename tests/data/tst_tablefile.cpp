@@ -227,6 +227,9 @@ private slots:
         QTest::newRow("view as data, stale header")
             << QByteArray() << u"view"_s << u"není tabulkou programu Trasovník"_s;
         // Views without end: reading them would never finish and fill a temporary file.
+        // Zeroed bytes before a record put its id out of order (SQLite's integrity check:
+        // "Rowid … out of order"); read as it is, the trip would be passed over unnoticed.
+        QTest::newRow("record zeroed") << QByteArray() << u"zeroed record"_s << u"poškozen"_s;
         QTest::newRow("endless view as fields")
             << QByteArray() << u"endless fields"_s << u"není tabulkou programu Trasovník"_s;
         QTest::newRow("endless view as data")
@@ -281,6 +284,15 @@ private slots:
             QVERIFY(file.write(QByteArray("\x00\x08\x00\x04", 4)) == 4);
             QVERIFY(file.seek(92));
             QVERIFY(file.write(QByteArray("\x7f\x7f\x7f\x7f", 4)) == 4);
+        } else if (kind == u"zeroed record") {
+            path = makeLogbook(dir.path(), 3000);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            const qsizetype at = bytes.indexOf("Praha - Brno 1500");
+            QVERIFY(at > 240);
+            QVERIFY(file.seek(at - 240));
+            QCOMPARE(file.write(QByteArray(240, '\0')), 240);
         } else if (kind == u"endless fields") {
             path = makeLogbook(dir.path(), 3);
             QVERIFY(sqlOn(path, "ALTER TABLE fields RENAME TO f0;"
