@@ -7,6 +7,7 @@
 #include "data/DataSet.h"
 #include "data/StoreError.h"
 #include "data/TripRecord.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -267,10 +268,29 @@ private slots:
                 }
             }
 
+            // A report or export run now reads what the window will read, and leaves the
+            // file and whatever the crash left beside it as they are.
+            QMap<QString, QByteArray> leftBehind;
+            for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+                leftBehind.insert(name, testsupport::fileHash(dir.filePath(name)));
+            Book readOnly;
+            {
+                DataSet job(u"Tab"_s);
+                job.setReadOnly(true);
+                openLogbook(job, path);
+                readOnly = read(job);
+            }
+            QMap<QString, QByteArray> afterJob;
+            for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+                afterJob.insert(name, testsupport::fileHash(dir.filePath(name)));
+            QCOMPARE(afterJob, leftBehind);
+
             QCOMPARE(integrityOf(path), u"ok"_s);
             DataSet tab(u"Tab"_s);
             openLogbook(tab, path);
             const Book found = read(tab);
+            QVERIFY2(found == readOnly,
+                     qPrintable(u"trial %1: a read-only open read otherwise"_s.arg(trial)));
             if (found != book) {
                 QVERIFY2(inFlight, qPrintable(u"trial %1: confirmed steps missing"_s.arg(trial)));
                 applyStep(book, *inFlight);
