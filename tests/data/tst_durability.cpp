@@ -41,11 +41,14 @@ struct Trip
 using Book = std::map<QString, Trip>; // by Poznamka, which every trip has its own
 
 // One change as the child tells it: "A,id,km,place" adds, "E,id,km,place" changes, "D,id"
-// deletes. A step is one change, or several in one bulk, separated by ';'.
+// deletes, "C" closes the logbook and opens it again. A step is one change, or several in one
+// bulk, separated by ';'.
 void applyStep(Book& book, const QString& step)
 {
     for (const QString& change : step.split(u';')) {
         const QStringList part = change.split(u',');
+        if (part[0] == u"C")
+            continue; // closed and opened again: nothing changes
         if (part[0] == u"D")
             book.erase(part[1]);
         else
@@ -160,13 +163,20 @@ void tell(int fd, const QString& line)
                 auto [text, run] = change(true);
                 tell(fd, text);
                 run();
+            } else if (kind < 8) {
+                // Closing checkpoints the log and goes back to a rollback journal; a kill may
+                // come in the middle of it.
+                tell(fd, u"C"_s);
+                tab.close();
+                openLogbook(tab, path);
             } else {
                 // A bulk: its changes are planned before the first is made, so that the
                 // whole step is told first.
                 std::vector<std::pair<QString, std::function<void()>>> plan;
                 QStringList seen;
                 for (int i = 0, n = 2 + pick(6); i < n; ++i) {
-                    auto planned = pick(3) == 0 ? add() : change(false);
+                    const int what = pick(4);
+                    auto planned = what == 0 ? add() : change(what == 1);
                     const QString id = planned.first.section(u',', 1, 1);
                     if (seen.contains(id))
                         continue;
@@ -179,7 +189,7 @@ void tell(int fd, const QString& line)
                 tab.beginBulk();
                 for (const auto& [text, run] : plan) {
                     // Each planned change finds its trip again: the order may have moved.
-                    if (text.startsWith(u"E,") &&
+                    if (!text.startsWith(u"A,") &&
                         !tab.locate(u"Poznamka"_s, text.section(u',', 1, 1)))
                         _exit(4);
                     run();
