@@ -77,6 +77,10 @@ int main(int argc, char* argv[])
     // A second start in the same data folder goes to the window that is already there.
     SingleInstance instance(QDir::currentPath());
     if (!instance.claim()) {
+        if (!instance.error().isEmpty()) {
+            sayOnStandardError(instance.error());
+            return 1;
+        }
         if (instance.handOver(files)) {
             sayOnStandardError(u"Trasovník už v této složce dat běží; předáno jeho oknu."_s);
             return 0;
@@ -99,6 +103,9 @@ int main(int argc, char* argv[])
     int result = 1;
     {
         TForm1 form(prompts, registry, QDir::currentPath());
+        // Hand-overs that come while the splash is up wait in the instance until the window
+        // is ready for them.
+        QObject::connect(&instance, &SingleInstance::handedOver, &form, &TForm1::takeHandOver);
         const QScreen* screen = QGuiApplication::primaryScreen();
         const int screenWidth = screen ? screen->geometry().width() : TForm1::MinimumScreenWidth;
         if (StartUp::run(form, screenWidth,
@@ -106,11 +113,11 @@ int main(int argc, char* argv[])
             prompts.setParentWindow(&form);
             splash.reset();
             form.show();
-            QObject::connect(&instance, &SingleInstance::handedOver, &form, &TForm1::takeHandOver);
             if (!files.isEmpty())
                 form.openFile(files.first());
             else
                 form.reopenLastLogbook();
+            instance.setReady();
             result = app.exec();
         }
         // The handler must not show errors over a window that is going.

@@ -191,7 +191,8 @@ public:
     // the file is still there.
     void reopenLastLogbook();
     // A second start in the same data folder handed its command line over: the window comes
-    // to the front and opens the logbook named first.
+    // to the front and opens the logbook named first. While a dialog is open or a trip is
+    // being written the file waits until that is over, so nothing unsaved is posted.
     void takeHandOver(const QStringList& files);
     // Trip commands.
     void BitBtn1Click();
@@ -287,6 +288,11 @@ private:
     void applyShowHide(bool shown);
     void showToolWindow(QWidget& toolWindow);
     void showError(const QString& text);
+    // Whether a dialog is open or a trip is being written, so that opening another file now
+    // would post what the user has not saved.
+    bool isBusyForHandOver() const;
+    // Opens the waiting handed-over file once nothing is in the way.
+    void openHandedOverWhenFree();
     // The side logs, in TForm1Logs.cpp.
     void deleteLogWindows();
     void fuelLogOpened(const QString& path);
@@ -316,6 +322,9 @@ private:
     QPointer<TDelFromTo> m_deleteRangeDialog;
     QPointer<TGotoRecNo> m_goToDialog;
     TripFormOpener m_tripForm;
+    // A handed-over file waiting for a dialog to close, and what looks for that moment.
+    QString m_handedOverFile;
+    QTimer* m_handOverWait = nullptr;
     // The side logs' windows and what only they enable.
     QPointer<TNakupPHM> m_fuelWindow;
     QPointer<TNakupPridat> m_fuelEntry;

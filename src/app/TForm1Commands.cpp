@@ -20,11 +20,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
 #include <QTimer>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -147,13 +150,48 @@ void TForm1::openFile(const QString& path)
 
 void TForm1::takeHandOver(const QStringList& files)
 {
-    // Another start in this folder: the user is looking for this window.
+    // Another start in this folder: the user is looking for this window, or for the dialog
+    // open over it.
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
-    if (!files.isEmpty())
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+    if (files.isEmpty())
+        return;
+    if (!isBusyForHandOver()) {
         openFile(files.first());
+        return;
+    }
+    // Opening now would post the trip being written or take the logbook from under the
+    // dialog; the latest file named waits until the dialog has closed.
+    m_handedOverFile = files.first();
+    if (!m_handOverWait) {
+        m_handOverWait = new QTimer(this);
+        m_handOverWait->setInterval(200);
+        connect(m_handOverWait, &QTimer::timeout, this, &TForm1::openHandedOverWhenFree);
+    }
+    m_handOverWait->start();
+    m_prompts.message(u"Soubor %1 se otevře, až zavřete rozepsaný dialog."_s.arg(
+        QDir::toNativeSeparators(m_handedOverFile)));
+}
+
+bool TForm1::isBusyForHandOver() const
+{
+    return QApplication::activeModalWidget() || m_data.Tab.isEditing();
+}
+
+void TForm1::openHandedOverWhenFree()
+{
+    if (isBusyForHandOver())
+        return;
+    m_handOverWait->stop();
+    const QString file = std::exchange(m_handedOverFile, {});
+    if (!file.isEmpty())
+        openFile(file);
 }
 
 void TForm1::reopenLastLogbook()
