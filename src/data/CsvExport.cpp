@@ -2,10 +2,11 @@
 
 #include "data/DataSet.h"
 #include "data/FieldDef.h"
+#include "data/OutputFile.h"
 #include "platform/CzFormat.h"
 
 #include <QDate>
-#include <QSaveFile>
+#include <QDir>
 #include <QTime>
 
 #include <cmath>
@@ -120,16 +121,15 @@ QList<QStringList> viewRows(const DataSet& dataSet, const QList<Column>& columns
 
 QString writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    output::SafeFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return u"Soubor %1 nelze vytvořit (%2)."_s.arg(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return u"Soubor %1 nelze zapsat (%2)."_s.arg(path, reason);
-    }
+        return u"Soubor %1 nelze vytvořit (%2)."_s.arg(shown, file.reason());
+    // A failed write is kept by the file and reported by commit(), which then leaves the old
+    // file in place.
+    file.write(bytes);
     if (!file.commit())
-        return u"Soubor %1 nelze uložit (%2)."_s.arg(path, file.errorString());
+        return u"Soubor %1 nelze uložit (%2)."_s.arg(shown, file.reason());
     return {};
 }
 

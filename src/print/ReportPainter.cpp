@@ -94,11 +94,11 @@ QList<Row> rowsOf(const Layout& layout, const DataSet& records)
 
 PdfDocument::PdfDocument(const QString& path) : m_file(path) {}
 
+// The file discards what was not committed.
 PdfDocument::~PdfDocument()
 {
     if (m_painter && m_painter->isActive())
         m_painter->end();
-    m_file.cancelWriting();
 }
 
 void PdfDocument::add(const Layout& layout, const QList<Page>& pages)
@@ -108,7 +108,7 @@ void PdfDocument::add(const Layout& layout, const QList<Page>& pages)
     for (const Page& page : pages) {
         if (!m_writer) {
             if (!m_file.open(QIODevice::WriteOnly)) {
-                m_error = m_file.errorString();
+                m_error = m_file.reason();
                 return;
             }
             m_writer = std::make_unique<QPdfWriter>(&m_file);
@@ -118,7 +118,7 @@ void PdfDocument::add(const Layout& layout, const QList<Page>& pages)
             m_writer->setPageLayout(pageLayoutOf(layout));
             m_painter = std::make_unique<QPainter>();
             if (!m_painter->begin(m_writer.get())) {
-                m_error = u"PDF nelze vytvořit."_s;
+                m_error = u"PDF nelze vytvořit"_s;
                 return;
             }
         } else {
@@ -135,11 +135,10 @@ bool PdfDocument::finish(QString* error)
     if (m_painter && m_painter->isActive())
         m_painter->end();
     if (m_error.isEmpty() && m_pages == 0)
-        m_error = u"Není co uložit."_s;
+        m_error = u"není co uložit"_s;
     if (m_error.isEmpty() && !m_file.commit())
-        m_error = m_file.errorString();
+        m_error = m_file.reason();
     if (!m_error.isEmpty()) {
-        m_file.cancelWriting();
         if (error)
             *error = m_error;
         return false;

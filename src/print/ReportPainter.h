@@ -1,8 +1,7 @@
 #pragma once
 
+#include "data/OutputFile.h"
 #include "print/Pagination.h"
-
-#include <QSaveFile>
 
 #include <memory>
 
@@ -37,11 +36,12 @@ public:
 
     void add(const Layout& layout, const QList<Page>& pages);
     int pageCount() const { return m_pages; }
-    // False with the reason in error; an empty document writes nothing and fails.
+    // False with the reason in error (in Czech); an empty document writes nothing and fails.
     bool finish(QString* error);
 
 private:
-    QSaveFile m_file;
+    // The PDF writer does not look at what its writes return; the file keeps the first failure.
+    output::SafeFile m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     int m_pages = 0;

@@ -6,13 +6,17 @@
 #include "data/FieldDef.h"
 #include "data/LogbookFile.h"
 #include "data/TripRecord.h"
+#include "desktop/FullDisk.h"
 #include "support/TableRows.h"
+#include "support/TestSupport.h"
 
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
@@ -174,6 +178,31 @@ private slots:
         QCOMPARE(readAll(path), QByteArray("old"));
         QCOMPARE(csv::writeFile(path, QByteArray("new")), QString());
         QCOMPARE(readAll(path), QByteArray("new"));
+    }
+
+    // The disk fills up while the file is written: the old file stays and the message says
+    // why, whether the write that fails is a large one or the last bytes left in the buffer.
+    void fullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("one large write") << 256 * 1024;
+        QTest::newRow("the last buffered bytes") << 4000;
+    }
+
+    void fullDiskKeepsTheOldFile()
+    {
+        QFETCH(int, size);
+        const QString path = m_dir.filePath(u"plny.csv"_s);
+        QVERIFY(testsupport::writeFile(path, "old"));
+        const int code = testsupport::runInChild([&path, size] {
+            if (!testsupport::limitFileSize(1024))
+                return 1;
+            const QString error = csv::writeFile(path, QByteArray(size, 'x'));
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return error == u"Soubor %1 nelze uložit (disk je plný)."_s.arg(path) ? 0 : 2;
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(readAll(path), QByteArray("old"));
     }
 };
 

@@ -3,12 +3,16 @@
 #include "CsvRows.h"
 #include "MainWindowFixture.h"
 #include "data/DataModule.h"
+#include "desktop/FullDisk.h"
 #include "support/TableRows.h"
+#include "support/TestSupport.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetModel.h"
 
 #include <QHeaderView>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
@@ -79,6 +83,31 @@ private slots:
         f.prompts.answer(true);
         f.action(u"exportCsv"_s)->trigger();
         QCOMPARE(csvRows(path).size(), 4);
+    }
+
+    // The disk fills up while the file is written: the user is told why, the old file stays.
+    void fullDiskKeepsTheOldFile()
+    {
+        StartedMainWindow f;
+        QVERIFY(f.started);
+        createLogbook(f, u"kniha.trs"_s);
+        addTrip(f.form->data().Tab, QDate(1999, 4, 2), u"Brno"_s, {{u"UjetoKm"_s, 12.0}});
+        const QString path = f.file(u"vyvoz.csv"_s);
+        QVERIFY(writeFile(path, "old"));
+        const int code = runInChild([&] {
+            if (!limitFileSize(64))
+                return 1;
+            f.prompts.answer(path);
+            f.prompts.answer(true);
+            f.action(u"exportCsv"_s)->trigger();
+            const QString shown = f.prompts.texts().value(f.prompts.texts().size() - 1);
+            std::fprintf(stderr, "%s\n", qPrintable(shown));
+            return shown == u"Soubor %1 nelze uložit (disk je plný)."_s.arg(path) ? 0 : 2;
+        });
+        QCOMPARE(code, 0);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
     }
 
     void cancelledDialogWritesNothing()

@@ -1,15 +1,20 @@
 // Reports written as PDF: the text that a reader finds in them (pdftotext), in Czech.
 
 #include "PrintFixture.h"
+#include "desktop/FullDisk.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedPrompts.h"
 #include "print/PdfSink.h"
 #include "print/PrintCommands.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
@@ -143,6 +148,47 @@ private slots:
             QVERIFY(!error.isEmpty());
         }
         QVERIFY(!QFile::exists(path));
+    }
+
+    // The disk fills up while the PDF is written: the old file stays as it was and the reason
+    // is the store's, whether the disk is full early or only for the last bytes.
+    void fullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("early");
+        QTest::newRow("early") << true;
+        QTest::newRow("the last bytes") << false;
+    }
+
+    void fullDiskKeepsTheOldFile()
+    {
+        QFETCH(bool, early);
+        PrintFixture f;
+        const auto writeLists = [&f](const QString& path, QString* error) {
+            ScriptedPrompts prompts;
+            PdfSink sink(path);
+            PrintCommands commands(f.data, prompts);
+            return commands.printCars(CarsChoice::All, sink) && commands.printDrivers(sink) &&
+                   sink.finish(error);
+        };
+        const QString whole = f.dir.filePath(u"cely.pdf"_s);
+        QVERIFY(writeLists(whole, nullptr));
+        const qint64 size = QFileInfo(whole).size();
+        QVERIFY(size > 8192);
+        const QString path = f.dir.filePath(u"stary.pdf"_s);
+        QVERIFY(writeFile(path, "old"));
+        const int code = runInChild([&] {
+            if (!limitFileSize(early ? 4096 : rlim_t(size - 1)))
+                return 1;
+            QString error;
+            if (writeLists(path, &error))
+                return 2;
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return error == u"disk je plný"_s ? 0 : 3;
+        });
+        QCOMPARE(code, 0);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
     }
 };
 
