@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTranslator>
 
 #include <cstdio>
@@ -45,6 +47,41 @@ const OptionSpec optionSpecs[] = {
      u"složka"},
 };
 
+const char16_t* const forceDescription =
+    u"Přepíše existující soubor PDF nebo CSV; bez ní se existující soubor nepřepíše. Soubor, "
+    u"ze kterého se čte, ani číselník nepřepíše nikdy.";
+
+bool takesValue(QStringView name)
+{
+    for (const OptionSpec& spec : optionSpecs) {
+        if (name == QStringView(spec.name))
+            return true;
+    }
+    return false;
+}
+
+// The parser's own error texts are English; these say the same in Czech.
+QString parseError(const QCommandLineParser& parser, const QStringList& arguments)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return u"Neznámá volba „%1“."_s.arg(unknown.first());
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == u"--")
+            break;
+        if (!argument.startsWith(u'-'))
+            continue;
+        const QString name = argument.section(u'=', 0, 0).remove(QRegularExpression(u"^-+"_s));
+        const bool withValue = argument.contains(u'=');
+        if (takesValue(name) && !withValue && i + 1 == arguments.size())
+            return u"Chybí hodnota volby --%1."_s.arg(name);
+        if (!takesValue(name) && withValue)
+            return u"Volba --%1 se zadává bez hodnoty."_s.arg(name);
+    }
+    return u"Nesprávný příkazový řádek."_s;
+}
+
 void writeTo(std::FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toLocal8Bit();
@@ -64,6 +101,7 @@ CommandLine::CommandLine()
     m_parser.addOption(
         QCommandLineOption({u"h"_s, u"?"_s, u"help"_s}, u"Zobrazí tuto nápovědu."_s));
     m_parser.addOption(QCommandLineOption({u"v"_s, u"version"_s}, u"Zobrazí verzi programu."_s));
+    m_parser.addOption(QCommandLineOption(u"force"_s, QString::fromUtf16(forceDescription)));
     for (const OptionSpec& spec : optionSpecs) {
         m_parser.addOption(QCommandLineOption(QString::fromUtf16(spec.name),
                                               QString::fromUtf16(spec.description),
@@ -75,7 +113,7 @@ CommandLine::CommandLine()
 
 bool CommandLine::isJob(const QStringList& arguments)
 {
-    QStringList ours{u"-h"_s, u"-?"_s, u"--help"_s, u"-v"_s, u"--version"_s};
+    QStringList ours{u"-h"_s, u"-?"_s, u"--help"_s, u"-v"_s, u"--version"_s, u"--force"_s};
     for (const OptionSpec& spec : optionSpecs) {
         // The window takes a data folder as well.
         if (QStringView(spec.name) != u"data")
@@ -97,7 +135,7 @@ void CommandLine::parse(const QStringList& arguments)
     m_export = {};
     if (!m_parser.parse(arguments)) {
         m_mode = Mode::Error;
-        m_error = m_parser.errorText();
+        m_error = parseError(m_parser, arguments);
         return;
     }
     m_files = m_parser.positionalArguments();
@@ -118,6 +156,7 @@ void CommandLine::parse(const QStringList& arguments)
     m_report.fuel = m_parser.value(u"fuel"_s);
     m_report.pdf = m_parser.value(u"pdf"_s);
     m_report.dataDir = m_parser.value(u"data"_s);
+    m_report.force = m_parser.isSet(u"force"_s);
     if (m_parser.isSet(u"export-csv"_s)) {
         if (m_parser.isSet(u"report"_s)) {
             m_mode = Mode::Error;
@@ -129,7 +168,8 @@ void CommandLine::parse(const QStringList& arguments)
             m_error = u"Nadbytečný argument: %1"_s.arg(m_files.first());
             return;
         }
-        m_export = {m_parser.value(u"export-csv"_s), m_report.logbook, m_report.year};
+        m_export = {m_parser.value(u"export-csv"_s), m_report.logbook, m_report.year,
+                    m_report.dataDir, m_report.force};
         m_mode = Mode::Export;
         return;
     }
@@ -155,6 +195,17 @@ QString CommandLine::helpText() const
            u"  trasovnik --export-csv jizdy-2025.csv --logbook kniha.trs --year 2025\n"_s;
 }
 
+QString CommandLine::undecodable(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(QByteArrayView(argv[i]));
+        if (utf8.hasError())
+            return u"Název souboru „%1“ není v kódování UTF-8; přejmenujte jej."_s.arg(text);
+    }
+    return {};
+}
+
 int CommandLine::runJob(int& argc, char** argv)
 {
     // A job of the command line never opens a window, even where a display is at hand.
@@ -167,6 +218,11 @@ int CommandLine::runJob(int& argc, char** argv)
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
 
+    // Such a name reads back as another one, which would be reported as missing.
+    if (const QString wrong = undecodable(argc, argv); !wrong.isEmpty()) {
+        writeTo(stderr, wrong);
+        return 2;
+    }
     CommandLine commandLine;
     commandLine.parse(QCoreApplication::arguments());
     switch (commandLine.mode()) {

@@ -37,6 +37,10 @@ public:
     // the application object is made: such a run never starts the window.
     static bool isJob(const QStringList& arguments);
 
+    // The message for an argument whose bytes are not UTF-8 (so not a name Qt can open), or
+    // an empty string.
+    static QString undecodable(int argc, char** argv);
+
     // Runs a job of the command line and returns the exit status: the help and the version
     // on standard output, a report into its PDF, every failure in Czech on standard error.
     static int runJob(int& argc, char** argv);

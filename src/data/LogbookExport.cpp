@@ -3,12 +3,10 @@
 #include "data/CsvExport.h"
 #include "data/DataSet.h"
 #include "data/LogbookColumns.h"
-#include "data/LogbookFile.h"
+#include "data/OutputFile.h"
 #include "data/StoreError.h"
 #include "data/TripRecord.h"
 #include "platform/YearRange.h"
-
-#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -20,10 +18,6 @@ LogbookExportOutcome exportLogbook(const LogbookExport& request)
         return {2, {u"Chybí --export-csv SOUBOR: kam jízdy zapsat."_s}};
     if (request.logbook.isEmpty())
         return {2, {u"Chybí --logbook SOUBOR: kniha jízd, jejíž jízdy se zapíší."_s}};
-    if (logbook::isSameFile(request.logbook, request.csv))
-        return {2,
-                {u"Export nesmí přepsat knihu jízd (%1)."_s.arg(
-                    QDir::toNativeSeparators(request.csv))}};
     std::optional<int> year;
     if (!request.year.isEmpty()) {
         year = years::parse(request.year);
@@ -33,6 +27,13 @@ LogbookExportOutcome exportLogbook(const LogbookExport& request)
                          .arg(years::first)
                          .arg(years::last())}};
     }
+    const QString refused = output::refusal({request.csv,
+                                             {request.logbook},
+                                             request.dataDir,
+                                             request.force,
+                                             u"Export nesmí přepsat knihu jízd (%1)."_s});
+    if (!refused.isEmpty())
+        return {2, {refused}};
 
     DataSet tab(u"Tab"_s);
     trip::configureLogbook(tab);

@@ -9,9 +9,11 @@ namespace trasovnik {
 // year's, in the main window's columns. The logbook is opened read-only and left as it was.
 struct LogbookExport
 {
-    QString csv;     // the output
-    QString logbook; // the trip log
-    QString year;    // empty: every trip
+    QString csv;        // the output
+    QString logbook;    // the trip log
+    QString year;       // empty: every trip
+    QString dataDir;    // the reference tables, never written over; empty for the current folder
+    bool force = false; // an existing file may be replaced
 };
 
 struct LogbookExportOutcome

@@ -1,7 +1,7 @@
 #include "print/ReportJob.h"
 
 #include "data/DataModule.h"
-#include "data/LogbookFile.h"
+#include "data/OutputFile.h"
 #include "data/StoreError.h"
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
@@ -105,13 +105,21 @@ ReportOutcome runReportJob(const ReportRequest& request)
         return usage(u"Zadejte buď --year, nebo období --from a --to, ne obojí."_s);
     if (period && kind == u"sums")
         return usage(u"Součty se tisknou za celý rok: zadejte --year."_s);
-    for (const QString& input : {request.logbook, request.fuel}) {
-        if (!input.isEmpty() && logbook::isSameFile(input, request.pdf))
-            return usage(u"Sestava nesmí přepsat soubor, ze kterého se tiskne (%1)."_s.arg(
-                QDir::toNativeSeparators(request.pdf)));
-    }
 
     const QDir data(request.dataDir.isEmpty() ? QDir::currentPath() : request.dataDir);
+    const bool drivers = kind == u"drivers";
+    const bool cars = kind == u"cars" || !request.vehicle.isEmpty();
+    QStringList inputs{request.logbook, request.fuel};
+    if (drivers)
+        inputs << data.filePath(u"ridici.db"_s);
+    if (cars)
+        inputs << data.filePath(u"tr_cars.db"_s);
+    const QString refused =
+        output::refusal({request.pdf, inputs, data.path(), request.force,
+                         u"Sestava nesmí přepsat soubor, ze kterého se tiskne (%1)."_s});
+    if (!refused.isEmpty())
+        return usage(refused);
+
     const QString year =
         request.year.isEmpty() ? QString::number(Clock::today().year()) : request.year;
     DataModule tables;
@@ -124,9 +132,9 @@ ReportOutcome runReportJob(const ReportRequest& request)
             openReadOnly(tables.Tab, request.logbook);
         if (kind == u"fuel")
             openReadOnly(tables.Nakup, request.fuel);
-        if (kind == u"drivers")
+        if (drivers)
             openReadOnly(tables.Ridici, data.filePath(u"ridici.db"_s));
-        if (kind == u"cars" || !request.vehicle.isEmpty())
+        if (cars)
             openReadOnly(tables.Cars, data.filePath(u"tr_cars.db"_s));
         if (kind == u"logbook" || kind == u"all") {
             LogbookRequest logbook;

@@ -15,9 +15,10 @@ struct ReportRequest
     QString year;
     QString from; // a period instead of the year (logbook, all, fuel)
     QString to;
-    QString fuel;    // the fuel-purchase log (fuel)
-    QString pdf;     // the output
-    QString dataDir; // the reference tables; empty for the current directory
+    QString fuel;       // the fuel-purchase log (fuel)
+    QString pdf;        // the output
+    QString dataDir;    // the reference tables; empty for the current directory
+    bool force = false; // an existing output file may be replaced
 };
 
 struct ReportOutcome

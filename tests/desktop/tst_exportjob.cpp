@@ -14,6 +14,9 @@
 #include <QProcess>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
 using desktoptest::csvRows;
@@ -45,6 +48,13 @@ private slots:
             addRow(tab, {{u"Datum", QDate(2025, 12, 31)}, {u"Misto", u"Jihlava"_s}});
         }
         tab.close();
+        // Outputs that are not what they seem: names of the logbook, a table, a FIFO, a file.
+        QVERIFY(QFile::link(m_logbook, path(u"odkaz.csv"_s)));
+        QVERIFY(::link(QFile::encodeName(m_logbook).constData(),
+                       QFile::encodeName(path(u"pevny.csv"_s)).constData()) == 0);
+        QVERIFY(writeFile(path(u"tr_cars.db"_s), "table"));
+        QVERIFY(::mkfifo(QFile::encodeName(path(u"roura.csv"_s)).constData(), 0600) == 0);
+        QVERIFY(writeFile(path(u"stary.csv"_s), "old"));
     }
 
     void writesEveryTripOrOneYear_data()
@@ -64,7 +74,9 @@ private slots:
         QFETCH(QStringList, routes);
         const QByteArray before = fileHash(m_logbook);
         const QString out = path(u"jizdy.csv"_s);
-        const LogbookExportOutcome outcome = exportLogbook({out, m_logbook, year});
+        // Each row writes a new file.
+        QFile::remove(out);
+        const LogbookExportOutcome outcome = exportLogbook({out, m_logbook, year, {}, false});
         QCOMPARE(outcome.messages, QStringList());
         QCOMPARE(outcome.status, 0);
         const QStringList rows = csvRows(out);
@@ -98,8 +110,22 @@ private slots:
             << u"a.csv"_s << u"kniha.trs"_s << u"1989"_s << 2 << u"Nesprávný rok „1989“"_s;
         QTest::newRow("missing logbook")
             << u"a.csv"_s << u"chybi.trs"_s << QString() << 1 << u"chybi.trs"_s;
-        QTest::newRow("folder not there")
-            << u"nikde/a.csv"_s << u"kniha.trs"_s << QString() << 1 << u"nikde"_s;
+        QTest::newRow("folder not there") << u"nikde/a.csv"_s << u"kniha.trs"_s << QString() << 1
+                                          << u"nikde/a.csv nelze vytvořit (složka neexistuje)."_s;
+        QTest::newRow("name too long") << QString(300, u'a') + u".csv"_s << u"kniha.trs"_s
+                                       << QString() << 1 << u"(název souboru je příliš dlouhý)"_s;
+        QTest::newRow("a symbolic link to the logbook")
+            << u"odkaz.csv"_s << u"kniha.trs"_s << QString() << 2
+            << u"Export nesmí přepsat knihu jízd"_s;
+        QTest::newRow("a hard link to the logbook") << u"pevny.csv"_s << u"kniha.trs"_s << QString()
+                                                    << 2 << u"Export nesmí přepsat knihu jízd"_s;
+        QTest::newRow("a reference table") << u"tr_cars.db"_s << u"kniha.trs"_s << QString() << 2
+                                           << u"Výstup nesmí přepsat číselník tr_cars.db"_s;
+        QTest::newRow("a FIFO") << u"roura.csv"_s << u"kniha.trs"_s << QString() << 2
+                                << u"nelze zapisovat: není to obyčejný soubor."_s;
+        QTest::newRow("an existing file") << u"stary.csv"_s << u"kniha.trs"_s << QString() << 2
+                                          << u"stary.csv už existuje; přepsat jej lze s volbou "
+                                             u"--force."_s;
     }
 
     void refusals()
@@ -110,14 +136,31 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, message);
         const QByteArray before = fileHash(m_logbook);
-        const LogbookExportOutcome outcome =
-            exportLogbook({csv.isEmpty() ? QString() : path(csv),
-                           logbook.isEmpty() ? QString() : path(logbook), year});
+        const LogbookExport request{csv.isEmpty() ? QString() : path(csv),
+                                    logbook.isEmpty() ? QString() : path(logbook), year,
+                                    m_dir.path(), false};
+        const LogbookExportOutcome outcome = exportLogbook(request);
         QCOMPARE(outcome.status, status);
         QVERIFY2(outcome.messages.join(u'\n').contains(message),
                  qPrintable(outcome.messages.join(u'\n')));
         QVERIFY(!QFile::exists(path(u"a.csv"_s)));
         QCOMPARE(fileHash(m_logbook), before);
+        QCOMPARE(fileHash(path(u"stary.csv"_s)),
+                 QCryptographicHash::hash("old", QCryptographicHash::Sha256));
+        QCOMPARE(fileHash(path(u"tr_cars.db"_s)),
+                 QCryptographicHash::hash("table", QCryptographicHash::Sha256));
+        QVERIFY(!QFileInfo(path(u"roura.csv"_s)).isFile());
+    }
+
+    void forceReplacesAnExistingFile()
+    {
+        const QString out = path(u"nahrada.csv"_s);
+        QVERIFY(writeFile(out, "old"));
+        const LogbookExport request{out, m_logbook, u"2024"_s, {}, true};
+        const LogbookExportOutcome outcome = exportLogbook(request);
+        QCOMPARE(outcome.messages, QStringList());
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(csvRows(out).size(), 2);
     }
 
     void theProgramAnswersWithoutAWindow()

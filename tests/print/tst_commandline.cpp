@@ -3,6 +3,7 @@
 #include "PrintFixture.h"
 #include "app/SingleInstance.h"
 #include "data/TripRecord.h"
+#include "desktop/FullDisk.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -11,6 +12,10 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
@@ -25,9 +30,13 @@ struct Run
     QString err;
 };
 
-Run runProgram(const QStringList& arguments, const QString& directory)
+// fileLimit, when not 0, is the size past which the program's files cannot grow, as on a full
+// disk.
+Run runProgram(const QStringList& arguments, const QString& directory, rlim_t fileLimit = 0)
 {
     QProcess process;
+    if (fileLimit != 0)
+        process.setChildProcessModifier([fileLimit] { limitFileSize(fileLimit); });
     // No display at all: a job of the command line must not need one.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(u"DISPLAY"_s);
@@ -96,7 +105,7 @@ private slots:
         QCOMPARE(help.status, 0);
         for (const QString& option :
              {u"--report"_s, u"--logbook"_s, u"--vehicle"_s, u"--year"_s, u"--from"_s, u"--to"_s,
-              u"--fuel"_s, u"--pdf"_s, u"--data"_s, u"--version"_s})
+              u"--fuel"_s, u"--pdf"_s, u"--data"_s, u"--force"_s, u"--version"_s})
             QVERIFY2(help.out.contains(option), qPrintable(option));
         const Run version = runProgram({u"--version"_s}, dir.path());
         QCOMPARE(version.status, 0);
@@ -159,6 +168,18 @@ private slots:
             << u"Neznámá sestava „vse“"_s;
         QTest::newRow("unknown option")
             << QStringList{u"--report"_s, u"cars"_s, u"--barva"_s} << 2 << u"barva"_s;
+        QTest::newRow("unknown option in Czech")
+            << QStringList{u"--reprt"_s, u"cars"_s, u"--pdf"_s, u"out.pdf"_s} << 2
+            << u"Neznámá volba „reprt“."_s;
+        QTest::newRow("option without its value")
+            << QStringList{u"--report"_s, u"cars"_s, u"--pdf"_s} << 2
+            << u"Chybí hodnota volby --pdf."_s;
+        QTest::newRow("switch with a value")
+            << QStringList{u"--report"_s, u"cars"_s, u"--pdf"_s, u"out.pdf"_s, u"--force=ano"_s}
+            << 2 << u"Volba --force se zadává bez hodnoty."_s;
+        QTest::newRow("name too long")
+            << QStringList{u"--report"_s, u"cars"_s, u"--pdf"_s, QString(300, u'a') + u".pdf"_s}
+            << 1 << u"(název souboru je příliš dlouhý)"_s;
         QTest::newRow("no output")
             << QStringList{u"--report"_s, u"drivers"_s} << 2 << u"Chybí --pdf"_s;
         QTest::newRow("output over input")
@@ -180,20 +201,163 @@ private slots:
         QVERIFY(folder.unchanged());
     }
 
-    // A logbook that the application holds open is not read behind its back.
+    // Where a report may go: never over a file it reads or a reference table, by any name, never
+    // into anything but a regular file, and over an existing file only when asked to.
+    void outputs_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        const QString overInput = u"Sestava nesmí přepsat soubor, ze kterého se tiskne"_s;
+        QTest::newRow("a new file") << u"nova.pdf"_s << false << 0 << QString();
+        QTest::newRow("the logbook it reads") << u"kniha.trs"_s << true << 2 << overInput;
+        QTest::newRow("a symbolic link to it") << u"odkaz.pdf"_s << true << 2 << overInput;
+        QTest::newRow("a hard link to it") << u"pevny.pdf"_s << true << 2 << overInput;
+        QTest::newRow("a reference table")
+            << u"tr_cars.db"_s << true << 2 << u"Výstup nesmí přepsat číselník tr_cars.db"_s;
+        QTest::newRow("a hard link to a table")
+            << u"ridici.pdf"_s << true << 2 << u"Výstup nesmí přepsat číselník ridici.db"_s;
+        QTest::newRow("a table not made yet")
+            << u"obce.db"_s << true << 2 << u"Výstup nesmí přepsat číselník obce.db"_s;
+        QTest::newRow("a FIFO") << u"roura.pdf"_s << true << 2
+                                << u"Do roura.pdf nelze zapisovat: není to obyčejný soubor."_s;
+        QTest::newRow("a device") << u"/dev/null"_s << true << 2
+                                  << u"Do /dev/null nelze zapisovat: není to obyčejný soubor."_s;
+        QTest::newRow("an existing file")
+            << u"stary.pdf"_s << false << 2
+            << u"Soubor stary.pdf už existuje; přepsat jej lze s volbou --force."_s;
+        QTest::newRow("an existing file with --force") << u"stary.pdf"_s << true << 0 << QString();
+    }
+
+    void outputs()
+    {
+        QFETCH(QString, output);
+        QFETCH(bool, force);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        DataFolder folder;
+        QVERIFY(QFile::link(folder.path(u"kniha.trs"_s), folder.path(u"odkaz.pdf"_s)));
+        QVERIFY(::link(QFile::encodeName(folder.path(u"kniha.trs"_s)).constData(),
+                       QFile::encodeName(folder.path(u"pevny.pdf"_s)).constData()) == 0);
+        QVERIFY(::link(QFile::encodeName(folder.path(u"ridici.db"_s)).constData(),
+                       QFile::encodeName(folder.path(u"ridici.pdf"_s)).constData()) == 0);
+        QVERIFY(::mkfifo(QFile::encodeName(folder.path(u"roura.pdf"_s)).constData(), 0600) == 0);
+        QVERIFY(writeFile(folder.path(u"stary.pdf"_s), "old"));
+        const QString target = folder.fixture.dir.filePath(output);
+        const QFileInfo before(target);
+        // Reading a FIFO would wait for a writer.
+        const auto contents = [](const QFileInfo& file) {
+            return file.isFile() ? fileHash(file.filePath()) : QByteArray();
+        };
+        const QByteArray hashBefore = contents(before);
+
+        QStringList arguments{u"--report"_s, u"all"_s,  u"--logbook"_s, u"kniha.trs"_s,
+                              u"--year"_s,   u"2025"_s, u"--pdf"_s,     output};
+        if (force)
+            arguments << u"--force"_s;
+        const Run run = runProgram(arguments, folder.fixture.dir.path());
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(folder.unchanged());
+        const QFileInfo after(target);
+        if (status == 0) {
+            QFile pdf(target);
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            QVERIFY(pdf.read(5) == "%PDF-");
+        } else {
+            QCOMPARE(after.exists(), before.exists());
+            QCOMPARE(after.isFile(), before.isFile());
+            QCOMPARE(contents(after), hashBefore);
+        }
+    }
+
+    // The disk fills up while the output is written: status 1, the reason, the old file kept.
+    void fullDisk_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("report") << QStringList{u"--report"_s,  u"all"_s,      u"--logbook"_s,
+                                               u"kniha.trs"_s, u"--year"_s,   u"2025"_s,
+                                               u"--pdf"_s,     u"stary.pdf"_s}
+                                << u"stary.pdf"_s;
+        QTest::newRow("CSV export")
+            << QStringList{u"--export-csv"_s, u"stary.csv"_s, u"--logbook"_s, u"kniha.trs"_s}
+            << u"stary.csv"_s;
+    }
+
+    void fullDisk()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, output);
+        DataFolder folder;
+        QVERIFY(writeFile(folder.path(output), "old"));
+        const Run run =
+            runProgram(arguments << u"--force"_s, folder.fixture.dir.path(), rlim_t(64));
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(u"(disk je plný)"_s), qPrintable(run.err));
+        QFile old(folder.path(output));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        QVERIFY(folder.unchanged());
+    }
+
+    // A name whose bytes are not UTF-8 cannot be read back as the file it names; it is said so,
+    // not reported as a file that does not exist.
+    void nameNotInUtf8()
+    {
+        DataFolder folder;
+        const QByteArray program = QByteArrayLiteral(TRASOVNIK_PROGRAM);
+        const QByteArray directory = QFile::encodeName(folder.fixture.dir.path());
+        const QByteArray errors = QFile::encodeName(folder.path(u"chyby.txt"_s));
+        const int status = runInChild([&] {
+            if (::chdir(directory.constData()) != 0)
+                return 90;
+            const int fd = ::open(errors.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0)
+                return 91;
+            const char* const arguments[] = {program.constData(), "--report",      "all",
+                                             "--logbook",         "kniha\xff.trs", "--pdf",
+                                             "out.pdf",           nullptr};
+            ::execv(program.constData(), const_cast<char* const*>(arguments));
+            return 92;
+        });
+        QCOMPARE(status, 2);
+        QFile file(QFile::decodeName(errors));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY2(text.contains(u"není v kódování UTF-8; přejmenujte jej."_s), qPrintable(text));
+        QVERIFY(!QFile::exists(folder.path(u"out.pdf"_s)));
+    }
+
+    // A report runs beside the open window: it reads what the window has saved, the trips in
+    // the window's log included, and leaves the logbook and its log as they are.
     void fileHeldByTheApplication()
     {
         DataFolder folder;
+        const Run before = runProgram({u"--report"_s, u"all"_s, u"--logbook"_s, u"kniha.trs"_s,
+                                       u"--year"_s, u"2025"_s, u"--pdf"_s, u"alone.pdf"_s},
+                                      folder.fixture.dir.path());
+        QCOMPARE(before.status, 0);
         DataSet held;
         trip::configureLogbook(held);
         held.setFileName(folder.path(u"kniha.trs"_s));
         held.open();
+        // Saved again unchanged: the window's log now holds the trip, the file an older copy.
+        held.first();
+        held.edit();
+        held.field(u"Poznamka").setAsString(held.field(u"Poznamka").asString());
+        held.post();
+        const QStringList files = QDir(folder.fixture.dir.path()).entryList(QDir::Files);
         const Run run = runProgram({u"--report"_s, u"all"_s, u"--logbook"_s, u"kniha.trs"_s,
                                     u"--year"_s, u"2025"_s, u"--pdf"_s, u"out.pdf"_s},
                                    folder.fixture.dir.path());
-        QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains(u"kniha.trs"_s), qPrintable(run.err));
-        QVERIFY(!QFile::exists(folder.path(u"out.pdf"_s)));
+        QCOMPARE(run.status, 0);
+        QVERIFY2(!run.err.contains(u"kniha.trs"_s), qPrintable(run.err));
+        QCOMPARE(pdfText(folder.path(u"out.pdf"_s)), pdfText(folder.path(u"alone.pdf"_s)));
+        QStringList after = QDir(folder.fixture.dir.path()).entryList(QDir::Files);
+        after.removeAll(u"out.pdf"_s);
+        QCOMPARE(after, files);
         held.close();
     }
 };
