@@ -1,6 +1,10 @@
 #include "platform/Registry.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QSaveFile>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -38,6 +42,28 @@ std::optional<QString> textOf(const QVariant& value, QStringView joiner)
     default:
         return std::nullopt;
     }
+}
+
+// A stored value in a form that compares equal however it was read.
+QByteArray comparable(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray();
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u'\x1f').toUtf8();
+    return value.toString().toUtf8();
+}
+
+// Puts back the bytes the file had before; a file that was not there goes again.
+void putBack(const QString& path, const std::optional<QByteArray>& before)
+{
+    if (!before) {
+        QFile::remove(path);
+        return;
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(*before) == before->size() && file.flush())
+        file.commit();
 }
 
 } // namespace
@@ -262,8 +288,50 @@ QStringList Registry::valueNames(Section section) const
 
 bool Registry::sync()
 {
+    m_syncFailure.clear();
+    const bool file = m_settings->format() == QSettings::IniFormat;
+    std::optional<QByteArray> before;
+    if (file) {
+        QFile old(m_settings->fileName());
+        if (old.open(QIODevice::ReadOnly))
+            before = old.readAll();
+    }
     m_settings->sync();
-    return m_settings->status() != QSettings::AccessError;
+    if (m_settings->status() == QSettings::AccessError) {
+        m_syncFailure = u"Nastavení se nepodařilo uložit (soubor nastavení nelze zapsat)."_s;
+        return false;
+    }
+    if (!file || writtenWhole())
+        return true;
+    // QSettings does not see a failure of the last bytes it writes and puts the cut file in
+    // place of the old one; a write cut short is what a full disk (or quota) does.
+    putBack(m_settings->fileName(), before);
+    m_syncFailure = u"Nastavení se nepodařilo uložit (disk je plný)."_s;
+    return false;
+}
+
+// Whether the file holds every value as this instance has it. Another QSettings over the same
+// path would only share this one's cache, so the file is read through a name of its open
+// handle, where the system has one.
+bool Registry::writtenWhole() const
+{
+    QFile written(m_settings->fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        return m_settings->allKeys().isEmpty();
+    const QString handle = u"/proc/self/fd/%1"_s.arg(written.handle());
+    if (!QFileInfo::exists(handle))
+        return true;
+    const QSettings read(handle, QSettings::IniFormat);
+    const QStringList readKeys = read.allKeys();
+    // Every key by its name as listed: contains() does not find a damaged file's odd names.
+    const QSet<QString> found(readKeys.cbegin(), readKeys.cend());
+    const QStringList keys = m_settings->allKeys();
+    for (const QString& key : keys) {
+        if (!found.contains(key) ||
+            comparable(read.value(key)) != comparable(m_settings->value(key)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace trasovnik

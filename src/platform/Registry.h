@@ -76,14 +76,20 @@ public:
     QStringList valueNames(Section section) const;
 
     // Writes pending changes out; false when they could not be written (a read-only file or
-    // directory). The settings in memory stay as they are either way.
+    // directory, a full disk), and then the file is left as it was. The settings in memory
+    // stay as they are for this run.
     bool sync();
+    // Why the last sync() failed, as the message to show ("Nastavení se nepodařilo uložit
+    // (…)."); empty after one that succeeded.
+    QString syncFailure() const { return m_syncFailure; }
 
 private:
     QVariant value(Section section, const QString& name) const;
     void setValue(Section section, const QString& name, const QVariant& value);
+    bool writtenWhole() const;
 
     std::unique_ptr<QSettings> m_settings;
+    QString m_syncFailure;
 };
 
 } // namespace trasovnik

@@ -3,6 +3,7 @@
 
 #include "platform/Registry.h"
 
+#include "desktop/FullDisk.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -87,6 +88,8 @@ private slots:
     void eraseSectionLeavesOthers();
     void valueNamesAndRemove();
     void unwritableLocationFailsQuietly();
+    void failedSyncIsTold_data();
+    void failedSyncIsTold();
 
 private:
     QString path() const { return m_dir->filePath(u"trasovnik.ini"_s); }
@@ -531,6 +534,52 @@ void TestRegistry::unwritableLocationFailsQuietly()
     QVERIFY(!registry.sync());
     // The run goes on with the values it has.
     QCOMPARE(registry.readInt(Section::Nastaveni, u"dny"_s, 0, 0, 10), 3);
+}
+
+// Settings that could not be written are not lost without a word: sync() says so with the
+// reason, the old file stays readable and the run goes on with the values it has.
+void TestRegistry::failedSyncIsTold_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("full disk") << true << u"Nastavení se nepodařilo uložit (disk je plný)."_s;
+    QTest::newRow("folder cannot be made")
+        << false << u"Nastavení se nepodařilo uložit (soubor nastavení nelze zapsat)."_s;
+}
+
+void TestRegistry::failedSyncIsTold()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, message);
+    QString file = path();
+    if (fullDisk) {
+        Registry old(file);
+        old.writeString(Section::Main, u"LastTR"_s, u"a.trs"_s);
+        QVERIFY(old.sync());
+        QCOMPARE(old.syncFailure(), QString());
+    } else {
+        // A path below a plain file can never be created, not even by root.
+        QVERIFY(testsupport::writeFile(m_dir->filePath(u"soubor"_s), "x"));
+        file = m_dir->filePath(u"soubor/trasovnik.ini"_s);
+    }
+    const int code = testsupport::runInChild([&] {
+        if (!testsupport::limitFileSize(256))
+            return 1;
+        Registry registry(file);
+        registry.writeString(Section::Nastaveni, u"Kalkulacka"_s, QString(4000, u'x'));
+        if (registry.sync())
+            return 2;
+        if (registry.syncFailure() != message)
+            return 3;
+        if (registry.readString(Section::Nastaveni, u"Kalkulacka"_s, {}).size() != 4000)
+            return 4;
+        return 0;
+    });
+    QCOMPARE(code, 0);
+    if (fullDisk) {
+        Registry after(file);
+        QCOMPARE(after.readString(Section::Main, u"LastTR"_s, QString()), u"a.trs"_s);
+    }
 }
 
 QTEST_MAIN(TestRegistry)
