@@ -288,7 +288,6 @@ QStringList Registry::valueNames(Section section) const
 
 bool Registry::sync()
 {
-    m_syncFailure.clear();
     const bool file = m_settings->format() == QSettings::IniFormat;
     std::optional<QByteArray> before;
     if (file) {
@@ -298,7 +297,8 @@ bool Registry::sync()
     }
     m_settings->sync();
     if (m_settings->status() == QSettings::AccessError) {
-        m_syncFailure = u"Nastavení se nepodařilo uložit (soubor nastavení nelze zapsat)."_s;
+        if (m_syncFailure.isEmpty())
+            m_syncFailure = u"Nastavení se nepodařilo uložit (soubor nastavení nelze zapsat)."_s;
         return false;
     }
     if (!file || writtenWhole())
@@ -306,7 +306,8 @@ bool Registry::sync()
     // QSettings does not see a failure of the last bytes it writes and puts the cut file in
     // place of the old one; a write cut short is what a full disk (or quota) does.
     putBack(m_settings->fileName(), before);
-    m_syncFailure = u"Nastavení se nepodařilo uložit (disk je plný)."_s;
+    if (m_syncFailure.isEmpty())
+        m_syncFailure = u"Nastavení se nepodařilo uložit (disk je plný)."_s;
     return false;
 }
 

@@ -79,8 +79,9 @@ public:
     // directory, a full disk), and then the file is left as it was. The settings in memory
     // stay as they are for this run.
     bool sync();
-    // Why the last sync() failed, as the message to show ("Nastavení se nepodařilo uložit
-    // (…)."); empty after one that succeeded.
+    // Why a sync() of this instance failed, the first time, as the message to show
+    // ("Nastavení se nepodařilo uložit (…)."); empty while every one succeeded. A later sync
+    // that works writes only what changed after the failure, so the failure stays.
     QString syncFailure() const { return m_syncFailure; }
 
 private:

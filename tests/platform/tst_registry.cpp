@@ -573,6 +573,11 @@ void TestRegistry::failedSyncIsTold()
             return 3;
         if (registry.readString(Section::Nastaveni, u"Kalkulacka"_s, {}).size() != 4000)
             return 4;
+        // What was lost stays told, even when a later small change can be written.
+        registry.writeInt(Section::Nastaveni, u"Dny"_s, 3);
+        registry.sync();
+        if (registry.syncFailure() != message)
+            return 5;
         return 0;
     });
     QCOMPARE(code, 0);
