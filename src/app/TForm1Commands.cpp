@@ -436,7 +436,9 @@ void TForm1::FormClose()
     m_options.save(m_registry);
     if (m_defaultF)
         m_defaultF->save();
-    m_registry.sync();
+    // Settings lost on a full disk are told, not dropped without a word.
+    if (!m_registry.sync())
+        m_prompts.message(m_registry.syncFailure());
 }
 
 } // namespace trasovnik

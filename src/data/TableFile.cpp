@@ -281,11 +281,33 @@ bool heldByAnotherProcess(const QString& path)
 
 } // namespace
 
+namespace {
+
+// What tells whether a writer changed the file's companions while they were copied: their
+// sizes, and the log's header, whose salts change whenever a writer starts the log afresh.
+QByteArray companionsState(const QString& path)
+{
+    QByteArray state;
+    for (const char* suffix : {"-journal", "-wal"}) {
+        QFile file(path + QLatin1StringView(suffix));
+        state += QByteArray::number(file.exists() ? file.size() : -1) + ';';
+        if (file.open(QIODevice::ReadOnly))
+            state += file.read(32).toHex() + ';';
+    }
+    return state;
+}
+
+} // namespace
+
 void TableFile::openRecoveredCopy(const QString& path, FieldDefs& fields,
                                   std::vector<StringPool>& pools, const RowSink& sink,
                                   const RowCountHint& hint)
 {
-    if (heldByAnotherProcess(path))
+    // A file in write-ahead-log mode may be held by the window: its committed state is the
+    // file and the log as copied, as long as no writer started the log afresh meanwhile. A
+    // file with a rollback journal that another process holds is in the middle of a write.
+    const bool wal = inWalMode(path);
+    if (!wal && heldByAnotherProcess(path))
         throw StoreError(lockedText(path));
     const auto cannotRead = [&path](const QString& reason) {
         return StoreError(u"Soubor %1 nelze přečíst (%2)."_s.arg(native(path), reason));
@@ -294,11 +316,20 @@ void TableFile::openRecoveredCopy(const QString& path, FieldDefs& fields,
     if (!dir.isValid())
         throw cannotRead(u"nelze vytvořit dočasnou složku"_s);
     const QString copy = dir.filePath(QFileInfo(path).fileName());
-    for (const QString& suffix : {QString(), u"-journal"_s, u"-wal"_s}) {
-        if ((suffix.isEmpty() || QFileInfo::exists(path + suffix)) &&
-            !QFile::copy(path + suffix, copy + suffix))
-            throw cannotRead(u"nelze vytvořit jeho kopii"_s);
+    bool copied = false;
+    for (int attempt = 0; attempt < 10 && !copied; ++attempt) {
+        const QByteArray before = companionsState(path);
+        copied = true;
+        for (const QString& suffix : {QString(), u"-journal"_s, u"-wal"_s}) {
+            QFile::remove(copy + suffix);
+            if ((suffix.isEmpty() || QFileInfo::exists(path + suffix)) &&
+                !QFile::copy(path + suffix, copy + suffix))
+                copied = false;
+        }
+        copied = copied && companionsState(path) == before;
     }
+    if (!copied)
+        throw StoreError(lockedText(path));
     {
         // The copy finishes the interrupted write or takes in its log, and is left with a
         // rollback journal, which a reader does not have to write to.

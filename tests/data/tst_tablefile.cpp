@@ -494,6 +494,8 @@ private slots:
             char c = 'x';
             try {
                 tab.open();
+                // A trip the window has saved since: in the log, not yet in the file.
+                addTrip(tab, QDate(2024, 6, 1), u"Uloženo v okně"_s, 7);
                 c = 'o';
             } catch (...) {
             }
@@ -505,6 +507,24 @@ private slots:
         QCOMPARE(read(toParent[0], &c, 1), ssize_t(1));
         QCOMPARE(c, 'o');
         const QByteArray before = fileHash(path);
+
+        // A report or an export reads beside the window what the window has saved, and
+        // leaves the file and its log as they are.
+        QMap<QString, QByteArray> files;
+        for (const QString& name : filesIn(dir.path()))
+            files.insert(name, fileHash(dir.filePath(name)));
+        {
+            DataSet job(u"Tab"_s);
+            configureTrips(job);
+            job.setFileName(path);
+            job.setReadOnly(true);
+            job.open();
+            QCOMPARE(job.recordCount(), 6);
+            QVERIFY(job.locate(u"Misto"_s, u"Uloženo v okně"_s));
+        }
+        for (const QString& name : filesIn(dir.path()))
+            QCOMPARE(fileHash(dir.filePath(name)), files.value(name));
+        QCOMPARE(filesIn(dir.path()), files.keys());
 
         DataSet tab(u"Tab"_s);
         configureTrips(tab);
@@ -522,7 +542,7 @@ private slots:
         int status = 0;
         waitpid(pid, &status, 0);
         tab.open();
-        QCOMPARE(tab.recordCount(), 5);
+        QCOMPARE(tab.recordCount(), 6);
     }
 
     void directoryWithoutWriteRights()

@@ -106,7 +106,9 @@ void TestSideLogFile::createAndReopenAfterRestart()
         configure(reader, fuel);
         reader.setFileName(path);
         reader.setReadOnly(true);
-        QVERIFY_THROWS_EXCEPTION(StoreError, reader.open()); // held by this log
+        // A report or an export reads beside the open log what it has posted.
+        reader.open();
+        QCOMPARE(reader.recordCount(), 2);
     }
     DataSet log;
     configure(log, fuel);
