@@ -58,6 +58,12 @@ int main(int argc, char* argv[])
         sayOnStandardError(commandLine.error() + u"\nNápověda: trasovnik --help"_s);
         return 2;
     }
+    // A name whose bytes are not UTF-8 would be looked for under another name and reported
+    // as missing.
+    if (const QString undecodable = CommandLine::undecodable(argc, argv); !undecodable.isEmpty()) {
+        sayOnStandardError(undecodable);
+        return 2;
+    }
     const QStringList files = absolute(commandLine.files());
 
     // The data folder holds the reference tables; an installed program fills a new one with

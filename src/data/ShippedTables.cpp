@@ -1,8 +1,12 @@
 #include "data/ShippedTables.h"
 
+#include "data/OutputFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -69,7 +73,8 @@ Provided provide(const QString& shippedDir, const QString& dataDir)
         QFile::remove(partial);
         QFile source(shipped.filePath(name));
         if (!source.copy(partial)) {
-            result.failed.append(u"%1: %2"_s.arg(name, source.errorString()));
+            // Qt's own text would reach the user in English.
+            result.failed.append(u"%1: %2"_s.arg(name, output::reasonOf(source, errno)));
             QFile::remove(partial);
             continue;
         }

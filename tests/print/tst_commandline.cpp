@@ -302,10 +302,18 @@ private slots:
         QVERIFY(folder.unchanged());
     }
 
+    void nameNotInUtf8_data()
+    {
+        QTest::addColumn<bool>("window");
+        QTest::newRow("a report") << false;
+        QTest::newRow("the window's logbook") << true;
+    }
+
     // A name whose bytes are not UTF-8 cannot be read back as the file it names; it is said so,
     // not reported as a file that does not exist.
     void nameNotInUtf8()
     {
+        QFETCH(bool, window);
         DataFolder folder;
         const QByteArray program = QByteArrayLiteral(TRASOVNIK_PROGRAM);
         const QByteArray directory = QFile::encodeName(folder.fixture.dir.path());
@@ -316,10 +324,10 @@ private slots:
             const int fd = ::open(errors.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0)
                 return 91;
-            const char* const arguments[] = {program.constData(), "--report",      "all",
-                                             "--logbook",         "kniha\xff.trs", "--pdf",
-                                             "out.pdf",           nullptr};
-            ::execv(program.constData(), const_cast<char* const*>(arguments));
+            const char* const report[] = {program.constData(), "--report", "all",     "--logbook",
+                                          "kniha\xff.trs",     "--pdf",    "out.pdf", nullptr};
+            const char* const start[] = {program.constData(), "kniha\xff.trs", nullptr};
+            ::execv(program.constData(), const_cast<char* const*>(window ? start : report));
             return 92;
         });
         QCOMPARE(status, 2);
