@@ -181,7 +181,8 @@ void TForm1::takeHandOver(const QStringList& files)
 
 bool TForm1::isBusyForHandOver() const
 {
-    return QApplication::activeModalWidget() || m_data.Tab.isEditing();
+    return QApplication::activeModalWidget() || m_data.Tab.isEditing() ||
+           m_data.Nakup.isEditing() || m_data.OpravyTab.isEditing();
 }
 
 void TForm1::openHandedOverWhenFree()
