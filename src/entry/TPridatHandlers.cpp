@@ -684,8 +684,9 @@ void TPridat::leaving(QWidget* widget)
         const bool distance = widget == dbUjeto;
         if (!typed) {
             // Passing through a box computes nothing, unless what the amounts depend on
-            // changed elsewhere (a route, the odometer, the vehicle) since they were computed.
-            if (distance && (m_rateStale || m_fareStale))
+            // changed elsewhere (a route, the odometer, the vehicle) since they were computed;
+            // a trip nobody changed keeps even the amounts it never had.
+            if (distance && tab().isModified() && (m_rateStale || m_fareStale))
                 guarded([this] { completeAmounts(); });
             return;
         }

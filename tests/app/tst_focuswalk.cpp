@@ -160,6 +160,8 @@ void TestFocusWalk::walkingChangesNothing_data()
     QTest::addColumn<QString>("open");
     QTest::addColumn<QString>("save");
     QTest::newRow("trip form, correction") << u"correctTrip"_s << u"SaveButton"_s;
+    // A trip saved with a distance but no amounts, as older files hold them.
+    QTest::newRow("trip form, a trip without amounts") << u"first:correctTrip"_s << u"SaveButton"_s;
     QTest::newRow("fuel purchase") << u"fuel:Opravit"_s << u"Button1"_s;
     QTest::newRow("repair") << u"repair:Opravit"_s << u"Button1"_s;
     QTest::newRow("vehicles") << u"vehicles"_s << u"Button3"_s;
@@ -185,6 +187,10 @@ void TestFocusWalk::walkingChangesNothing()
         QVERIFY2(button, qPrintable(save));
         button->click();
     });
+    if (open.startsWith(u"first:")) {
+        data.Tab.first();
+        open = open.section(u':', 1);
+    }
     if (open.contains(u':')) {
         QWidget* window = open.startsWith(u"fuel") ? static_cast<QWidget*>(m_f->form->fuelWindow())
                                                    : m_f->form->repairWindow();
