@@ -55,30 +55,6 @@ bool isEarlierPart(QStringView rest)
     return isRandomPart(rest);
 }
 
-// Whether any process holds a lock on the file (SQLite locks a byte range of every database
-// it writes). A file that cannot be looked at counts as held.
-bool isLocked(const QString& path)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return true;
-    struct flock lock
-    {
-    };
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 0; // the whole file
-    const bool locked = ::fcntl(fd, F_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
-    ::close(fd);
-    return locked;
-#else
-    Q_UNUSED(path);
-    return true; // elsewhere the file system refuses to remove a file that is open
-#endif
-}
-
 bool isFresh(const QString& path)
 {
     const QFileInfo info(path);
@@ -140,6 +116,28 @@ bool isCreatedByUs(const QString& path, bool currentName)
 }
 
 } // namespace
+
+bool isLocked(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    struct flock lock
+    {
+    };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0; // the whole file
+    const bool locked = ::fcntl(fd, F_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+#else
+    Q_UNUSED(path);
+    return true; // elsewhere the file system refuses to remove a file that is open
+#endif
+}
 
 QString leftoverTemplate(const QString& tablePath)
 {

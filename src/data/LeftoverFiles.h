@@ -21,4 +21,9 @@ QString leftoverTemplate(const QString& tablePath);
 // is not there all stay. A leftover that cannot be removed is left alone.
 void removeLeftovers(const QString& tablePath);
 
+// Whether any process holds a lock on the file (SQLite locks a byte range of every database
+// it writes), asked without opening it as a database. A file that cannot be looked at, and
+// any file where such locks cannot be asked for, counts as held.
+bool isLocked(const QString& path);
+
 } // namespace trasovnik

@@ -257,32 +257,6 @@ bool inWalMode(const QString& path)
     return header.size() == 20 && header[18] == 2 && header[19] == 2;
 }
 
-// Whether another process holds one of SQLite's locks on the file (the bytes at 1 GiB), asked
-// without opening it as a database, which would make files beside it.
-bool heldByAnotherProcess(const QString& path)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    struct flock probe = {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = 0x40000000;
-    probe.l_len = 512;
-    const bool held = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
-#else
-    Q_UNUSED(path);
-    return false;
-#endif
-}
-
-} // namespace
-
-namespace {
-
 // What tells whether a writer changed the file's companions while they were copied: their
 // sizes, and the log's header, whose salts change whenever a writer starts the log afresh.
 QByteArray companionsState(const QString& path)
@@ -307,7 +281,7 @@ void TableFile::openRecoveredCopy(const QString& path, FieldDefs& fields,
     // file and the log as copied, as long as no writer started the log afresh meanwhile. A
     // file with a rollback journal that another process holds is in the middle of a write.
     const bool wal = inWalMode(path);
-    if (!wal && heldByAnotherProcess(path))
+    if (!wal && isLocked(path))
         throw StoreError(lockedText(path));
     const auto cannotRead = [&path](const QString& reason) {
         return StoreError(u"Soubor %1 nelze přečíst (%2)."_s.arg(native(path), reason));
