@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -657,8 +658,11 @@ void DataSet::enableControls()
 {
     if (m_disableCount == 0)
         return;
-    if (--m_disableCount == 0)
-        notify();
+    if (--m_disableCount > 0)
+        return;
+    if (std::exchange(m_recordsChangePending, false))
+        emit afterRecordsChange();
+    notify();
 }
 
 void DataSet::notify(int field)

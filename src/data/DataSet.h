@@ -4,6 +4,7 @@
 #include "data/Field.h"
 #include "data/FieldDef.h"
 #include "data/FilterExpression.h"
+#include "data/Query.h"
 #include "data/RecordLayout.h"
 #include "data/StringPool.h"
 #include "data/TableFile.h"
@@ -179,9 +180,64 @@ public:
     // way, at the cost of one walk over the records; nothing is decided per value but how
     // wide the field is, the same on every record.
     template <std::size_t N, typename Visit>
-    void forEachNumbers(const std::array<int, N>& fields, Visit visit) const;
+    void forEachNumbers(const std::array<int, N>& fields, Visit visit) const
+    {
+        if (isActive())
+            forEachNumbersIn(view(), fields, visit);
+    }
     // A number of a record from lastChange(): 0 when null; whether it is null in isNull.
     double numberIn(const RecordBuffer& record, int field) const;
+
+    // The stored records that a query selects, in index order, read without moving the
+    // cursor and without any signal: what valueAt and the like give for a view filtered by
+    // the query. It holds only the records' places, so it is valid until the table next
+    // changes (a post, a delete, a close), and is then to be asked again.
+    class Rows
+    {
+    public:
+        Rows() = default;
+        int size() const { return int(m_slots.size()); }
+        bool isEmpty() const { return m_slots.empty(); }
+        QVariant value(int row, int field) const;
+        QString text(int row, int field) const;        // as Field::asString
+        QString displayText(int row, int field) const; // as Field::displayText
+        // A number (a boolean as 1 or 0); none when null or not a number.
+        std::optional<double> number(int row, int field) const;
+        QDate date(int row, int field) const; // invalid when null or not a date
+        bool isNull(int row, int field) const;
+        // The record's id in its file: what stays the same while the record lives.
+        std::int64_t id(int row) const;
+
+    private:
+        friend class DataSet;
+        const DataSet* m_set = nullptr;
+        std::vector<std::uint32_t> m_slots;
+    };
+    // Throws StoreError for a field the table lacks or a value of the wrong kind; a closed
+    // table selects nothing.
+    Rows select(const Query& query) const;
+    // Every record, in index order.
+    Rows all() const { return select(Query()); }
+    // The number of the current record's row among rows (0-based); none when the current
+    // record is not one of them or a new record is being inserted.
+    std::optional<int> currentAmong(const Rows& rows) const;
+    // The numbers of the given fields of every record of rows, as forEachNumbers reads the
+    // view.
+    template <std::size_t N, typename Visit>
+    void forEachNumbers(const Rows& rows, const std::array<int, N>& fields, Visit visit) const
+    {
+        forEachNumbersIn(rows.m_slots, fields, visit);
+    }
+
+    // Changes of records that a query found, away from the cursor: the current record stays
+    // current (or, when it is deleted, the one that took its place), and the filter stays.
+    // A record being edited is refused, so callers post or cancel it first. Views and sums
+    // are told by afterRecordsChange, once the controls are enabled.
+    //
+    // Stores a number into a field of the record in row of rows.
+    void setNumberOf(const Rows& rows, int row, int field, double value);
+    // Deletes the records of rows, in one transaction of the file: all or none.
+    void removeRows(const Rows& rows);
 
 signals:
     void afterOpen();
@@ -195,6 +251,9 @@ signals:
     void afterDelete();
     // The filter changed while the table was open and the view was built anew.
     void afterFilterChange();
+    // Records away from the cursor changed (setNumberOf, removeRows): views read the table
+    // again and sums start afresh. Emitted when the controls are enabled.
+    void afterRecordsChange();
     // A field of the current record was set (emitted also while controls are disabled).
     void fieldChanged(int field);
     // The cursor moved or the current record changed; field is -1 unless one field changed.
@@ -251,6 +310,16 @@ private:
     void notify(int field = -1);
     void afterMove();
     template <typename Read> auto readAt(int row, int field, Read read) const;
+    template <typename Read> auto readSlot(Slot slot, int field, Read read) const;
+    // The slots of the records of order[lo, hi) that pass conditions, into out; conditions
+    // on the index's leading field narrow [lo, hi) first by binary search.
+    void collect(const FilterExpression& conditions, std::vector<Slot>& out) const;
+    FilterExpression conditionsOf(const Query& query) const;
+    template <typename Slots, std::size_t N, typename Visit>
+    void forEachNumbersIn(const Slots& rows, const std::array<int, N>& fields, Visit visit) const;
+    // Puts the cursor back on slot after the records changed around it.
+    void keepCursorOn(std::optional<Slot> slot, int fallback);
+    void recordsChanged();
 
     QString m_fileName;
     FieldDefs m_defs;
@@ -296,6 +365,7 @@ private:
     FilterExpression m_filter;
 
     int m_disableCount = 0;
+    bool m_recordsChangePending = false;
 
     ViewChange m_lastChange;
     std::uint64_t m_viewVersion = 0;
@@ -306,11 +376,10 @@ private:
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(DataSet::LocateOptions)
 
-template <std::size_t N, typename Visit>
-void DataSet::forEachNumbers(const std::array<int, N>& fields, Visit visit) const
+template <typename Slots, std::size_t N, typename Visit>
+void DataSet::forEachNumbersIn(const Slots& rows, const std::array<int, N>& fields,
+                               Visit visit) const
 {
-    if (!isActive())
-        return;
     // Per field: 0 not a number (always empty), 1 a float, 2 a whole number or a boolean.
     std::array<int, N> kinds{};
     for (std::size_t i = 0; i < N; ++i) {
@@ -327,7 +396,6 @@ void DataSet::forEachNumbers(const std::array<int, N>& fields, Visit visit) cons
     for (std::size_t i = 0; i < N; ++i)
         at[i] = kinds[i] == 0 ? 0 : fields[i];
     std::array<double, N> values;
-    const std::vector<Slot>& rows = view();
     // Records of a view are spread over memory as they were added; asking for the ones a
     // few rows ahead keeps the walk from waiting on each.
     constexpr std::size_t ahead = 8;

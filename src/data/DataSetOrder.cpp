@@ -184,9 +184,12 @@ void DataSet::rebuildView()
 {
     ++m_viewVersion;
     m_filteredView.clear();
-    if (!m_filterOn)
-        return;
+    if (m_filterOn)
+        collect(m_filter, m_filteredView);
+}
 
+void DataSet::collect(const FilterExpression& conditions, std::vector<Slot>& out) const
+{
     // Conditions on the leading field of the index narrow the records to a range of the
     // order by binary search, so a date range does not visit every record.
     std::size_t lo = 0, hi = m_order.size();
@@ -194,8 +197,8 @@ void DataSet::rebuildView()
         const int lead = m_indexFields.front();
         const FieldType type = m_defs[lead].type;
         if (!isText(type)) {
-            for (const auto& c : m_filter.conditions()) {
-                if (c.field != lead)
+            for (const auto& c : conditions.conditions()) {
+                if (c.field != lead || c.emptyHolds)
                     continue;
                 // cmp(slot) < 0: the slot's value lies before the constant; nulls come first.
                 const auto cmp = [&](Slot s) {
@@ -240,8 +243,8 @@ void DataSet::rebuildView()
     }
     for (std::size_t i = lo; i < hi; ++i) {
         const Slot s = m_order[i];
-        if (m_filter.matches(cellsOf(s), m_meta[s].nulls, m_pools))
-            m_filteredView.push_back(s);
+        if (conditions.matches(cellsOf(s), m_meta[s].nulls, m_pools))
+            out.push_back(s);
     }
 }
 

@@ -255,6 +255,8 @@ bool FilterExpression::matches(RecordView record, NullMask nulls,
 {
     for (const Condition& c : m_conditions) {
         if (isNullIn(nulls, c.field)) {
+            if (c.emptyHolds)
+                continue;
             // A missing text reads as an empty one; any other missing value fails the test.
             if (c.type != FieldType::Text && c.type != FieldType::Memo)
                 return false;

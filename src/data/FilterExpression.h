@@ -25,14 +25,18 @@ public:
         int field = -1;
         FieldType type = FieldType::Text;
         Op op = Op::Equal;
-        bool prefix = false;    // text ending in '*' with '=': the field begins with the text
-        double number = 0.0;    // constant of a float or integer field
-        std::int64_t whole = 0; // constant of a date (Julian day), time (minutes) or boolean
-        QString text;           // constant of a text field, without the '*'
-        std::string utf8;       // the same, for comparing with stored texts
+        bool prefix = false;     // text ending in '*' with '=': the field begins with the text
+        double number = 0.0;     // constant of a float or integer field
+        std::int64_t whole = 0;  // constant of a date (Julian day), time (minutes) or boolean
+        QString text;            // constant of a text field, without the '*'
+        std::string utf8;        // the same, for comparing with stored texts
+        bool emptyHolds = false; // an empty field passes too (a flag that is not set)
     };
 
     FilterExpression() = default;
+    explicit FilterExpression(std::vector<Condition> conditions)
+        : m_conditions(std::move(conditions))
+    {}
 
     // Throws StoreError with a Czech text for anything outside the language.
     static FilterExpression parse(const QString& text, const FieldDefs& fields);

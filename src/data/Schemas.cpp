@@ -1,5 +1,8 @@
 #include "data/Schemas.h"
 
+#include "data/FieldNames.h"
+#include "data/Vocabulary.h"
+
 using namespace Qt::StringLiterals;
 
 namespace trasovnik::schema {
@@ -16,127 +19,133 @@ const QString longDateMask = u"!99/99/0000;1; "_s;
 FieldDefs trip()
 {
     return {
-        FieldDef::date(u"Datum"_s).display(dateShown).edit(dateEdited).mask(u"!99/99/00;1; "_s),
-        FieldDef::time(u"Odjezd"_s).display(timeShown).edit(timeShown).mask(timeMask),
-        FieldDef::time(u"Prijezd"_s).display(timeShown).edit(timeShown).mask(timeMask),
-        FieldDef::text(u"Misto"_s, 250),
-        FieldDef::text(u"Ucel"_s, 30),
-        FieldDef::boolean(u"Soukrome"_s).display(u"Ano;Ne"_s).byDefault(false),
-        FieldDef::number(u"UjetoKm"_s).display(u",0.0"_s).edit(u"0.0"_s),
-        FieldDef::number(u"Sazba"_s).display(u",0.000"_s).edit(u"0.000"_s),
-        FieldDef::number(u"Jizdne"_s).display(u",0.00"_s).edit(u"0.00"_s),
-        FieldDef::number(u"Stravne"_s),
-        FieldDef::number(u"Ostatni"_s).display(u",0.00"_s).edit(u"0.00"_s),
-        FieldDef::text(u"Poznamka"_s, 120),
-        FieldDef::number(u"CelkemKC"_s).display(u",0.00"_s).edit(u"0.00"_s),
-        FieldDef::boolean(u"Prives"_s),
-        FieldDef::text(u"PrivesCZ"_s, 5),
-        FieldDef::text(u"Ridic"_s, 50),
-        FieldDef::text(u"Vozidlo"_s, 50),
-        FieldDef::number(u"Tachometr"_s).display(u",0.0"_s).edit(u"0.0"_s).byDefault(0.0),
-        FieldDef::boolean(u"StravneActive"_s),
+        FieldDef::date(trip::Datum.toString())
+            .display(dateShown)
+            .edit(dateEdited)
+            .mask(u"!99/99/00;1; "_s),
+        FieldDef::time(trip::Odjezd.toString()).display(timeShown).edit(timeShown).mask(timeMask),
+        FieldDef::time(trip::Prijezd.toString()).display(timeShown).edit(timeShown).mask(timeMask),
+        FieldDef::text(trip::Misto.toString(), 250),
+        FieldDef::text(trip::Ucel.toString(), 30),
+        FieldDef::boolean(trip::Soukrome.toString()).display(u"Ano;Ne"_s).byDefault(false),
+        FieldDef::number(trip::UjetoKm.toString()).display(u",0.0"_s).edit(u"0.0"_s),
+        FieldDef::number(trip::Sazba.toString()).display(u",0.000"_s).edit(u"0.000"_s),
+        FieldDef::number(trip::Jizdne.toString()).display(u",0.00"_s).edit(u"0.00"_s),
+        FieldDef::number(trip::Stravne.toString()),
+        FieldDef::number(trip::Ostatni.toString()).display(u",0.00"_s).edit(u"0.00"_s),
+        FieldDef::text(trip::Poznamka.toString(), 120),
+        FieldDef::number(trip::CelkemKC.toString()).display(u",0.00"_s).edit(u"0.00"_s),
+        FieldDef::boolean(trip::Prives.toString()),
+        FieldDef::text(trip::PrivesCZ.toString(), 5),
+        FieldDef::text(trip::Ridic.toString(), 50),
+        FieldDef::text(trip::Vozidlo.toString(), 50),
+        FieldDef::number(trip::Tachometr.toString())
+            .display(u",0.0"_s)
+            .edit(u"0.0"_s)
+            .byDefault(0.0),
+        FieldDef::boolean(trip::StravneActive.toString()),
     };
 }
 
 FieldDefs fuelPurchase()
 {
     return {
-        FieldDef::date(u"Datum"_s)
+        FieldDef::date(purchase::Datum.toString())
             .display(u"dd.MM.yyyy"_s)
             .edit(u"dd.MM.yyyy"_s)
             .mask(longDateMask),
-        FieldDef::text(u"Vozidlo"_s, 50),
-        FieldDef::text(u"Misto"_s, 200),
-        FieldDef::time(u"Cas"_s).display(timeShown).edit(timeShown).mask(timeMask),
-        FieldDef::number(u"Cena/l"_s).display(u",0.00"_s).edit(u"0.00"_s),
-        FieldDef::number(u"Mnozstvi"_s).display(u",0.0"_s).edit(u"0.0"_s),
-        FieldDef::number(u"Placeno"_s).display(u",0.00"_s).edit(u"0.00"_s),
+        FieldDef::text(purchase::Vozidlo.toString(), 50),
+        FieldDef::text(purchase::Misto.toString(), 200),
+        FieldDef::time(purchase::Cas.toString()).display(timeShown).edit(timeShown).mask(timeMask),
+        FieldDef::number(purchase::CenaZaLitr.toString()).display(u",0.00"_s).edit(u"0.00"_s),
+        FieldDef::number(purchase::Mnozstvi.toString()).display(u",0.0"_s).edit(u"0.0"_s),
+        FieldDef::number(purchase::Placeno.toString()).display(u",0.00"_s).edit(u"0.00"_s),
     };
 }
 
 FieldDefs repair()
 {
     return {
-        FieldDef::date(u"Datum"_s)
+        FieldDef::date(repair::Datum.toString())
             .display(u"dd.MM.yyyy"_s)
             .edit(u"dd.MM.yyyy"_s)
             .mask(longDateMask),
-        FieldDef::text(u"Vozidlo"_s, 50),
-        FieldDef::text(u"Popis"_s, 60),
+        FieldDef::text(repair::Vozidlo.toString(), 50),
+        FieldDef::text(repair::Popis.toString(), 60),
     };
 }
 
 FieldDefs cars()
 {
     return {
-        FieldDef::text(u"Vozidlo"_s, 50),
-        FieldDef::text(u"Typ"_s, 30),
-        FieldDef::text(u"SPZ"_s, 20),
-        FieldDef::text(u"CisloMotoru"_s, 20),
-        FieldDef::text(u"Vlastnictvi"_s, 20),
-        FieldDef::text(u"Ridic"_s, 20),
-        FieldDef::text(u"Palivo"_s, 15),
-        FieldDef::number(u"ObsahValcu"_s),
-        FieldDef::text(u"Kategorie"_s, 15),
-        FieldDef::number(u"Spotreba"_s),
-        FieldDef::memo(u"Poznamka"_s, 240),
-        FieldDef::number(u"Tachometr"_s).display(u",0.0"_s).edit(u"0.0"_s),
+        FieldDef::text(car::Vozidlo.toString(), 50),
+        FieldDef::text(car::Typ.toString(), 30),
+        FieldDef::text(car::SPZ.toString(), 20),
+        FieldDef::text(car::CisloMotoru.toString(), 20),
+        FieldDef::text(car::Vlastnictvi.toString(), 20),
+        FieldDef::text(car::Ridic.toString(), 20),
+        FieldDef::text(car::Palivo.toString(), 15),
+        FieldDef::number(car::ObsahValcu.toString()),
+        FieldDef::text(car::Kategorie.toString(), 15),
+        FieldDef::number(car::Spotreba.toString()),
+        FieldDef::memo(car::Poznamka.toString(), 240),
+        FieldDef::number(car::Tachometr.toString()).display(u",0.0"_s).edit(u"0.0"_s),
     };
 }
 
 FieldDefs drivers()
 {
     return {
-        FieldDef::text(u"JmenoPrijmeni"_s, 50),
-        FieldDef::text(u"Ulice"_s, 60),
-        FieldDef::text(u"Misto"_s, 60),
-        FieldDef::text(u"Poznamka"_s, 20),
+        FieldDef::text(driver::JmenoPrijmeni.toString(), 50),
+        FieldDef::text(driver::Ulice.toString(), 60),
+        FieldDef::text(driver::Misto.toString(), 60),
+        FieldDef::text(driver::Poznamka.toString(), 20),
     };
 }
 
 namespace {
-FieldDefs datedRates(std::initializer_list<const char16_t*> columns)
+FieldDefs datedRates(std::span<const vocabulary::Term> columns)
 {
-    FieldDefs defs{FieldDef::date(u"Od"_s).display(u"dd.MM.yyyy"_s).edit(u"dd.MM.yyyy"_s)};
-    for (const char16_t* column : columns)
-        defs.append(
-            FieldDef::number(QString::fromUtf16(column)).display(u"0.00"_s).edit(u"0.00"_s));
+    FieldDefs defs{
+        FieldDef::date(rate::Od.toString()).display(u"dd.MM.yyyy"_s).edit(u"dd.MM.yyyy"_s)};
+    for (const vocabulary::Term& column : columns)
+        defs.append(FieldDef::number(column.column.toString()).display(u"0.00"_s).edit(u"0.00"_s));
     return defs;
 }
 } // namespace
 
 FieldDefs fuelPrices()
 {
-    return datedRates({u"Natural 95", u"Natural 98", u"Special", u"Super", u"Super+", u"Nafta",
-                       u"Nafta diesel+", u"Jine"});
+    return datedRates(vocabulary::fuelGrades());
 }
 
 FieldDefs basicRates()
 {
-    return datedRates({u"Motocykl", u"Osobní", u"Nakladni", u"Zvlastni"});
+    return datedRates(vocabulary::vehicleCategories());
 }
 
 FieldDefs mealRates()
 {
-    return datedRates({u"5-12", u"12-18", u"18-"});
+    return datedRates(vocabulary::mealBands());
 }
 
 FieldDefs routes()
 {
     return {
-        FieldDef::text(u"Misto"_s, 250),
-        FieldDef::integer(u"km"_s).display(u",0"_s).edit(u"0"_s).maximum(999999),
+        FieldDef::text(route::Misto.toString(), 250),
+        FieldDef::integer(route::Km.toString()).display(u",0"_s).edit(u"0"_s).maximum(999999),
     };
 }
 
 FieldDefs municipalities()
 {
-    return {FieldDef::text(u"Mesto"_s, 50)};
+    return {FieldDef::text(municipality::Mesto.toString(), 50)};
 }
 
 FieldDefs carCatalogue()
 {
-    return {FieldDef::text(u"ZNACKA"_s, 50), FieldDef::text(u"MODEL"_s, 50)};
+    return {FieldDef::text(catalogue::Znacka.toString(), 50),
+            FieldDef::text(catalogue::Model.toString(), 50)};
 }
 
 } // namespace trasovnik::schema
