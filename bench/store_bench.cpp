@@ -10,6 +10,7 @@
 // first open there, as a user meets it, with the child's own peak memory.
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "data/LogbookTotals.h"
 #include "data/Schemas.h"
 #include "data/StoreError.h"
@@ -47,6 +48,8 @@
 using namespace Qt::StringLiterals;
 using trasovnik::DataSet;
 using trasovnik::Field;
+using trasovnik::Query;
+namespace trip = trasovnik::trip;
 
 namespace {
 
@@ -434,6 +437,7 @@ struct Month
     QString filter;
     QByteArray from;
     QByteArray to;
+    Query query;
 };
 
 const std::vector<Month>& months()
@@ -446,8 +450,8 @@ const std::vector<Month>& months()
                 const QDate last(y, m, first.daysInMonth());
                 result.push_back(
                     {u"Datum>=1.%1.%2 AND Datum<=%3.%1.%2"_s.arg(m).arg(y).arg(first.daysInMonth()),
-                     first.toString(Qt::ISODate).toLatin1(),
-                     last.toString(Qt::ISODate).toLatin1()});
+                     first.toString(Qt::ISODate).toLatin1(), last.toString(Qt::ISODate).toLatin1(),
+                     Query().within(trip::Datum, first, last)});
             }
         }
         return result;
@@ -684,6 +688,39 @@ void BM_MonthFilter(benchmark::State& state)
                 tab.next();
             }
             tab.setFiltered(false);
+            benchmark::DoNotOptimize(km);
+        }
+        state.counters["rows_per_month"] = double(rows) / double(std::max<std::int64_t>(i, 1));
+        state.SetItemsProcessed(rows);
+    });
+}
+
+// The same months as BM_MonthFilter, read through a query beside the cursor, the way reports
+// and statistics read them: the trips of the month and their distances, with the user's
+// cursor and filter left alone.
+void BM_QueryMonth(benchmark::State& state)
+{
+    guarded(state, [&] {
+        const QString path = logbook(int(state.range(0)));
+        auto expected = sqliteMonthCounts(path);
+        DataSet tab(u"Tab"_s);
+        openLogbook(tab, path);
+        for (const Month& month : months()) {
+            if (tab.select(month.query).size() != expected[month.from.left(7)]) {
+                state.SkipWithError("a month query disagrees with SQLite");
+                for (auto _ : state) {
+                }
+                return;
+            }
+        }
+        const std::array<int, 1> ujeto{tab.fieldIndex(trip::UjetoKm)};
+        std::int64_t i = 0, rows = 0;
+        for (auto _ : state) {
+            const DataSet::Rows found = tab.select(months()[monthAt(i++)].query);
+            double km = 0.0;
+            tab.forEachNumbers(found, ujeto,
+                               [&](int, const std::array<double, 1>& values) { km += values[0]; });
+            rows += found.size();
             benchmark::DoNotOptimize(km);
         }
         state.counters["rows_per_month"] = double(rows) / double(std::max<std::int64_t>(i, 1));
@@ -974,6 +1011,9 @@ void registerAll()
         ->Apply(sizes)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_MonthFilter", BM_MonthFilter)
+        ->Apply(sizes)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_QueryMonth", BM_QueryMonth)
         ->Apply(sizes)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_SqliteMonthFilter", BM_SqliteMonthFilter)

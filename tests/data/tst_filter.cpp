@@ -1,13 +1,18 @@
 // Filter texts on the logbook: which trips each form selects, which texts are refused and
 // what a refused text leaves behind, and how the filtered view behaves when trips are added.
+// Typed queries beside them: what they select, and that they leave the cursor, the filter and
+// the record being edited alone, also when they change the records they found.
 
 #include "data/DataSet.h"
 #include "data/Field.h"
+#include "data/FieldNames.h"
+#include "data/Query.h"
 #include "data/Schemas.h"
 #include "data/StoreError.h"
 #include "data/TripRecord.h"
 
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +26,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
+
+Q_DECLARE_METATYPE(trasovnik::Query)
 
 namespace {
 
@@ -171,6 +178,33 @@ template <typename Call> std::optional<QString> storeErrorOf(Call&& call)
     return std::nullopt;
 }
 
+// Poznamka of every row of a query's result.
+QStringList idsOf(const DataSet& tab, const DataSet::Rows& rows)
+{
+    QStringList ids;
+    const int note = tab.fieldIndex(trip::Poznamka);
+    for (int row = 0; row < rows.size(); ++row)
+        ids << rows.text(row, note);
+    return ids;
+}
+
+// What a reader beside the cursor must leave as it found it.
+struct UserState
+{
+    QString filter;
+    bool filtered = false;
+    int recNo = 0;
+    QString current;
+    DataSet::State state = DataSet::State::Inactive;
+
+    static UserState of(DataSet& tab)
+    {
+        return {tab.filter(), tab.isFiltered(), tab.recNo(), tab.field(trip::Poznamka).asString(),
+                tab.state()};
+    }
+    bool operator==(const UserState&) const = default;
+};
+
 QByteArray rowName(const QString& text)
 {
     return text.trimmed().isEmpty() ? u"<%1 blanks>"_s.arg(text.size()).toUtf8() : text.toUtf8();
@@ -199,6 +233,15 @@ private slots:
     void parseTimeGrowsLinearly();
     void longFilterIsQuotedShort_data();
     void longFilterIsQuotedShort();
+
+    void querySelects_data();
+    void querySelects();
+    void queryRefusesMistakes();
+    void queryLeavesTheUserAlone();
+    void queryTakesAnyText();
+    void changingFoundRecordsKeepsTheUserView();
+    void removingTheCurrentRecordMovesToTheNext();
+    void changesWaitForEnabledControls();
 
 private:
     std::unique_ptr<Logbook> m_book; // the fixture, shared by the tests that only read it
@@ -749,6 +792,16 @@ void TestFilter::dateRangesAgreeWithScan()
                            return carOf.at(id) == car && d >= lo && d <= hi;
                        })),
                  qUtf8Printable(withCar));
+        // The same as queries, which narrow by the same binary search.
+        QCOMPARE(idsOf(tab, tab.select(Query().within(trip::Datum, lo, hi))),
+                 expectedFor([&](const QString&, QDate d) { return d >= lo && d <= hi; }));
+        QCOMPARE(
+            idsOf(tab, tab.select(Query().equals(trip::Vozidlo, car).within(trip::Datum, lo, hi))),
+            expectedFor([&](const QString& id, QDate d) {
+                return carOf.at(id) == car && d >= lo && d <= hi;
+            }));
+        QCOMPARE(idsOf(tab, tab.select(Query().compare(trip::Datum, Query::Op::Greater, a))),
+                 expectedFor([&](const QString&, QDate d) { return d > a; }));
     }
     // The random constants really cut through the data.
     QVERIFY2(partial >= 100, QByteArray::number(partial).constData());
@@ -811,6 +864,226 @@ void TestFilter::longFilterIsQuotedShort()
     QVERIFY2(error->startsWith(u"Chybný filtr \u201E"_s + quoted + u"\u201C: "_s + reason),
              qUtf8Printable(*error));
     QVERIFY2(error->endsWith(u" (na %1. znaku)."_s.arg(place)), qUtf8Printable(*error));
+}
+
+void TestFilter::querySelects_data()
+{
+    QTest::addColumn<Query>("query");
+    QTest::addColumn<QString>("expected"); // fixture ids, any order
+
+    QTest::newRow("everything") << Query() << fixtureOrder().join(u' ');
+    QTest::newRow("vehicle") << Query().equals(trip::Vozidlo, u"1AB 2345"_s)
+                             << u"t10 t1 t2 t5 t8"_s;
+    QTest::newRow("vehicle with case") << Query().equals(trip::Vozidlo, u"1ab 2345"_s) << QString();
+    QTest::newRow("empty text is a missing one")
+        << Query().equals(trip::Misto, QString()) << u"t10"_s;
+    QTest::newRow("month") << Query().within(trip::Datum, firstOfMonth(1999, 5),
+                                             lastOfMonth(1999, 5))
+                           << u"t11 t1 t2 t3"_s;
+    QTest::newRow("leap February")
+        << Query().within(trip::Datum, firstOfMonth(2000, 2), lastOfMonth(2000, 2)) << u"t7 t8"_s;
+    QTest::newRow("from a day on")
+        << Query().within(trip::Datum, QDate(2000, 2, 5), QDate()) << u"t7 t8 t9"_s;
+    QTest::newRow("up to a day") << Query().within(trip::Datum, QDate(), QDate(1999, 4, 30))
+                                 << u"t4"_s;
+    QTest::newRow("before a day") << Query().compare(trip::Datum, Query::Op::Less,
+                                                     QDate(1999, 5, 1))
+                                  << u"t4"_s;
+    QTest::newRow("vehicle in a year")
+        << Query()
+               .equals(trip::Vozidlo, u"1AB 2345"_s)
+               .within(trip::Datum, QDate(2000, 1, 1), QDate(2000, 12, 31))
+        << u"t8"_s;
+    QTest::newRow("not private") << Query().isFalse(trip::Soukrome)
+                                 << u"t10 t4 t11 t1 t3 t5 t6 t7 t8 t9"_s;
+    QTest::newRow("private") << Query().isTrue(trip::Soukrome) << u"t2"_s;
+    QTest::newRow("trailer, business, 2000") << Query()
+                                                    .isTrue(trip::Prives)
+                                                    .isFalse(trip::Soukrome)
+                                                    .within(trip::Datum, QDate(2000, 1, 1), QDate())
+                                             << u"t8"_s;
+    QTest::newRow("rate") << Query().equals(trip::Sazba, 3.5) << u"t4 t11 t1 t8"_s;
+    QTest::newRow("fare above") << Query().compare(trip::Jizdne, Query::Op::Greater, 100)
+                                << u"t11 t1 t3 t7 t8"_s;
+    QTest::newRow("a null number never passes")
+        << Query().compare(trip::Ostatni, Query::Op::Less, 1) << u"t4 t11 t1 t5 t7"_s;
+    Query joined = Query().equals(trip::Vozidlo, u"2CD 6789"_s);
+    joined &= Query().equals(trip::Ridic, u"Dvořák"_s);
+    QTest::newRow("joined") << joined << u"t4 t3 t9"_s;
+}
+
+// A query selects what the filter of the same conditions selects, in index order.
+void TestFilter::querySelects()
+{
+    QFETCH(Query, query);
+    QFETCH(QString, expected);
+    const DataSet& tab = *m_book->tab;
+    QCOMPARE(idsOf(tab, tab.select(query)), inFixtureOrder(expected));
+}
+
+void TestFilter::queryRefusesMistakes()
+{
+    const DataSet& tab = *m_book->tab;
+    for (const Query& query :
+         {Query().equals(u"Nic", u"x"_s), Query().equals(trip::Datum, u"1.5.1999"_s),
+          Query().equals(trip::Vozidlo, 3.0), Query().isTrue(trip::Ucel),
+          Query().within(trip::UjetoKm, QDate(1999, 1, 1), QDate())}) {
+        QVERIFY(storeErrorOf([&] { tab.select(query); }).has_value());
+    }
+    // A closed table selects nothing and refuses nothing.
+    DataSet closed(u"Tab"_s);
+    QCOMPARE(closed.select(Query().equals(u"Nic", u"x"_s)).size(), 0);
+}
+
+// A query read while the user has a filter on, a trip selected and another being edited
+// changes none of it and tells no view.
+void TestFilter::queryLeavesTheUserAlone()
+{
+    Logbook book;
+    QVERIFY(book.dir.isValid());
+    book.addFixture();
+    DataSet& tab = *book.tab;
+    applyFilter(tab, u"Misto='Praha*'"_s);
+    tab.setRecNo(2);
+    tab.edit();
+    tab.field(trip::Ucel).setAsString(u"Rozepsáno"_s);
+    const UserState before = UserState::of(tab);
+    QSignalSpy changes(&tab, &DataSet::dataChanged);
+    QSignalSpy filterChanges(&tab, &DataSet::afterFilterChange);
+
+    const DataSet::Rows rows = tab.select(Query().isFalse(trip::Soukrome));
+    QCOMPARE(rows.size(), 10);
+    // The stored record, not the one being edited.
+    QCOMPARE(tab.currentAmong(rows), std::optional<int>(4));
+    QCOMPARE(rows.text(4, tab.fieldIndex(trip::Ucel)), u"Služebně - jednání"_s);
+    std::array<double, 1> sum{};
+    tab.forEachNumbers(rows, std::array{tab.fieldIndex(trip::Jizdne)},
+                       [&](int, const std::array<double, 1>& v) { sum[0] += v[0]; });
+    QCOMPARE(sum[0], 1510.0);
+
+    QVERIFY(UserState::of(tab) == before);
+    QVERIFY(tab.isModified());
+    QCOMPARE(tab.field(trip::Ucel).asString(), u"Rozepsáno"_s);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(filterChanges.count(), 0);
+}
+
+// A value typed by a user is only ever a value: an apostrophe or filter words select the
+// trips that hold exactly that text.
+void TestFilter::queryTakesAnyText()
+{
+    Logbook book;
+    QVERIFY(book.dir.isValid());
+    DataSet& tab = *book.tab;
+    const QString odd[] = {u"1A'3456"_s, u"X' OR Vozidlo='1AB 2345"_s, u"Datum>=1.1.1999"_s};
+    tab.beginBulk();
+    for (const QString& car : {odd[0], odd[1], odd[2], u"1AB 2345"_s}) {
+        tab.append();
+        tab.field(trip::Datum).setAsDate(QDate(2024, 3, 1));
+        tab.field(trip::Vozidlo).setAsString(car);
+        tab.field(trip::Poznamka).setAsString(car);
+        tab.post();
+    }
+    tab.endBulk();
+    for (const QString& car : odd)
+        QCOMPARE(idsOf(tab, tab.select(Query().equals(trip::Vozidlo, car))), QStringList{car});
+}
+
+// Readings written into found trips and trips deleted by a query: the user's filter, view
+// and current trip stay, and the file holds the change.
+void TestFilter::changingFoundRecordsKeepsTheUserView()
+{
+    Logbook book;
+    QVERIFY(book.dir.isValid());
+    book.addFixture();
+    DataSet& tab = *book.tab;
+    applyFilter(tab, u"Vozidlo='1AB 2345'"_s);
+    QVERIFY(tab.locate(trip::Poznamka.toString(), u"t5"_s));
+    const UserState before = UserState::of(tab);
+    QSignalSpy told(&tab, &DataSet::afterRecordsChange);
+
+    // Readings for every trip of another vehicle, in one transaction.
+    const DataSet::Rows cars = tab.select(Query().equals(trip::Vozidlo, u"2CD 6789"_s));
+    const int reading = tab.fieldIndex(trip::Tachometr);
+    tab.beginBulk();
+    for (int row = 0; row < cars.size(); ++row)
+        tab.setNumberOf(cars, row, reading, 1000.0 + row);
+    tab.endBulk();
+    QVERIFY(UserState::of(tab) == before);
+    QCOMPARE(told.count(), cars.size());
+    const DataSet::Rows written = tab.select(Query().equals(trip::Vozidlo, u"2CD 6789"_s));
+    for (int row = 0; row < written.size(); ++row)
+        QCOMPARE(written.number(row, reading), 1000.0 + row);
+
+    // A deleted period before the current trip.
+    tab.removeRows(tab.select(Query().within(trip::Datum, QDate(1999, 5, 1), QDate(1999, 5, 15))));
+    QCOMPARE(viewIds(tab), (QStringList{u"t10"_s, u"t5"_s, u"t8"_s}));
+    tab.setRecNo(2);
+    QCOMPARE(tab.field(trip::Poznamka).asString(), u"t5"_s);
+    QVERIFY(tab.isFiltered());
+    QCOMPARE(tab.filter(), u"Vozidlo='1AB 2345'"_s);
+
+    // The file holds both changes.
+    const QString path = tab.fileName();
+    tab.close();
+    DataSet again(u"Tab"_s);
+    trip::configureLogbook(again);
+    again.setFileName(path);
+    again.open();
+    QCOMPARE(again.recordCount(), int(fixtureTrips().size()) - 3);
+    const DataSet::Rows stored = again.select(Query().equals(trip::Vozidlo, u"2CD 6789"_s));
+    QCOMPARE(idsOf(again, stored), (QStringList{u"t4"_s, u"t3"_s, u"t9"_s}));
+    const int storedReading = again.fieldIndex(trip::Tachometr);
+    QCOMPARE(stored.number(0, storedReading), 1000.0);
+    QCOMPARE(stored.number(1, storedReading), 1002.0);
+    QCOMPARE(stored.number(2, storedReading), 1003.0);
+}
+
+void TestFilter::removingTheCurrentRecordMovesToTheNext()
+{
+    Logbook book;
+    QVERIFY(book.dir.isValid());
+    book.addFixture();
+    DataSet& tab = *book.tab;
+    QVERIFY(tab.locate(trip::Poznamka.toString(), u"t2"_s));
+    tab.removeRows(tab.select(Query().equals(trip::Vozidlo, u"1AB 2345"_s)));
+    QCOMPARE(tab.field(trip::Poznamka).asString(), u"t3"_s);
+    // The last records gone: the one left last is current.
+    tab.last();
+    tab.removeRows(tab.select(Query().within(trip::Datum, QDate(2000, 1, 1), QDate())));
+    QCOMPARE(tab.field(trip::Poznamka).asString(), u"t3"_s);
+    QCOMPARE(tab.recNo(), tab.recordCount());
+    // Everything gone.
+    tab.removeRows(tab.all());
+    QVERIFY(tab.isEmpty());
+    QVERIFY(tab.eof() && tab.bof());
+    // A record being edited is refused; nothing is deleted.
+    tab.append();
+    tab.field(trip::Poznamka).setAsString(u"n"_s);
+    tab.post();
+    tab.edit();
+    QVERIFY(storeErrorOf([&] { tab.removeRows(tab.all()); }).has_value());
+    QCOMPARE(tab.recordCount(), 1);
+}
+
+// Views hear of changes away from the cursor once, when the controls come back.
+void TestFilter::changesWaitForEnabledControls()
+{
+    Logbook book;
+    QVERIFY(book.dir.isValid());
+    book.addFixture();
+    DataSet& tab = *book.tab;
+    QSignalSpy told(&tab, &DataSet::afterRecordsChange);
+    const std::uint64_t version = tab.viewVersion();
+    tab.disableControls();
+    const DataSet::Rows rows = tab.all();
+    tab.setNumberOf(rows, 0, tab.fieldIndex(trip::UjetoKm), 12.5);
+    tab.setNumberOf(rows, 1, tab.fieldIndex(trip::UjetoKm), 13.5);
+    QCOMPARE(told.count(), 0);
+    tab.enableControls();
+    QCOMPARE(told.count(), 1);
+    QVERIFY(tab.viewVersion() > version);
+    QCOMPARE(tab.all().number(1, tab.fieldIndex(trip::UjetoKm)), 13.5);
 }
 
 QTEST_GUILESS_MAIN(TestFilter)
