@@ -1,11 +1,9 @@
 #include "app/Application.h"
 
 #include "app/QtPrompts.h"
-#include "data/StoreError.h"
+#include "document/CommandGuard.h"
 
 #include <exception>
-
-using namespace Qt::StringLiterals;
 
 namespace trasovnik {
 
@@ -18,19 +16,18 @@ bool Application::notify(QObject* receiver, QEvent* event)
     // Commands catch and report their own errors; this keeps the rest from ending the run.
     try {
         return QApplication::notify(receiver, event);
-    } catch (const StoreError& error) {
-        showError(error.text());
     } catch (const std::exception& error) {
-        showError(QString::fromUtf8(error.what()));
+        showError(errorText(error));
     } catch (...) {
-        showError(unknownErrorText());
+        showError(trasovnik::unknownErrorText());
     }
     return false;
 }
 
 QString Application::unknownErrorText()
 {
-    return u"Nastala neočekávaná chyba."_s;
+    // The commands' own guard says the same.
+    return trasovnik::unknownErrorText();
 }
 
 void Application::showError(const QString& text)

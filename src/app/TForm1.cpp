@@ -168,7 +168,7 @@ void TForm1::createCentral()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::blinkFilterIndicator);
 
     // The bar: one band per field of the current trip, the route the widest.
     auto band = [central](const QString& name, const QString& caption, DBEdit*& edit) {
@@ -244,6 +244,10 @@ void TForm1::connectData()
     connect(&tab, &DataSet::afterPost, this, &TForm1::TabAfterPost);
     connect(&tab, &DataSet::afterDelete, this, &TForm1::TabAfterDelete);
     connect(&tab, &DataSet::dataChanged, this, &TForm1::updateStatusBar);
+    // The filter indication follows the logbook's own state, whichever command changed it.
+    for (auto change : {&DataSet::afterFilterChange, &DataSet::afterOpen, &DataSet::afterClose,
+                        &DataSet::afterRecordsChange})
+        connect(&tab, change, this, &TForm1::showFilterState);
     // The adding tool button follows the fuel-purchase log too.
     connect(&m_data.Nakup, &DataSet::afterOpen, this, &TForm1::updateCommands);
     connect(&m_data.Nakup, &DataSet::afterClose, this, &TForm1::updateCommands);

@@ -174,9 +174,9 @@ public:
     QDate lastSavedDate() const { return m_lastSaved; }
     int rowsHeight() const;
     void setRowsHeight(int height);
-    // The search filter, after applying a filter: checks "Použít filtr...", shows the
-    // blinking indicator.
-    void showFilterIndicator();
+    // "Použít filtr..." checked and the blinking "< Filtr >" shown exactly while the open
+    // logbook is filtered; connected to every change of the logbook's filter.
+    void showFilterState();
 
     // Logbook commands.
     void Nov1Click();
@@ -204,7 +204,7 @@ public:
     void ShowHideClick();
     // "Použít filtr...": the filter off, the indicator hidden.
     void removeFilter();
-    void Timer1Timer();
+    void blinkFilterIndicator();
 
     // Logbook tools, in TForm1Tools.cpp: statistics, odometer, search filter, range delete
     // and go-to.

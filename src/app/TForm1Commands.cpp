@@ -7,6 +7,7 @@
 #include "app/TResults.h"
 #include "data/LogbookFile.h"
 #include "data/StoreError.h"
+#include "document/CommandGuard.h"
 #include "entry/TDefaultF.h"
 #include "entry/TOptions.h"
 #include "entry/TripDefaults.h"
@@ -279,11 +280,10 @@ void TForm1::TabAfterOpen()
 
 void TForm1::TabAfterClose()
 {
-    // A filter found in one logbook means nothing in the next one opened.
-    if (m_data.Tab.isFiltered() || !m_data.Tab.filter().isEmpty() || FiltrLabel->isVisible()) {
-        removeFilter();
-        m_data.Tab.setFilter(QString());
-    }
+    // A filter found in one logbook means nothing in the next one opened. The table is
+    // closed, so neither call refuses.
+    m_data.Tab.setFiltered(false);
+    m_data.Tab.setFilter(QString());
     if (m_results)
         m_results->Aktualizuj();
     updateCommands();
@@ -362,26 +362,26 @@ void TForm1::showToolWindow(QWidget& toolWindow)
 
 // ---- filter indicator ------------------------------------------------------------------
 
-void TForm1::showFilterIndicator()
+void TForm1::showFilterState()
 {
-    m_applyFilter->setChecked(true);
-    FiltrLabel->show();
-    Timer1->start();
+    // Whoever switched the filter, the window shows what the logbook holds.
+    const bool filtered = m_data.Tab.isActive() && m_data.Tab.isFiltered();
+    m_applyFilter->setChecked(filtered);
+    FiltrLabel->setVisible(filtered);
+    if (filtered)
+        Timer1->start();
+    else
+        Timer1->stop();
 }
 
 void TForm1::removeFilter()
 {
-    m_applyFilter->setChecked(false);
-    FiltrLabel->hide();
-    Timer1->stop();
-    try {
-        m_data.Tab.setFiltered(false);
-    } catch (const StoreError& error) {
-        showError(error.text());
-    }
+    runCommand(m_prompts, [this] { m_data.Tab.setFiltered(false); });
+    // The entry checked itself when it was clicked; a refusal leaves the filter on.
+    showFilterState();
 }
 
-void TForm1::Timer1Timer()
+void TForm1::blinkFilterIndicator()
 {
     if (!FiltrLabel->isVisible())
         return;

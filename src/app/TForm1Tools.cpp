@@ -9,8 +9,6 @@
 #include "platform/QuestionCheck.h"
 
 #include <QAction>
-#include <QLabel>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -57,15 +55,8 @@ void TForm1::attachTabAfterPost(bool attached)
 TSearch* TForm1::searchDialog()
 {
     // Made at the first use and kept for the run, with the condition and the values typed.
-    if (!m_searchDialog) {
-        m_searchDialog = new TSearch(m_data.Tab, m_prompts,
-                                     {[this] { showFilterIndicator(); },
-                                      [this] {
-                                          m_applyFilter->setChecked(false);
-                                          FiltrLabel->hide();
-                                      }},
-                                     this);
-    }
+    if (!m_searchDialog)
+        m_searchDialog = new TSearch(m_data.Tab, m_prompts, this);
     return m_searchDialog;
 }
 
@@ -74,8 +65,6 @@ void TForm1::VyhledatClick()
     if (!m_data.Tab.isActive())
         return;
     searchDialog()->exec();
-    // Once the dialog has closed the indicator blinks while it is shown.
-    Timer1->start();
 }
 
 TDelFromTo* TForm1::deleteRangeDialog()

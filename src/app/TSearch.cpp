@@ -3,7 +3,7 @@
 #include "app/DateBox.h"
 #include "calc/CalculatorEdit.h"
 #include "data/DataSet.h"
-#include "data/StoreError.h"
+#include "document/CommandGuard.h"
 #include "platform/CzFormat.h"
 #include "platform/Prompts.h"
 #include "widgets/Named.h"
@@ -47,10 +47,9 @@ QComboBox* TSearch::operatorList(const QString& name)
     return list;
 }
 
-TSearch::TSearch(DataSet& tab, Prompts& prompts, Indication indication, QWidget* parent)
+TSearch::TSearch(DataSet& tab, Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_tab(tab),
-      m_prompts(prompts), m_indication(std::move(indication)),
-      Label6(named<QLabel>(u"Label6"_s, this)),
+      m_prompts(prompts), Label6(named<QLabel>(u"Label6"_s, this)),
       Button1(named<QPushButton>(u"Button1"_s, u"OK"_s, this)),
       Button2(named<QPushButton>(u"Button2"_s, u"&Zpět"_s, this)),
       m_also(named<QPushButton>(u"also"_s, u"A zá&roveň -->"_s, this))
@@ -200,25 +199,22 @@ void TSearch::Button1Click()
         m_tab.setFiltered(false);
         m_tab.setFilter(m_filter);
         m_tab.setFiltered(true);
-    } catch (const StoreError&) {
+    } catch (const std::exception&) {
         m_prompts.plainMessage(u"Chyba filtru!"_s);
         try {
             m_tab.setFiltered(false);
-        } catch (const StoreError&) {
+        } catch (const std::exception&) {
             // Already off: switching it on was what failed.
         }
         return;
     }
-    if (m_indication.show)
-        m_indication.show();
     accept();
 }
 
 void TSearch::Button2Click()
 {
-    if (m_indication.hide)
-        m_indication.hide();
-    m_tab.setFiltered(false);
+    // A trip being written that cannot be stored keeps the filter; the dialog closes anyway.
+    runCommand(m_prompts, [this] { m_tab.setFiltered(false); });
     QDialog::reject();
 }
 

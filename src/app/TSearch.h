@@ -5,7 +5,6 @@
 #include <QDialog>
 
 #include <array>
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -29,15 +28,8 @@ class TSearch : public QDialog
     Q_OBJECT
 
 public:
-    struct Indication
-    {
-        // The main window's filter indication: "Použít filtr..." checked and "< Filtr >"
-        // shown, or both cleared.
-        std::function<void()> show;
-        std::function<void()> hide;
-    };
-
-    TSearch(DataSet& tab, Prompts& prompts, Indication indication, QWidget* parent = nullptr);
+    // The main window's filter indication follows the logbook's filter by itself.
+    TSearch(DataSet& tab, Prompts& prompts, QWidget* parent = nullptr);
 
     // The current search filter; empty until the first change in the dialog.
     const QString& filterText() const { return m_filter; }
@@ -63,7 +55,6 @@ private:
 
     DataSet& m_tab;
     Prompts& m_prompts;
-    Indication m_indication;
     QString m_filter;
     std::array<Choice, search::choiceCount> m_choices;
 

@@ -299,7 +299,7 @@ void TestLogbookCommands::searchFilterStaysWithItsLogbook()
     addTrip(tab, QDate(1999, 5, 3), u"Praha - Brno"_s);
     tab.setFilter(u"Misto='Praha*'"_s);
     tab.setFiltered(true);
-    m_f->form->showFilterIndicator();
+    QVERIFY(m_f->action(u"applyFilter"_s)->isChecked());
     createLogbook(*m_f, u"druhy.trs"_s);
     addTrip(tab, QDate(1999, 5, 4), u"Kolín"_s);
     QVERIFY(!tab.isFiltered());

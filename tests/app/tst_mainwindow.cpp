@@ -5,6 +5,7 @@
 
 #include "app/AppSetup.h"
 #include "app/Application.h"
+#include "app/DateBox.h"
 #include "app/GridHeader.h"
 #include "app/TResults.h"
 #include "app/ToolWindowPlacement.h"
@@ -15,15 +16,20 @@
 #include "widgets/DataSetModel.h"
 #include "widgets/TextWidths.h"
 
+#include "calc/CalculatorEdit.h"
+#include "support/FindChild.h"
 #include "support/Mnemonics.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -44,6 +50,33 @@ QString panel(const MainWindowFixture& f, int number)
 {
     auto* label = f.form->statusBar()->findChild<QLabel*>(u"Panel%1"_s.arg(number));
     return label ? label->text() : u"<none>"_s;
+}
+
+// What of the filter indication disagrees with the logbook's own filter: the blinking
+// "< Filtr >", the check of "Použít filtr..."; empty when everything agrees.
+QString filterShownWrongly(const MainWindowFixture& f)
+{
+    const DataSet& tab = f.form->data().Tab;
+    const bool filtered = tab.isActive() && tab.isFiltered();
+    auto* label = f.form->findChild<QLabel*>(u"FiltrLabel"_s);
+    auto* timer = f.form->findChild<QTimer*>(u"Timer1"_s);
+    QStringList wrong;
+    if (!label || label->text() != u"< Filtr >"_s || label->isHidden() == filtered)
+        wrong << u"FiltrLabel"_s;
+    if (!timer || timer->isActive() != filtered)
+        wrong << u"Timer1"_s;
+    if (f.action(u"applyFilter"_s)->isChecked() != filtered)
+        wrong << u"applyFilter"_s;
+    return wrong.join(u", "_s);
+}
+
+// Types into a date box as a user does.
+void typeDate(QWidget& dialog, const QString& box, const QString& typed)
+{
+    auto* edit =
+        testsupport::child<QLineEdit>(*testsupport::child<DateBox>(dialog, box), u"edit"_s);
+    edit->clear();
+    QTest::keyClicks(edit, typed);
 }
 
 } // namespace
@@ -68,6 +101,8 @@ private slots:
     void barShowsTheCurrentTrip();
     void privateTripsColoured();
     void filterIndicator();
+    void filterIndicatorFollowsEveryCommand_data();
+    void filterIndicatorFollowsEveryCommand();
     void calculator_data();
     void calculator();
     void aboutAndPrinterSetup();
@@ -462,17 +497,17 @@ void TestMainWindow::filterIndicator()
     QVERIFY(!label->isVisible());
     QCOMPARE(timer->interval(), 500);
 
+    // Any filter switched on shows the indicator, without the window being told.
     tab.setFilter(u"Misto='Praha*'"_s);
     tab.setFiltered(true);
-    m_f->form->showFilterIndicator();
     QVERIFY(label->isVisible());
     QVERIFY(timer->isActive());
     QAction* apply = m_f->action(u"applyFilter"_s);
     QVERIFY(apply->isChecked());
     const QColor first = label->palette().color(QPalette::WindowText);
-    m_f->form->Timer1Timer();
+    m_f->form->blinkFilterIndicator();
     const QColor second = label->palette().color(QPalette::WindowText);
-    m_f->form->Timer1Timer();
+    m_f->form->blinkFilterIndicator();
     QVERIFY(first != second || second == QColor(192, 192, 192));
     QVERIFY(second == QColor(192, 192, 192) || second == QColor(Qt::black));
     QCOMPARE(label->palette().color(QPalette::WindowText),
@@ -488,6 +523,135 @@ void TestMainWindow::filterIndicator()
     apply->trigger();
     QVERIFY(!apply->isChecked());
     QVERIFY(!tab.isFiltered());
+}
+
+void TestMainWindow::filterIndicatorFollowsEveryCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("startFiltered");
+    const char* commands[] = {"search",     "search back", "search error", "applyFilter",
+                              "statistics", "odometer",    "print",        "deleteRange",
+                              "Nov1",       "close"};
+    for (const char* command : commands) {
+        for (const bool filtered : {false, true}) {
+            QTest::addRow("%s, %s", command, filtered ? "filtered" : "whole")
+                << QString::fromLatin1(command) << filtered;
+        }
+    }
+}
+
+// Every command that can switch the logbook's filter, run through the window as the user runs
+// it: the indication agrees with the logbook while the command's dialog is open and after it.
+void TestMainWindow::filterIndicatorFollowsEveryCommand()
+{
+    using testsupport::child;
+    using testsupport::ModalDrive;
+    QFETCH(QString, command);
+    QFETCH(bool, startFiltered);
+    const QString car = u"1AB 2345"_s; // a shipped vehicle
+    createLogbook(*m_f, u"kniha.trs"_s);
+    DataSet& tab = m_f->form->data().Tab;
+    addTrip(tab, QDate(1999, 3, 1), u"Praha - Brno"_s,
+            {{u"UjetoKm"_s, 200.0}, {u"Vozidlo"_s, car}});
+    addTrip(tab, QDate(1999, 3, 2), u"Brno - Praha"_s,
+            {{u"UjetoKm"_s, 200.0}, {u"Vozidlo"_s, car}});
+    addTrip(tab, QDate(1999, 3, 3), u"Praha"_s, {{u"UjetoKm"_s, 10.0}, {u"Vozidlo"_s, car}});
+    QCOMPARE(filterShownWrongly(*m_f), QString());
+
+    // The search with a route typed, "OK" or "Zpět".
+    const auto search = [&](const QString& route, const QString& button) {
+        ModalDrive drive([&](QWidget* dialog) {
+            child<QRadioButton>(*dialog, u"RB1"_s)->click();
+            auto* edit = child<QLineEdit>(*dialog, u"Edit1"_s);
+            edit->selectAll();
+            QTest::keyClicks(edit, route);
+            child<QPushButton>(*dialog, button)->click();
+            QCOMPARE(filterShownWrongly(*m_f), QString());
+            if (dialog->isVisible())
+                child<QPushButton>(*dialog, u"Button2"_s)->click();
+        });
+        m_f->action(u"search"_s)->trigger();
+        VERIFY_MODAL_DRIVEN(drive);
+    };
+    if (startFiltered) {
+        search(u"Praha"_s, u"Button1"_s);
+        QVERIFY(tab.isFiltered());
+        QCOMPARE(tab.recordCount(), 2);
+    }
+    QCOMPARE(filterShownWrongly(*m_f), QString());
+    m_f->prompts.clear();
+
+    // A dialog of a command, driven by steps; the indication is checked after each step.
+    const auto drive = [&](const QString& action, const std::function<void(QWidget&)>& steps) {
+        ModalDrive driven([&](QWidget* dialog) {
+            steps(*dialog);
+            QCOMPARE(filterShownWrongly(*m_f), QString());
+        });
+        m_f->action(action)->trigger();
+        VERIFY_MODAL_DRIVEN(driven);
+    };
+    if (command == u"search") {
+        search(u"Brno"_s, u"Button1"_s);
+        QVERIFY(tab.isFiltered());
+    } else if (command == u"search back") {
+        search(u"Brno"_s, u"Button2"_s);
+        QVERIFY(!tab.isFiltered());
+    } else if (command == u"search error") {
+        // The filter cannot be parsed: "Chyba filtru!" and the logbook is whole.
+        search(u"O'Brien"_s, u"Button1"_s);
+        QCOMPARE(m_f->prompts.texts(Kind::PlainMessage).value(0), u"Chyba filtru!"_s);
+        QVERIFY(!tab.isFiltered());
+    } else if (command == u"applyFilter") {
+        m_f->action(u"applyFilter"_s)->trigger();
+        QVERIFY(!tab.isFiltered());
+    } else if (command == u"statistics") {
+        drive(u"information"_s, [&](QWidget& dialog) {
+            child<QPushButton>(dialog, u"Button1"_s)->click();
+            QCOMPARE(filterShownWrongly(*m_f), QString());
+            child<QPushButton>(dialog, u"close"_s)->click();
+        });
+    } else if (command == u"odometer") {
+        drive(u"odometer"_s, [&](QWidget& dialog) {
+            auto* vehicle = child<QComboBox>(dialog, u"CarSel"_s);
+            vehicle->setCurrentIndex(vehicle->findText(car));
+            child<CalculatorEdit>(dialog, u"PS"_s)->setValue(1000.0);
+            child<QPushButton>(dialog, u"Button1"_s)->click();
+            QVERIFY(m_f->prompts.texts(Kind::PlainMessage)
+                        .value(0)
+                        .startsWith(u"Přepočet tachometru dokončen."_s));
+            QCOMPARE(filterShownWrongly(*m_f), QString());
+            child<QPushButton>(dialog, u"Button3"_s)->click();
+        });
+    } else if (command == u"print") {
+        drive(u"print"_s, [&](QWidget& dialog) {
+            // Without a vehicle nothing is printed, and the message says why.
+            child<QPushButton>(dialog, u"Button3"_s)->click();
+            QCOMPARE(filterShownWrongly(*m_f), QString());
+            child<QPushButton>(dialog, u"Button5"_s)->click();
+        });
+        QVERIFY(!m_f->prompts.texts().isEmpty());
+    } else if (command == u"deleteRange") {
+        m_f->prompts.answer(true);
+        drive(u"deleteRange"_s, [&](QWidget& dialog) {
+            typeDate(dialog, u"DateEdit1"_s, u"02.03.1999"_s);
+            typeDate(dialog, u"DateEdit2"_s, u"02.03.1999"_s);
+            child<QPushButton>(dialog, u"Button1"_s)->click();
+        });
+        QCOMPARE(m_f->prompts.texts(Kind::PlainMessage),
+                 QStringList(u"Položky byly odstraněny."_s));
+    } else if (command == u"Nov1") {
+        m_f->prompts.answer(m_f->file(u"druha.trs"_s));
+        m_f->action(u"Nov1"_s)->trigger();
+        QCOMPARE(tab.fileName(), m_f->file(u"druha.trs"_s));
+        QVERIFY(!tab.isFiltered());
+    } else if (command == u"close") {
+        tab.close();
+        QVERIFY(!tab.isActive());
+    } else {
+        QFAIL("a command without a drive");
+    }
+    QCOMPARE(filterShownWrongly(*m_f), QString());
+    QCOMPARE(m_f->prompts.unusedAnswers(), 0);
 }
 
 void TestMainWindow::calculator_data()

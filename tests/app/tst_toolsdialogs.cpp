@@ -468,8 +468,8 @@ private slots:
         QCOMPARE(tab().recordCount(), 2);
         QVERIFY(!filterLabel->isHidden());
 
-        // An apostrophe: "Chyba filtru!", the dialog stays open, the logbook unfiltered, the
-        // indication unchanged; "Zpět" then removes it.
+        // An apostrophe: "Chyba filtru!", the dialog stays open, the logbook unfiltered, and
+        // the indication says so at once.
         ModalDrive second([&](QWidget* dialog) {
             auto* route = child<QLineEdit>(*dialog, u"Edit1"_s);
             QTest::keyClicks(route, u"O'Brien"_s);
@@ -478,7 +478,8 @@ private slots:
             QCOMPARE(m_f->prompts.texts(Kind::PlainMessage), QStringList(u"Chyba filtru!"_s));
             QVERIFY(dialog->isVisible());
             QVERIFY(!tab().isFiltered());
-            QVERIFY(!filterLabel->isHidden());
+            QVERIFY(filterLabel->isHidden());
+            QVERIFY(!action(u"applyFilter"_s)->isChecked());
             QVERIFY(child<QPushButton>(*dialog, u"also"_s)->isEnabled() == false);
             child<QPushButton>(*dialog, u"Button2"_s)->click();
         });
