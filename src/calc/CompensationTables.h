@@ -5,8 +5,8 @@
 namespace trasovnik {
 
 // The datasets the compensation rules work on: the logbook, whose current record is the trip,
-// and the four reference tables. The rules move the reference tables' cursors and write the
-// trip's amounts; they keep no copy of any record.
+// and the four reference tables. The rules read the reference tables beside their cursors and
+// write the trip's amounts; they keep no copy of any record.
 struct CompensationTables
 {
     DataSet& Tab;

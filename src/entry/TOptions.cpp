@@ -138,7 +138,7 @@ TOptions::TOptions(Options& options, Registry& registry, Prompts& prompts, QWidg
         {m_oznacSoukrome, &Options::OznacSoukrome},
         {m_spojit, &Options::Spojit},
         {m_canIfFiremni, &Options::CanIfFiremni},
-        {m_stravneCheck, &Options::StravneCheck},
+        {m_stravneCheck, &Options::StravneNoWarning},
         {m_reopenLast, &Options::ReopenLast},
     };
     for (const auto& [box, option] : boxes)
@@ -164,7 +164,7 @@ void TOptions::showOptions()
     m_oznacSoukrome->setChecked(m_options.OznacSoukrome);
     m_spojit->setChecked(m_options.Spojit);
     m_canIfFiremni->setChecked(m_options.CanIfFiremni);
-    m_stravneCheck->setChecked(m_options.StravneCheck);
+    m_stravneCheck->setChecked(m_options.StravneNoWarning);
     m_reopenLast->setChecked(m_options.ReopenLast);
     m_sepCombo->setCurrentIndex(m_options.separatorIndex);
     showColor();

@@ -418,11 +418,12 @@ void TPridat::setMode(TripFormMode mode)
     updateFuelButton();
 }
 
-void TPridat::EnableDisable(bool ruleHolds)
+void TPridat::setAmountEntry(AmountEntry entry)
 {
+    const bool locked = entry == AmountEntry::Locked;
     for (QWidget* widget : m_amountControls)
-        widget->setEnabled(!ruleHolds);
-    CompanyNote->setVisible(ruleHolds);
+        widget->setEnabled(!locked);
+    CompanyNote->setVisible(locked);
 }
 
 } // namespace trasovnik

@@ -113,7 +113,7 @@ public:
     const QString& lastPurpose() const { return m_lastPurpose; }
 
     // AmountControls.
-    void EnableDisable(bool ruleHolds) override;
+    void setAmountEntry(AmountEntry entry) override;
 
     // The reaction to a data change of the logbook while the form is the active window:
     // the two check boxes follow the record and the company-vehicle rule switches the
@@ -188,7 +188,7 @@ private:
     // Brings the amounts of an edited trip up to date with its distance, vehicle, date and
     // trailer, the way leaving their boxes would have.
     void completeAmounts();
-    void computeAmounts(bool recomputeRate, bool recomputeFare);
+    void computeAmounts(Recomputes what);
     void spinDate(SpinDirection direction);
     void spinTime(DBEdit* edit, const QString& field, SpinDirection direction);
     void spinDelka(SpinDirection direction);

@@ -325,13 +325,13 @@ void TPridat::tripFieldChanged(int field)
     }
 }
 
-void TPridat::computeAmounts(bool recomputeRate, bool recomputeFare)
+void TPridat::computeAmounts(Recomputes what)
 {
     const QScopedValueRollback computing(m_computing, true);
-    m_rules.VypocitejNahrady(recomputeRate, recomputeFare);
-    if (recomputeRate)
+    m_rules.VypocitejNahrady(what);
+    if (what.testFlag(Recompute::Rate))
         m_rateStale = false;
-    if (recomputeFare) {
+    if (what.testFlag(Recompute::Fare)) {
         m_fareStale = false;
         m_fareTyped = false;
     }
@@ -349,8 +349,11 @@ void TPridat::completeAmounts()
     // has none; the fare follows a changed distance or rate, unless the user typed it.
     const bool rate = driven && (m_rateStale || (m_fareStale && noRate));
     const bool fare = m_fareStale || (rate && !m_fareTyped);
+    Recomputes what;
+    what.setFlag(Recompute::Rate, rate);
+    what.setFlag(Recompute::Fare, fare);
     if (rate || fare)
-        computeAmounts(rate, fare);
+        computeAmounts(what);
     else
         m_rules.totalOfAmounts();
 }
@@ -690,8 +693,11 @@ void TPridat::leaving(QWidget* widget)
                 guarded([this] { completeAmounts(); });
             return;
         }
-        const bool fare = distance || widget == Nahr1km;
-        guarded([&] { computeAmounts(distance, fare); });
+        // A typed distance finds the rate again; the fare follows a distance or a rate.
+        Recomputes what;
+        what.setFlag(Recompute::Rate, distance);
+        what.setFlag(Recompute::Fare, distance || widget == Nahr1km);
+        guarded([&] { computeAmounts(what); });
     }
 }
 
@@ -824,7 +830,7 @@ void TPridat::spinDistance(SpinDirection direction)
         const std::optional<double> current =
             distance.isNull() ? std::nullopt : std::optional<double>(distance.asFloat());
         distance.setAsFloat(trasovnik::spinDistance(current, direction));
-        computeAmounts(true, true);
+        computeAmounts(Recompute::RateAndFare);
     });
 }
 
@@ -869,7 +875,7 @@ void TPridat::privesClick(bool checked)
         return;
     guarded([&] {
         tab().field(u"Prives").setAsBoolean(checked);
-        computeAmounts(true, true);
+        computeAmounts(Recompute::RateAndFare);
     });
 }
 
@@ -881,7 +887,7 @@ void TPridat::PrepocitejClick()
     guarded([this] {
         if (tab().field(u"StravneActive").asBoolean())
             tab().field(u"Stravne").setAsFloat(m_rules.VypocitejStravne(Delka->displayText()));
-        computeAmounts(true, true);
+        computeAmounts(Recompute::RateAndFare);
     });
 }
 

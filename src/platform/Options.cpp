@@ -49,7 +49,7 @@ Options Options::load(const Registry& registry)
     options.SoukromeColor = settings::readColor(registry, Setting::SoukromeColor);
     options.Spojit = settings::readBool(registry, Setting::Spojit);
     options.CanIfFiremni = settings::readBool(registry, Setting::CanIfFiremni);
-    options.StravneCheck = settings::readBool(registry, Setting::StravneCheck);
+    options.StravneNoWarning = settings::readBool(registry, Setting::StravneCheck);
     options.ReopenLast = settings::readBool(registry, Setting::ReopenLast);
     // A stored index outside the list leaves no separator chosen; one that is not a number
     // at all counts as absent.
@@ -73,7 +73,7 @@ void Options::save(Registry& registry) const
     settings::write(registry, Setting::SoukromeColor, SoukromeColor);
     settings::write(registry, Setting::Spojit, Spojit);
     settings::write(registry, Setting::CanIfFiremni, CanIfFiremni);
-    settings::write(registry, Setting::StravneCheck, StravneCheck);
+    settings::write(registry, Setting::StravneCheck, StravneNoWarning);
     settings::write(registry, Setting::ReopenLast, ReopenLast);
     // The application's font is not pinned: the grid follows it until the user picks one.
     if (gridFontChosen)

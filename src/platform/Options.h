@@ -29,9 +29,10 @@ struct Options
     // "Při použití firemního vozidla povolit editaci náhrad": trips in a company vehicle are
     // computed like any other.
     bool CanIfFiremni = false;
-    // "Při výpočtu stravného neupozorňovat na chyby": a missing period falls back to the
-    // first row, a missing value reads 0, and nothing is shown.
-    bool StravneCheck = false;
+    // "Při výpočtu stravného neupozorňovat na chyby": true silences the meal allowance's
+    // warnings: a missing period falls back to the first row, a missing value reads 0, and
+    // no message is shown nor editor opened. Stored under its old name "StravneCheck".
+    bool StravneNoWarning = false;
     // "Při spuštění otevřít naposledy otevřenou knihu jízd".
     bool ReopenLast = true;
     // The index of the route separator in separators(); -1 when none is chosen.

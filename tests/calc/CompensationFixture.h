@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -26,15 +27,27 @@ namespace calctest {
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
 
-// Records which editors were asked for, in order: "vehicle", "fuel", "basic", "meal".
+// Records which editors were asked for, in order: "vehicle", "fuel", "basic", "meal"; and,
+// when a test asks, what it sees as the editor opens.
 struct Editors : ReferenceEditors
 {
     QStringList opened;
+    QStringList fields;
+    std::function<void(const QString& editor)> onOpen;
 
-    void openVehicleEditor(const QString&) override { opened << u"vehicle"_s; }
-    void openFuelPriceEditor(const QString&) override { opened << u"fuel"_s; }
-    void openBasicRateEditor(const QString&) override { opened << u"basic"_s; }
-    void openMealRateEditor(const QString&) override { opened << u"meal"_s; }
+    void openVehicleEditor(const QString& field) override { open(u"vehicle"_s, field); }
+    void openFuelPriceEditor(const QString& field) override { open(u"fuel"_s, field); }
+    void openBasicRateEditor(const QString& field) override { open(u"basic"_s, field); }
+    void openMealRateEditor(const QString& field) override { open(u"meal"_s, field); }
+
+private:
+    void open(const QString& editor, const QString& field)
+    {
+        opened << editor;
+        fields << field;
+        if (onOpen)
+            onOpen(editor);
+    }
 };
 
 struct Controls : AmountControls
@@ -42,9 +55,9 @@ struct Controls : AmountControls
     bool enabled = true;
     int switched = 0;
 
-    void EnableDisable(bool ruleHolds) override
+    void setAmountEntry(AmountEntry entry) override
     {
-        enabled = !ruleHolds;
+        enabled = entry == AmountEntry::Open;
         ++switched;
     }
 };

@@ -28,6 +28,29 @@ bool exactly(double actual, double expected)
 
 #define COMPARE_EXACTLY(actual, expected) QVERIFY(exactly((actual), (expected)))
 
+Recomputes asked(bool rate, bool fare)
+{
+    Recomputes what;
+    what.setFlag(Recompute::Rate, rate);
+    what.setFlag(Recompute::Fare, fare);
+    return what;
+}
+
+// Where the four reference tables' cursors are and what their filters are, as one text per
+// table, so that a test compares them before and after in one line.
+using Cursors = QStringList;
+
+Cursors cursorsOf(const Fixture& f)
+{
+    Cursors result;
+    for (const DataSet* table : {&f.Cars, &f.Ceny, &f.Zakladni, &f.StravneTAB})
+        result << u"%1 %2 %3 %4"_s.arg(table->name())
+                      .arg(table->recNo())
+                      .arg(table->filter())
+                      .arg(table->isFiltered() ? u"filtered"_s : u"all"_s);
+    return result;
+}
+
 } // namespace
 
 class TestCompensation : public QObject
@@ -46,37 +69,30 @@ private slots:
         QTest::addColumn<double>("rate");
         QTest::addColumn<double>("price");
         QTest::addColumn<double>("basic");
-        QTest::addColumn<QDate>("priceRow");
-        QTest::addColumn<QDate>("basicRow");
 
         const QDate june1(2000, 6, 1);
         QTest::newRow("worked example, price row of that very day")
-            << u"Natural 95"_s << u"Osobní"_s << false << june1 << 6.0675 << 24.90 << 4.20 << june1
-            << june1;
+            << u"Natural 95"_s << u"Osobní"_s << false << june1 << 6.0675 << 24.90 << 4.20;
         QTest::newRow("trailer raises the basic rate only")
-            << u"Natural 95"_s << u"Osobní"_s << true << june1 << 6.6975 << 24.90 << 4.83 << june1
-            << june1;
+            << u"Natural 95"_s << u"Osobní"_s << true << june1 << 6.6975 << 24.90 << 4.83;
         QTest::newRow("day before a row takes the row before")
-            << u"Natural 95"_s << u"Osobní"_s << false << QDate(2000, 5, 31) << 5.5 << 20.00 << 4.00
-            << QDate(2000, 1, 1) << QDate(2000, 2, 1);
+            << u"Natural 95"_s << u"Osobní"_s << false << QDate(2000, 5, 31) << 5.5 << 20.00
+            << 4.00;
         QTest::newRow("after the last row takes the last row")
             << u"Natural 95"_s << u"Osobní"_s << false << QDate(2000, 7, 15) << 6.45 << 30.00
-            << 4.20 << QDate(2000, 6, 2) << june1;
-        QTest::newRow("Jiné reads Jine") << u"Jiné"_s << u"Osobní"_s << false << june1 << 5.85
-                                         << 22.00 << 4.20 << june1 << june1;
+            << 4.20;
+        QTest::newRow("Jiné reads Jine")
+            << u"Jiné"_s << u"Osobní"_s << false << june1 << 5.85 << 22.00 << 4.20;
         QTest::newRow("Nákladní reads Nakladni")
-            << u"Natural 95"_s << u"Nákladní"_s << false << june1 << 6.8675 << 24.90 << 5.00
-            << june1 << june1;
+            << u"Natural 95"_s << u"Nákladní"_s << false << june1 << 6.8675 << 24.90 << 5.00;
         QTest::newRow("Zvláštní reads Zvlastni")
-            << u"Natural 95"_s << u"Zvláštní"_s << false << june1 << 7.8675 << 24.90 << 6.00
-            << june1 << june1;
-        QTest::newRow("Osobní reads Osobní") << u"Natural 95"_s << u"Osobní"_s << false << june1
-                                             << 6.0675 << 24.90 << 4.20 << june1 << june1;
+            << u"Natural 95"_s << u"Zvláštní"_s << false << june1 << 7.8675 << 24.90 << 6.00;
+        QTest::newRow("Osobní reads Osobní")
+            << u"Natural 95"_s << u"Osobní"_s << false << june1 << 6.0675 << 24.90 << 4.20;
         QTest::newRow("Motocykl") << u"Natural 95"_s << u"Motocykl"_s << false << june1 << 2.9675
-                                  << 24.90 << 1.10 << june1 << june1;
+                                  << 24.90 << 1.10;
         QTest::newRow("column names ignore case")
-            << u"natural 95"_s << u"osobní"_s << false << june1 << 6.0675 << 24.90 << 4.20 << june1
-            << june1;
+            << u"natural 95"_s << u"osobní"_s << false << june1 << 6.0675 << 24.90 << 4.20;
     }
 
     void ratePerKm()
@@ -88,14 +104,13 @@ private slots:
         QFETCH(double, rate);
         QFETCH(double, price);
         QFETCH(double, basic);
-        QFETCH(QDate, priceRow);
-        QFETCH(QDate, basicRow);
 
         Fixture f;
         f.addCar(u"5B6 7890"_s, 9.9, u"Nafta"_s, u"Osobní"_s);
         f.addCar(u"1A2 3456"_s, 7.5, fuel, category);
         f.addCar(u"8C8 0000"_s, 6.0, u"Nafta"_s, u"Osobní"_s);
         f.newTrip(u"1A2 3456"_s, date, trailer);
+        const Cursors before = cursorsOf(f);
 
         QCOMPARE(f.rules.VypocitejNahraduNa1km(), rate);
         QCOMPARE(f.messages(), QStringList());
@@ -104,10 +119,8 @@ private slots:
         QCOMPARE(f.rules.calculatorInputs().consumption, 7.5);
         QCOMPARE(f.rules.calculatorInputs().price, price);
         QCOMPARE(f.rules.calculatorInputs().basicRate, basic);
-        // The tables stay on the rows used; the trip is not written.
-        QCOMPARE(f.Cars.field(u"SPZ").asString(), u"1A2 3456"_s);
-        QCOMPARE(f.Ceny.field(u"Od").asDate(), priceRow);
-        QCOMPARE(f.Zakladni.field(u"Od").asDate(), basicRow);
+        // The tables are read beside their cursors; the trip is not written.
+        QCOMPARE(cursorsOf(f), before);
         QVERIFY(f.Tab.field(u"Sazba").isNull());
     }
 
@@ -230,12 +243,149 @@ private slots:
         for (int i = 0; i < cars.size(); ++i)
             f.addCar(cars[i], 5.0 + i, u"Natural 95"_s, u"Osobní"_s);
         f.newTrip(vehicle, QDate(2000, 6, 1));
+        const int carBefore = f.Cars.recNo();
 
         const double consumption = 5.0 + found;
         QCOMPARE(f.rules.VypocitejNahraduNa1km(), consumption / 100 * 24.90 + 4.20);
-        QCOMPARE(f.Cars.field(u"SPZ").asString(), cars[found]);
+        QCOMPARE(f.Cars.recNo(), carBefore);
         QCOMPARE(f.rules.calculatorInputs().consumption, consumption);
         QCOMPARE(f.messages(), QStringList());
+    }
+
+    // ---- the tables are read beside their cursors ----------------------------------------
+
+    void computingLeavesTheTablesAsTheyWere()
+    {
+        // Each table's filter hides the row the rules need and its cursor stands elsewhere;
+        // the amounts are those of the whole tables all the same.
+        Fixture f;
+        f.addCar(u"5B6 7890"_s, 9.9, u"Nafta"_s, u"Osobní"_s);
+        f.addCar(u"1A2 3456"_s, 7.5, u"Natural 95"_s, u"Osobní"_s);
+        const std::pair<DataSet*, QString> filters[] = {
+            {&f.Cars, u"SPZ='5B6*'"_s},
+            {&f.Ceny, u"Od<1.6.2000"_s},
+            {&f.Zakladni, u"Od<1.6.2000"_s},
+            {&f.StravneTAB, u"Od<1.6.2000"_s},
+        };
+        for (const auto& [table, filter] : filters) {
+            table->setFilter(filter);
+            table->setFiltered(true);
+            table->first();
+        }
+        f.newTrip(u"1A2 3456"_s, QDate(2000, 6, 1));
+        f.setTrip({{u"UjetoKm", 120.0}});
+        const Cursors before = cursorsOf(f);
+
+        f.rules.VypocitejNahrady(Recompute::RateAndFare);
+        QCOMPARE(f.rules.VypocitejStravne(u"13:00"_s), 105.0);
+        QVERIFY(!f.rules.companyVehicleRuleHolds(u"1A2 3456"_s));
+
+        QCOMPARE(f.Tab.field(u"Sazba").asFloat(), 6.0675);
+        QCOMPARE(f.Tab.field(u"Jizdne").asFloat(), 728.1);
+        QCOMPARE(f.rules.calculatorInputs().consumption, 7.5);
+        QCOMPARE(cursorsOf(f), before);
+        QCOMPARE(f.messages(), QStringList());
+        QCOMPARE(f.editors.opened, QStringList());
+    }
+
+    void undatedRowHoldsFromTheStart_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("meal");
+        // Each table gains a row without a date: Natural 95 10.00, Osobní 3.00, 5-12 50.
+        QTest::newRow("before every dated row")
+            << QDate(1999, 12, 31) << 7.5 / 100 * 10.0 + 3.0 << 50.0;
+        QTest::newRow("dated rows started in two tables")
+            << QDate(2000, 1, 15) << 7.5 / 100 * 20.0 + 3.0 << 60.0;
+        QTest::newRow("dated rows started in all")
+            << QDate(2000, 6, 1) << 7.5 / 100 * 24.9 + 4.2 << 70.0;
+    }
+
+    void undatedRowHoldsFromTheStart()
+    {
+        QFETCH(QDate, date);
+        QFETCH(double, rate);
+        QFETCH(double, meal);
+        Fixture f;
+        addRow(f.Ceny, {{u"Natural 95", 10.0}});
+        addRow(f.Zakladni, {{u"Osobní", 3.0}});
+        addRow(f.StravneTAB, {{u"5-12", 50.0}});
+        f.addCar(u"1A2 3456"_s, 7.5, u"Natural 95"_s, u"Osobní"_s);
+        f.newTrip(u"1A2 3456"_s, date);
+
+        QCOMPARE(f.rules.VypocitejNahraduNa1km(), rate);
+        QCOMPARE(f.rules.VypocitejStravne(u"08:00"_s), meal);
+        QCOMPARE(f.messages(), QStringList());
+    }
+
+    void editorOpensOnTheRowOfTheMissingValue_data()
+    {
+        QTest::addColumn<QVariant>("consumption");
+        QTest::addColumn<QString>("fuel");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("duration"); // the meal allowance's; empty: the rate's
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("current"); // the edited table's SPZ or Od when it opens
+
+        const QDate june1(2000, 6, 1);
+        const QDate march15(2000, 3, 15);
+        QTest::newRow("consumption") << QVariant(0.0) << u"Natural 95"_s << u"Osobní"_s << june1
+                                     << QString() << u"vehicle"_s << u"Spotreba"_s << u"1A2 3456"_s;
+        QTest::newRow("fuel") << QVariant(7.5) << QString() << u"Osobní"_s << june1 << QString()
+                              << u"vehicle"_s << u"Palivo"_s << u"1A2 3456"_s;
+        QTest::newRow("fuel price") << QVariant(7.5) << u"Special"_s << u"Osobní"_s << june1
+                                    << QString() << u"fuel"_s << u"Special"_s << u"2000-06-01"_s;
+        QTest::newRow("basic rate") << QVariant(7.5) << u"Natural 95"_s << u"Motocykl"_s << march15
+                                    << QString() << u"basic"_s << u"Motocykl"_s << u"2000-02-01"_s;
+        QTest::newRow("meal band") << QVariant(7.5) << u"Natural 95"_s << u"Osobní"_s << june1
+                                   << u"20:00"_s << u"meal"_s << u"18-"_s << u"2000-06-01"_s;
+    }
+
+    void editorOpensOnTheRowOfTheMissingValue()
+    {
+        QFETCH(QVariant, consumption);
+        QFETCH(QString, fuel);
+        QFETCH(QString, category);
+        QFETCH(QDate, date);
+        QFETCH(QString, duration);
+        QFETCH(QString, editor);
+        QFETCH(QString, field);
+        QFETCH(QString, current);
+        Fixture f;
+        f.addCar(u"1A2 3456"_s, consumption, fuel, category);
+        f.addCar(u"5B6 7890"_s, 9.9, u"Nafta"_s, u"Osobní"_s);
+        // Every cursor stands on a row other than the one the value is missing from.
+        f.Ceny.first();
+        f.Zakladni.last();
+        f.StravneTAB.first();
+        f.newTrip(u"1A2 3456"_s, date);
+        QString seen;
+        f.editors.onOpen = [&](const QString& opened) {
+            const auto od = [](DataSet& table) {
+                return table.field(u"Od").asDate().toString(Qt::ISODate);
+            };
+            if (opened == u"vehicle")
+                seen = f.Cars.field(u"SPZ").asString();
+            else if (opened == u"fuel")
+                seen = od(f.Ceny);
+            else if (opened == u"basic")
+                seen = od(f.Zakladni);
+            else
+                seen = od(f.StravneTAB);
+        };
+
+        if (duration.isEmpty())
+            QCOMPARE(f.rules.VypocitejNahraduNa1km(), 0.0);
+        else
+            QCOMPARE(f.rules.VypocitejStravne(duration), 0.0);
+
+        QCOMPARE(f.editors.opened, QStringList{editor});
+        QCOMPARE(f.editors.fields, QStringList{field});
+        QCOMPARE(seen, current);
+        QCOMPARE(f.messages().size(), 1);
     }
 
     void unknownColumnReachesTheCaller_data()
@@ -259,7 +409,7 @@ private slots:
                    {u"Stravne", 60.0},
                    {u"CelkemKC", 360.0}});
 
-        QVERIFY_THROWS_EXCEPTION(StoreError, f.rules.VypocitejNahrady(true, true));
+        QVERIFY_THROWS_EXCEPTION(StoreError, f.rules.VypocitejNahrady(Recompute::RateAndFare));
         QCOMPARE(f.Tab.field(u"Sazba").asFloat(), 3.0);
         QCOMPARE(f.Tab.field(u"Jizdne").asFloat(), 300.0);
         QCOMPARE(f.Tab.field(u"CelkemKC").asFloat(), 360.0);
@@ -310,7 +460,7 @@ private slots:
         QFETCH(double, amount);
         QFETCH(QString, message);
         Fixture f;
-        f.options.StravneCheck = quiet;
+        f.options.StravneNoWarning = quiet;
         f.newTrip(u"1A2 3456"_s, date);
 
         COMPARE_EXACTLY(f.rules.VypocitejStravne(duration), amount);
@@ -324,12 +474,14 @@ private slots:
         QVERIFY(f.Tab.field(u"Stravne").isNull());
     }
 
-    void mealTableLeftOnTheRowUsed()
+    void mealTableStaysWhereItWas()
     {
         Fixture f;
         f.newTrip(u"1A2 3456"_s, QDate(2000, 5, 31));
+        const int before = f.StravneTAB.recNo();
+        QCOMPARE(f.StravneTAB.field(u"Od").asDate(), QDate(2000, 6, 1));
         QCOMPARE(f.rules.VypocitejStravne(u"13:00"_s), 90.0);
-        QCOMPARE(f.StravneTAB.field(u"Od").asDate(), QDate(2000, 1, 1));
+        QCOMPARE(f.StravneTAB.recNo(), before);
     }
 
     void mealColumnMissingIsReported()
@@ -425,7 +577,7 @@ private slots:
                    {u"Ostatni", other},
                    {u"CelkemKC", 12345.0}});
 
-        f.rules.VypocitejNahrady(recomputeRate, recomputeFare);
+        f.rules.VypocitejNahrady(asked(recomputeRate, recomputeFare));
 
         COMPARE_EXACTLY(f.Tab.field(u"Sazba").asFloat(), expectedRate);
         COMPARE_EXACTLY(f.Tab.field(u"Jizdne").asFloat(), expectedFare);
@@ -441,7 +593,7 @@ private slots:
         f.addCar(u"1A2 3456"_s, 7.5, u"Natural 95"_s, u"Osobní"_s);
         f.newTrip(u"1A2 3456"_s, QDate(2000, 6, 1));
         f.setTrip({{u"UjetoKm", 120.0}});
-        f.rules.VypocitejNahrady(true, true);
+        f.rules.VypocitejNahrady(Recompute::RateAndFare);
         QCOMPARE(f.Tab.field(u"Sazba").asFloat(), 6.0675);
         QCOMPARE(f.Tab.field(u"Jizdne").asFloat(), 728.1);
         COMPARE_EXACTLY(f.Tab.field(u"Jizdne").asFloat(), 120 * f.Tab.field(u"Sazba").asFloat());
@@ -465,7 +617,7 @@ private slots:
         f.setTrip({{u"UjetoKm", 100.0}, {u"Sazba", 3.0}, {u"Jizdne", 1.0}, {u"Stravne", 60.0}});
         f.Tab.post();
 
-        f.rules.VypocitejNahrady(recomputeRate, recomputeFare);
+        f.rules.VypocitejNahrady(asked(recomputeRate, recomputeFare));
 
         QCOMPARE(f.Tab.state(), DataSet::State::Browse);
         QCOMPARE(f.Tab.field(u"Sazba").asFloat(), 3.0);
@@ -527,7 +679,7 @@ private slots:
         f.setTrip({{u"UjetoKm", 120.0}, {u"Stravne", 60.0}, {u"Ostatni", 15.0}});
 
         f.rules.applyCompanyVehicleRule(u"1A2 3456"_s);
-        f.rules.VypocitejNahrady(true, true);
+        f.rules.VypocitejNahrady(Recompute::RateAndFare);
 
         const QStringList amounts{u"Sazba"_s, u"Jizdne"_s, u"CelkemKC"_s, u"Ostatni"_s,
                                   u"Stravne"_s};
@@ -552,14 +704,14 @@ private slots:
         QVERIFY(!f.rules.companyVehicleRuleHeld());
         QVERIFY(f.rules.applyCompanyVehicleRule(u"1A2 3456"_s));
         QVERIFY(f.rules.companyVehicleRuleHeld());
-        f.rules.VypocitejNahrady(true, true);
+        f.rules.VypocitejNahrady(Recompute::RateAndFare);
         QVERIFY(f.Tab.field(u"CelkemKC").isNull());
         QVERIFY(f.Tab.field(u"Ostatni").isNull());
 
         f.Tab.field(u"Vozidlo").setAsString(u"5B6 7890"_s);
         QVERIFY(!f.rules.applyCompanyVehicleRule(u"5B6 7890"_s));
         QVERIFY(!f.rules.companyVehicleRuleHeld());
-        f.rules.VypocitejNahrady(true, true);
+        f.rules.VypocitejNahrady(Recompute::RateAndFare);
         QVERIFY(f.Tab.field(u"Jizdne").asFloat() > 0.0);
         QCOMPARE(f.Tab.field(u"CelkemKC").asFloat(), f.Tab.field(u"Jizdne").asFloat());
     }

@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(f.options.SoukromeColor, QColor(255, 128, 0));
         QCOMPARE(f.options.Spojit, false);
         QCOMPARE(f.options.CanIfFiremni, false);
-        QCOMPARE(f.options.StravneCheck, false);
+        QCOMPARE(f.options.StravneNoWarning, false);
         QCOMPARE(f.options.ReopenLast, true);
         QCOMPARE(f.options.separatorIndex, 0);
         QCOMPARE(f.options.separator(), u"-"_s);
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(f.options.SoukromeColor, QColor(10, 20, 30));
         QCOMPARE(f.options.Spojit, true);
         QCOMPARE(f.options.CanIfFiremni, true);
-        QCOMPARE(f.options.StravneCheck, true);
+        QCOMPARE(f.options.StravneNoWarning, true);
         QCOMPARE(f.options.ReopenLast, false);
         QCOMPARE(f.options.separatorIndex, 8);
         QCOMPARE(f.options.separator(), u"\u2022"_s);
@@ -447,7 +447,7 @@ private slots:
         const Options& options = f.options;
         const auto answers = [&options] {
             return QList<bool>{options.NahradaNoWarning, options.CanIfFiremni,
-                               options.StravneCheck};
+                               options.StravneNoWarning};
         };
         QCOMPARE(answers(), (QList<bool>{false, false, false}));
         box(*dialog, name)->click();
