@@ -1,6 +1,8 @@
 #include "entry/TripOdometer.h"
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
+#include "data/Query.h"
 
 #include <cmath>
 
@@ -8,38 +10,50 @@ namespace trasovnik {
 
 namespace {
 
+std::optional<double> positive(std::optional<double> number)
+{
+    return number && *number > 0.0 ? number : std::nullopt;
+}
+
 std::optional<double> positive(const QVariant& value)
 {
     if (value.isNull())
         return std::nullopt;
-    const double number = value.toDouble();
-    return number > 0.0 ? std::optional(number) : std::nullopt;
+    return positive(std::optional(value.toDouble()));
 }
 
-// The end reading of the vehicle's last trip before the current one.
+// The end reading of the vehicle's last trip before the current one, among all the trips of
+// the logbook: a filter the user set hides none of them.
 std::optional<double> previousTripReading(const DataSet& tab, const QString& vehicle)
 {
-    const int datum = tab.fieldIndex(u"Datum");
-    const int vozidlo = tab.fieldIndex(u"Vozidlo");
-    const int tachometr = tab.fieldIndex(u"Tachometr");
+    const int datum = tab.fieldIndex(trip::Datum);
+    const int vozidlo = tab.fieldIndex(trip::Vozidlo);
+    const int tachometr = tab.fieldIndex(trip::Tachometr);
     if (datum < 0 || vozidlo < 0 || tachometr < 0)
         return std::nullopt;
     const bool inserting = tab.state() == DataSet::State::Insert;
-    const int current = inserting ? -1 : tab.recNo() - 1;
+    DataSet::Rows trips = tab.select(Query().equals(trip::Vozidlo, vehicle));
+    std::optional<int> current = inserting ? std::nullopt : tab.currentAmong(trips);
+    if (!inserting && !current) {
+        // The trip being edited is stored under another vehicle than the one it now names:
+        // its place among all the trips tells which of this vehicle's trips come before it.
+        trips = tab.all();
+        current = tab.currentAmong(trips);
+    }
     const QDate date = tab.date(datum);
-    // Before the trip: an earlier date, or the same date and above it in the view (a new
-    // trip comes after every trip of its date). Of those, the latest date, and of its trips
-    // the lowest in the view, whatever order the view is in.
+    // Before the trip: an earlier date, or the same date and above it in the logbook's order
+    // (a new trip comes after every trip of its date). Of those, the latest date, and of its
+    // trips the lowest in the order.
     std::optional<double> found;
     QDate foundDate;
-    for (int row = 0, count = tab.recordCount(); row < count; ++row) {
-        if (row == current || tab.textAt(row, vozidlo) != vehicle)
+    for (int row = 0, count = trips.size(); row < count; ++row) {
+        if (row == current || trips.text(row, vozidlo) != vehicle)
             continue;
-        const QDate other = tab.valueAt(row, datum).toDate();
+        const QDate other = trips.date(row, datum);
         if (date.isValid() && other.isValid() &&
-            (other > date || (other == date && !inserting && row > current)))
+            (other > date || (other == date && !inserting && current && row > *current)))
             continue;
-        const auto reading = positive(tab.valueAt(row, tachometr));
+        const auto reading = positive(trips.number(row, tachometr));
         if (reading && (!found || !foundDate.isValid() || other >= foundDate)) {
             found = reading;
             foundDate = other;
@@ -48,19 +62,18 @@ std::optional<double> previousTripReading(const DataSet& tab, const QString& veh
     return found;
 }
 
+// The vehicle's own reading in Cars, whatever Cars' filter shows.
 std::optional<double> vehicleReading(const DataSet& cars, const QString& vehicle)
 {
     if (!cars.isActive())
         return std::nullopt;
-    const int spz = cars.fieldIndex(u"SPZ");
-    const int tachometr = cars.fieldIndex(u"Tachometr");
-    if (spz < 0 || tachometr < 0)
+    const int tachometr = cars.fieldIndex(car::Tachometr);
+    if (cars.fieldIndex(car::SPZ) < 0 || tachometr < 0)
         return std::nullopt;
-    for (int row = 0, count = cars.recordCount(); row < count; ++row) {
-        if (cars.textAt(row, spz) == vehicle)
-            return positive(cars.valueAt(row, tachometr));
-    }
-    return std::nullopt;
+    const DataSet::Rows found = cars.select(Query().equals(car::SPZ, vehicle));
+    if (found.isEmpty())
+        return std::nullopt;
+    return positive(found.number(0, tachometr));
 }
 
 } // namespace
@@ -69,7 +82,7 @@ std::optional<double> tripStartReading(const DataSet& tab, const DataSet& cars)
 {
     if (!tab.isActive())
         return std::nullopt;
-    const int vozidlo = tab.fieldIndex(u"Vozidlo");
+    const int vozidlo = tab.fieldIndex(trip::Vozidlo);
     if (vozidlo < 0 || tab.isNull(vozidlo))
         return std::nullopt;
     const QString vehicle = tab.value(vozidlo).toString();
@@ -83,8 +96,8 @@ std::optional<double> tripStartReading(const DataSet& tab, const DataSet& cars)
         return own;
     if (tab.state() == DataSet::State::Insert)
         return std::nullopt;
-    const auto end = positive(tab.value(tab.fieldIndex(u"Tachometr")));
-    const auto distance = positive(tab.value(tab.fieldIndex(u"UjetoKm")));
+    const auto end = positive(tab.value(tab.fieldIndex(trip::Tachometr)));
+    const auto distance = positive(tab.value(tab.fieldIndex(trip::UjetoKm)));
     if (end && distance && *end >= *distance)
         return *end - *distance;
     return std::nullopt;

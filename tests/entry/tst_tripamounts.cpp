@@ -57,6 +57,8 @@ private slots:
     void focusAloneChangesNoTrip();
     void startReading_data();
     void startReading();
+    void startReadingSeesEveryTrip_data();
+    void startReadingSeesEveryTrip();
     void startBoxFollowsTheVehicle();
     void readingsThatDisagreeAreQuestioned_data();
     void readingsThatDisagreeAreQuestioned();
@@ -302,6 +304,90 @@ void TestTripAmounts::startReading()
     const auto start = tripStartReading(f->data.Tab, f->data.Cars);
     QCOMPARE(start.value_or(0.0), expected);
     QCOMPARE(f->data.Tab.recNo(), before); // read beside the cursor
+}
+
+void TestTripAmounts::startReadingSeesEveryTrip_data()
+{
+    // The logbook: 1A2 3456 on 1 March (1 000) and 10 March to "A-Praha" (1 300 after 200 km),
+    // 9Z9 9999 on 5 March (9 000) and 10 March to "B-Brno" (9 500), which comes after the
+    // trip to "A-Praha" in the logbook's order. Cars holds 800 for 1A2 3456.
+    QTest::addColumn<QString>("tripFilter");
+    QTest::addColumn<QString>("carsFilter");
+    QTest::addColumn<bool>("saved");     // the trip to "A-Praha", or a new one of 1A2 3456
+    QTest::addColumn<QDate>("date");     // of a new trip
+    QTest::addColumn<QString>("moveTo"); // another vehicle for the saved trip
+    QTest::addColumn<double>("expected");
+    const QDate none;
+    QTest::newRow("filter hides the trip before a saved one")
+        << u"Datum>=5.3.2024"_s << QString() << true << none << QString() << 1000.0;
+    QTest::newRow("filter hides every trip of the vehicle")
+        << u"Vozidlo='9Z9*'"_s << QString() << false << QDate(2024, 3, 20) << QString() << 1300.0;
+    QTest::newRow("filter on Cars hides the vehicle")
+        << QString() << u"SPZ='9Z9*'"_s << false << QDate(2024, 2, 1) << QString() << 800.0;
+    QTest::newRow("saved trip given another vehicle")
+        << QString() << QString() << true << none << u"9Z9 9999"_s << 9000.0;
+    QTest::newRow("saved trip given a vehicle the filter hides")
+        << u"Vozidlo='1A2*'"_s << QString() << true << none << u"9Z9 9999"_s << 9000.0;
+}
+
+void TestTripAmounts::startReadingSeesEveryTrip()
+{
+    QFETCH(QString, tripFilter);
+    QFETCH(QString, carsFilter);
+    QFETCH(bool, saved);
+    QFETCH(QDate, date);
+    QFETCH(QString, moveTo);
+    QFETCH(double, expected);
+    DataSet& tab = f->data.Tab;
+    DataSet& cars = f->data.Cars;
+    {
+        const testsupport::BulkPosts bulk{&tab, &cars};
+        cars.first();
+        cars.edit();
+        cars.field(u"Tachometr").setAsFloat(800.0);
+        cars.post();
+        f->addTrip({{u"Datum", QDate(2024, 3, 1)},
+                    {u"Misto", u"Kolín"_s},
+                    {u"Vozidlo", u"1A2 3456"_s},
+                    {u"Tachometr", 1000.0}});
+        f->addTrip({{u"Datum", QDate(2024, 3, 5)},
+                    {u"Misto", u"Kolín"_s},
+                    {u"Vozidlo", u"9Z9 9999"_s},
+                    {u"Tachometr", 9000.0}});
+        f->addTrip({{u"Datum", QDate(2024, 3, 10)},
+                    {u"Misto", u"A-Praha"_s},
+                    {u"Vozidlo", u"1A2 3456"_s},
+                    {u"Tachometr", 1300.0},
+                    {u"UjetoKm", 200.0}});
+        f->addTrip({{u"Datum", QDate(2024, 3, 10)},
+                    {u"Misto", u"B-Brno"_s},
+                    {u"Vozidlo", u"9Z9 9999"_s},
+                    {u"Tachometr", 9500.0}});
+    }
+    for (const auto& [table, filter] :
+         {std::pair{&tab, tripFilter}, std::pair{&cars, carsFilter}}) {
+        if (!filter.isEmpty()) {
+            table->setFilter(filter);
+            table->setFiltered(true);
+        }
+    }
+    if (saved) {
+        QVERIFY(tab.locate(u"Misto"_s, u"A-Praha"_s));
+        tab.edit();
+        if (!moveTo.isEmpty())
+            tab.field(u"Vozidlo").setAsString(moveTo);
+    } else {
+        f->newTrip({{u"Datum", date}, {u"Vozidlo", u"1A2 3456"_s}});
+    }
+    const int tripAt = tab.recNo();
+    const int carAt = cars.recNo();
+
+    QCOMPARE(tripStartReading(tab, cars).value_or(0.0), expected);
+    QCOMPARE(tab.recNo(), tripAt);
+    QCOMPARE(cars.recNo(), carAt);
+    QCOMPARE(tab.filter(), tripFilter);
+    QCOMPARE(cars.filter(), carsFilter);
+    tab.cancel();
 }
 
 // The start box shows the chosen vehicle's last reading, follows another choice of vehicle,
