@@ -1,5 +1,7 @@
 #include "print/ReportLayouts.h"
 
+#include "data/FieldNames.h"
+
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -26,13 +28,13 @@ Label text(const QString& name, const QString& shown, QRectF rect, FontSpec font
     return label;
 }
 
-Column column(const QString& name, const QString& header, const QString& field, double left,
+Column column(const QString& name, const QString& header, QStringView field, double left,
               double width, Align align = Align::Left)
 {
     Column result;
     result.name = name;
     result.header = header;
-    result.field = field;
+    result.field = field.toString();
     result.left = left;
     result.width = width;
     result.align = align;
@@ -72,14 +74,14 @@ Layout logbookBase(const QString& name, double headerHeight)
 
 Column remark(double left, double width)
 {
-    Column result = column(u"remark"_s, u"Poznámka"_s, u"Poznamka"_s, left, width);
+    Column result = column(u"remark"_s, u"Poznámka"_s, trip::Poznamka, left, width);
     result.headerAlign = Align::Center;
     return result;
 }
 
 Column total()
 {
-    return column(u"total"_s, u"Celkem Kč"_s, u"CelkemKC"_s, 241.3, 19.6, Align::Right);
+    return column(u"total"_s, u"Celkem Kč"_s, trip::CelkemKC, 241.3, 19.6, Align::Right);
 }
 
 Layout listBase(const QString& name, const QString& heading)
@@ -113,7 +115,7 @@ void setRemarkColumn(Layout& layout, bool odometer)
     if (!column)
         return;
     column->header = odometer ? u"Tachometr po"_s : u"Poznámka"_s;
-    column->field = odometer ? u"Tachometr"_s : u"Poznamka"_s;
+    column->field = (odometer ? trip::Tachometr : trip::Poznamka).toString();
     column->align = odometer ? Align::Right : Align::Left;
 }
 
@@ -126,17 +128,17 @@ Layout TRepOne()
         text(u"spzCaption"_s, u"SPZ:"_s, {65.0, 14.5, 10.1, 5.0}),
         text(u"spz"_s, {}, {75.1, 14.5, 16.9, 5.0}, bold),
     };
-    Column route = column(u"route"_s, u"Trasa"_s, u"Misto"_s, 24.1, 68.8);
+    Column route = column(u"route"_s, u"Trasa"_s, trip::Misto, 24.1, 68.8);
     route.wraps = true;
     layout.columns = {
-        column(u"date"_s, u"Datum"_s, u"Datum"_s, 1.3, 22.2),
+        column(u"date"_s, u"Datum"_s, trip::Datum, 1.3, 22.2),
         route,
-        column(u"purpose"_s, u"Účel"_s, u"Ucel"_s, 94.2, 36.5),
-        column(u"private"_s, u"Soukr."_s, u"Soukrome"_s, 131.2, 10.8),
-        column(u"trailer"_s, u"Přív."_s, u"PrivesCZ"_s, 144.2, 8.2),
-        column(u"distance"_s, u"Km"_s, u"UjetoKm"_s, 153.5, 14.6, Align::Right),
-        column(u"rate"_s, u"Sazba"_s, u"Sazba"_s, 169.3, 13.2, Align::Right),
-        column(u"driver"_s, u"Řidič"_s, u"Ridic"_s, 183.9, 22.2),
+        column(u"purpose"_s, u"Účel"_s, trip::Ucel, 94.2, 36.5),
+        column(u"private"_s, u"Soukr."_s, trip::Soukrome, 131.2, 10.8),
+        column(u"trailer"_s, u"Přív."_s, trip::PrivesCZ, 144.2, 8.2),
+        column(u"distance"_s, u"Km"_s, trip::UjetoKm, 153.5, 14.6, Align::Right),
+        column(u"rate"_s, u"Sazba"_s, trip::Sazba, 169.3, 13.2, Align::Right),
+        column(u"driver"_s, u"Řidič"_s, trip::Ridic, 183.9, 22.2),
         remark(206.6, 33.1),
         total(),
     };
@@ -147,17 +149,17 @@ Layout TRepMore()
 {
     Layout layout = logbookBase(u"TRepMore"_s, 20.9);
     // The route starts where the date column ends, so that a long date never touches it.
-    Column route = column(u"route"_s, u"Trasa"_s, u"Misto"_s, 24.1, 65.0);
+    Column route = column(u"route"_s, u"Trasa"_s, trip::Misto, 24.1, 65.0);
     route.wraps = true;
     layout.columns = {
-        column(u"date"_s, u"Datum"_s, u"Datum"_s, 1.3, 22.2),
+        column(u"date"_s, u"Datum"_s, trip::Datum, 1.3, 22.2),
         route,
-        column(u"purpose"_s, u"Účel"_s, u"Ucel"_s, 89.4, 36.2),
-        column(u"private"_s, u"Soukr."_s, u"Soukrome"_s, 126.2, 11.1),
-        column(u"trailer"_s, u"Přív."_s, u"PrivesCZ"_s, 137.8, 8.2),
-        column(u"distance"_s, u"Km"_s, u"UjetoKm"_s, 146.6, 15.6, Align::Right),
-        column(u"vehicle"_s, u"Vozidlo"_s, u"Vozidlo"_s, 163.5, 22.2),
-        column(u"driver"_s, u"Řidič"_s, u"Ridic"_s, 185.7, 22.2),
+        column(u"purpose"_s, u"Účel"_s, trip::Ucel, 89.4, 36.2),
+        column(u"private"_s, u"Soukr."_s, trip::Soukrome, 126.2, 11.1),
+        column(u"trailer"_s, u"Přív."_s, trip::PrivesCZ, 137.8, 8.2),
+        column(u"distance"_s, u"Km"_s, trip::UjetoKm, 146.6, 15.6, Align::Right),
+        column(u"vehicle"_s, u"Vozidlo"_s, trip::Vozidlo, 163.5, 22.2),
+        column(u"driver"_s, u"Řidič"_s, trip::Ridic, 185.7, 22.2),
         remark(209.3, 30.4),
         total(),
     };
@@ -214,15 +216,15 @@ Layout TRepCars()
 {
     Layout layout = listBase(u"TRepCars"_s, u"Seznam vozidel"_s);
     layout.columns = {
-        column(u"type"_s, u"Typ vozidla"_s, u"Typ"_s, 2.0, 52.3),
-        column(u"spz"_s, u"SPZ"_s, u"SPZ"_s, 54.9, 23.5),
-        column(u"engine"_s, u"Číslo motoru"_s, u"CisloMotoru"_s, 79.4, 28.4),
-        column(u"ownership"_s, u"Vlastnictví"_s, u"Vlastnictvi"_s, 109.8, 22.2),
-        column(u"fuel"_s, u"Palivo"_s, u"Palivo"_s, 133.0, 21.8),
-        column(u"volume"_s, u"Obsah václů (cm³)"_s, u"ObsahValcu"_s, 161.1, 21.8, Align::Right),
-        column(u"category"_s, u"Kategorie"_s, u"Kategorie"_s, 188.2, 21.8),
-        column(u"consumption"_s, u"Průměrná spotřeba"_s, u"Spotreba"_s, 213.0, 21.8),
-        column(u"odometer"_s, u"P.s. tach."_s, u"Tachometr"_s, 241.4, 29.8),
+        column(u"type"_s, u"Typ vozidla"_s, car::Typ, 2.0, 52.3),
+        column(u"spz"_s, u"SPZ"_s, car::SPZ, 54.9, 23.5),
+        column(u"engine"_s, u"Číslo motoru"_s, car::CisloMotoru, 79.4, 28.4),
+        column(u"ownership"_s, u"Vlastnictví"_s, car::Vlastnictvi, 109.8, 22.2),
+        column(u"fuel"_s, u"Palivo"_s, car::Palivo, 133.0, 21.8),
+        column(u"volume"_s, u"Obsah václů (cm³)"_s, car::ObsahValcu, 161.1, 21.8, Align::Right),
+        column(u"category"_s, u"Kategorie"_s, car::Kategorie, 188.2, 21.8),
+        column(u"consumption"_s, u"Průměrná spotřeba"_s, car::Spotreba, 213.0, 21.8),
+        column(u"odometer"_s, u"P.s. tach."_s, car::Tachometr, 241.4, 29.8),
     };
     // The engine volume's header is wider than its column; it ends where the figures end.
     Column& volume = layout.columns[5];
@@ -234,13 +236,13 @@ Layout TRepNakupy()
 {
     Layout layout = listBase(u"TRepNakupy"_s, u"Nákupy PHM"_s);
     layout.columns = {
-        column(u"date"_s, u"Datum"_s, u"Datum"_s, 2.0, 23.5),
-        column(u"time"_s, u"Čas"_s, u"Cas"_s, 27.1, 22.2),
-        column(u"vehicle"_s, u"Vozidlo"_s, u"Vozidlo"_s, 50.9, 27.5),
-        column(u"place"_s, u"Místo"_s, u"Misto"_s, 80.0, 52.6),
-        column(u"price"_s, u"Cena Kč/ l"_s, u"Cena/l"_s, 134.9, 17.2, Align::Right),
-        column(u"amount"_s, u"Množství"_s, u"Mnozstvi"_s, 160.1, 27.8, Align::Right),
-        column(u"paid"_s, u"Placeno"_s, u"Placeno"_s, 215.6, 22.5, Align::Right),
+        column(u"date"_s, u"Datum"_s, purchase::Datum, 2.0, 23.5),
+        column(u"time"_s, u"Čas"_s, purchase::Cas, 27.1, 22.2),
+        column(u"vehicle"_s, u"Vozidlo"_s, purchase::Vozidlo, 50.9, 27.5),
+        column(u"place"_s, u"Místo"_s, purchase::Misto, 80.0, 52.6),
+        column(u"price"_s, u"Cena Kč/ l"_s, purchase::CenaZaLitr, 134.9, 17.2, Align::Right),
+        column(u"amount"_s, u"Množství"_s, purchase::Mnozstvi, 160.1, 27.8, Align::Right),
+        column(u"paid"_s, u"Placeno"_s, purchase::Placeno, 215.6, 22.5, Align::Right),
     };
     return layout;
 }
@@ -249,10 +251,10 @@ Layout TRepRidici()
 {
     Layout layout = listBase(u"TRepRidici"_s, u"Seznam řidičů"_s);
     layout.columns = {
-        column(u"name"_s, u"Jméno a příjmení"_s, u"JmenoPrijmeni"_s, 2.3, 62.8),
-        column(u"street"_s, u"Ulice"_s, u"Ulice"_s, 67.1, 60.5),
-        column(u"place"_s, u"Místo"_s, u"Misto"_s, 128.7, 49.9),
-        column(u"note"_s, u"Poznámka"_s, u"Poznamka"_s, 180.2, 80.7),
+        column(u"name"_s, u"Jméno a příjmení"_s, driver::JmenoPrijmeni, 2.3, 62.8),
+        column(u"street"_s, u"Ulice"_s, driver::Ulice, 67.1, 60.5),
+        column(u"place"_s, u"Místo"_s, driver::Misto, 128.7, 49.9),
+        column(u"note"_s, u"Poznámka"_s, driver::Poznamka, 180.2, 80.7),
     };
     return layout;
 }
