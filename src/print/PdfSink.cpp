@@ -2,10 +2,9 @@
 
 namespace trasovnik {
 
-void PdfSink::output(const report::Layout& layout, DataSet* records)
+void PdfSink::output(const report::Layout& layout, const ReportRecords& records)
 {
-    const QList<report::Row> rows =
-        records ? report::rowsOf(layout, *records) : QList<report::Row>();
+    const QList<report::Row> rows = report::rowsOf(layout, records);
     m_document.add(layout, report::paginate(layout, rows, m_metrics));
     ++m_reports;
 }

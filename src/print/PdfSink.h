@@ -13,7 +13,7 @@ class PdfSink : public ReportSink
 public:
     explicit PdfSink(const QString& path) : m_document(path) {}
 
-    void output(const report::Layout& layout, DataSet* records) override;
+    void output(const report::Layout& layout, const ReportRecords& records) override;
     int reports() const { return m_reports; }
     // Writes the file; false with the reason in error.
     bool finish(QString* error) { return m_document.finish(error); }

@@ -1,7 +1,9 @@
 #include "print/PrintCommands.h"
 
 #include "data/DataModule.h"
-#include "data/StoreError.h"
+#include "data/FieldNames.h"
+#include "data/Query.h"
+#include "data/Vocabulary.h"
 #include "platform/CzFormat.h"
 #include "platform/Prompts.h"
 #include "platform/YearRange.h"
@@ -19,14 +21,13 @@ namespace {
 
 const QString wrongYear = u"Nesprávný rok !"_s;
 
-// A date typed for a period, as the filter takes it. Only a real date goes into the filter,
-// so that no other text typed there can add conditions of its own.
-std::optional<QString> dateConstant(const QString& typed)
+// A date typed for a period, with blanks around it allowed; nothing when it is not a date.
+std::optional<QDate> typedDate(const QString& typed)
 {
     const std::optional<QDate> date = fmt::parseDate(typed.trimmed());
     if (!date || !date->isValid())
         return std::nullopt;
-    return u"%1.%2.%3"_s.arg(date->day()).arg(date->month()).arg(date->year());
+    return date;
 }
 
 QString notADate(const QString& typed)
@@ -53,46 +54,20 @@ void showMonth(report::Layout& layout, bool shown, const QString& month = {})
 
 } // namespace
 
-PrintCommands::PrintCommands(DataModule& data, Prompts& prompts)
+PrintCommands::PrintCommands(const DataModule& data, Prompts& prompts)
     : m_data(data), m_prompts(prompts), m_repOne(report::TRepOne()), m_repMore(report::TRepMore()),
       m_repResults(report::TRepResults())
 {}
 
-void PrintCommands::AddFilter(const QString& condition)
-{
-    if (!m_reportFilter.isEmpty())
-        m_reportFilter += u" AND "_s;
-    m_reportFilter += condition;
-}
-
-QString PrintCommands::monthCondition(int month, int year)
-{
-    const int days = QDate(year, month, 1).daysInMonth();
-    return u"Datum>=1.%1.%2 AND Datum<=%3.%1.%2"_s.arg(month).arg(year).arg(days);
-}
-
-bool PrintCommands::applyFilter(const QString& filter)
-{
-    try {
-        m_data.Tab.setFilter(filter);
-        m_data.Tab.setFiltered(true);
-    } catch (const StoreError& error) {
-        m_prompts.plainMessage(u"Chyba filtru ("_s + fmt::asDetail(error.text()) + u")"_s);
-        return false;
-    }
-    return true;
-}
-
 bool PrintCommands::printLogbook(const LogbookRequest& request, bool preview, ReportSink& sink)
 {
-    m_reportFilter.clear();
-    m_monthFilter.clear();
     if (request.oneCar) {
         if (request.car.isEmpty()) {
             m_prompts.plainMessage(u"Vozidlo je nutný parametr pro tisk !!!"_s);
             return false;
         }
-        if (!m_data.Cars.isActive() || !m_data.Cars.locate(u"SPZ"_s, request.car)) {
+        // Among every vehicle, whatever the vehicles' window shows or has selected.
+        if (m_data.Cars.select(Query().equals(car::SPZ, request.car)).isEmpty()) {
             m_prompts.plainMessage(u"Vozidlo nenalezeno!"_s);
             return false;
         }
@@ -109,60 +84,57 @@ bool PrintCommands::printLogbook(const LogbookRequest& request, bool preview, Re
         return false;
     }
 
+    Query query;
     if (request.oneCar)
-        AddFilter(u"Vozidlo='"_s + request.car + u"'"_s);
+        query.equals(trip::Vozidlo, request.car);
     if (request.noPrivatPrint)
-        AddFilter(u"Soukrome=false"_s);
+        query.isFalse(trip::Soukrome);
     if (request.period) {
-        const std::optional<QString> from = dateConstant(request.from);
-        const std::optional<QString> to = dateConstant(request.to);
+        const std::optional<QDate> from = typedDate(request.from);
+        const std::optional<QDate> to = typedDate(request.to);
         if (!from || !to) {
             m_prompts.plainMessage(u"Chyba filtru ("_s +
                                    notADate(from ? request.to : request.from) + u")"_s);
             return false;
         }
-        AddFilter(u"Datum>="_s + *from + u" AND Datum<="_s + *to);
+        query.within(trip::Datum, *from, *to);
     } else {
-        AddFilter(u"Datum>=1.1.%1 AND Datum<=31.12.%1"_s.arg(*year));
+        query.within(trip::Datum, firstOfMonth(*year, 1), lastOfMonth(*year, 12));
     }
 
+    const DataSet& tab = m_data.Tab;
     report::Layout& layout = request.oneCar ? m_repOne : m_repMore;
-    const auto printOne = [&](int month) {
-        if (request.noPrintNull && m_data.Tab.recordCount() == 0)
+    const auto printOne = [&](const Query& selection, int month) {
+        DataSet::Rows rows = tab.select(selection);
+        if (request.noPrintNull && rows.isEmpty())
             return;
-        if (request.monthNew && preview)
+        if (request.monthNew && preview) {
             m_prompts.plainMessage(u"Náhled (měsíc č."_s + QString::number(month) + u")"_s);
-        sink.output(layout, &m_data.Tab);
+            // The logbook may have changed while the message waited.
+            rows = tab.select(selection);
+        }
+        sink.output(layout, ReportRecords(tab, std::move(rows)));
     };
 
-    bool done = true;
     if (request.monthNew) {
         // The months are those of the year in Rok, also within a period.
         if (!year) {
             m_prompts.plainMessage(wrongYear);
             return false;
         }
-        for (int month = 1; month <= 12 && done; ++month) {
+        for (int month = 1; month <= 12; ++month) {
             showMonth(m_repOne, true, report::monthName(month));
             showMonth(m_repMore, true, report::monthName(month));
-            m_monthFilter = m_reportFilter;
-            if (!m_monthFilter.isEmpty())
-                m_monthFilter += u" AND "_s;
-            m_monthFilter += monthCondition(month, *year);
-            done = applyFilter(m_monthFilter);
-            if (done)
-                printOne(month);
+            Query ofMonth = query;
+            ofMonth.within(trip::Datum, firstOfMonth(*year, month), lastOfMonth(*year, month));
+            printOne(ofMonth, month);
         }
     } else {
-        done = applyFilter(m_reportFilter);
         showMonth(m_repOne, false);
         showMonth(m_repMore, false);
-        if (done)
-            printOne(0);
+        printOne(query, 0);
     }
-    m_data.Tab.disableControls();
-    m_data.Tab.enableControls();
-    return done;
+    return true;
 }
 
 void PrintCommands::writeCell(double value, const char16_t* pattern)
@@ -187,43 +159,29 @@ bool PrintCommands::printSums(const SumsRequest& request, ReportSink& sink)
         m_prompts.plainMessage(wrongYear);
         return false;
     }
-    DataSet& tab = m_data.Tab;
-    const int current = tab.isActive() ? tab.recNo() : 0;
-    const QString previousFilter = tab.filter();
-    const bool wasFiltered = tab.isFiltered();
-
     m_repResults.setText(u"year", u"Rok : "_s + QString::number(*year));
     m_repResults.setVisible(u"vehicleCaption", request.oneCar);
     m_repResults.setVisible(u"vehicle", request.oneCar);
     m_repResults.setText(u"vehicle", request.oneCar ? request.car : QString());
 
-    tab.disableControls();
-    ++m_disabledViews;
+    // Every trip of the month counts, whatever the logbook's own filter shows.
+    const DataSet& tab = m_data.Tab;
     m_cell = 0;
-    const std::array<int, 4> fields{tab.fieldIndex(u"UjetoKm"), tab.fieldIndex(u"Jizdne"),
-                                    tab.fieldIndex(u"Ostatni"), tab.fieldIndex(u"CelkemKC")};
+    const std::array<int, 4> fields{tab.fieldIndex(trip::UjetoKm), tab.fieldIndex(trip::Jizdne),
+                                    tab.fieldIndex(trip::Ostatni), tab.fieldIndex(trip::CelkemKC)};
     const std::array<const char16_t*, 4> patterns{u"0.0", u"0.00", u"0.00", u"0.00"};
     std::array<double, 4> yearTotals{};
     for (int month = 1; month <= 12; ++month) {
-        QString filter = monthCondition(month, *year);
+        Query query;
+        query.within(trip::Datum, firstOfMonth(*year, month), lastOfMonth(*year, month));
         if (request.oneCar)
-            filter += u" AND Vozidlo='"_s + request.car + u"'"_s;
-        try {
-            tab.setFiltered(false);
-            tab.setFilter(filter);
-            tab.setFiltered(true);
-        } catch (const StoreError& error) {
-            m_prompts.plainMessage(u"Chyba filtru ("_s + fmt::asDetail(error.text()) + u")"_s);
-            return false; // closing the dialog gives the views back
-        }
+            query.equals(trip::Vozidlo, request.car);
         std::array<double, 4> sums{};
-        const int count = tab.recordCount();
-        for (int row = 0; row < count; ++row) {
-            for (std::size_t f = 0; f < fields.size(); ++f) {
-                if (const std::optional<double> value = tab.numberAt(row, fields[f]))
-                    sums[f] += *value;
-            }
-        }
+        tab.forEachNumbers(tab.select(query), fields,
+                           [&sums](int, const std::array<double, 4>& values) {
+                               for (std::size_t f = 0; f < sums.size(); ++f)
+                                   sums[f] += values[f];
+                           });
         for (std::size_t f = 0; f < sums.size(); ++f) {
             writeCell(sums[f], patterns[f]);
             yearTotals[f] += sums[f];
@@ -231,78 +189,49 @@ bool PrintCommands::printSums(const SumsRequest& request, ReportSink& sink)
     }
     for (std::size_t f = 0; f < yearTotals.size(); ++f)
         writeCell(yearTotals[f], patterns[f]);
-
-    // The logbook is left as the command found it: its filter and its current trip.
-    try {
-        tab.setFiltered(false);
-        tab.setFilter(previousFilter);
-        tab.setFiltered(wasFiltered);
-        if (current >= 1 && current <= tab.recordCount())
-            tab.setRecNo(current);
-    } catch (const StoreError&) {
-        tab.setFiltered(false);
-    }
-    tab.enableControls();
-    --m_disabledViews;
-    sink.output(m_repResults, nullptr);
+    sink.output(m_repResults, ReportRecords());
     return true;
 }
 
 bool PrintCommands::printCars(CarsChoice choice, ReportSink& sink)
 {
-    DataSet& cars = m_data.Cars;
-    cars.setFiltered(false);
+    const DataSet& cars = m_data.Cars;
+    Query query;
     if (choice != CarsChoice::All) {
-        cars.setFilter(choice == CarsChoice::Company ? u"Vlastnictvi='Firemní'"_s
-                                                     : u"Vlastnictvi='Soukromé'"_s);
-        cars.setFiltered(true);
+        const QStringView ownership =
+            choice == CarsChoice::Company ? vocabulary::companyOwned : vocabulary::privateOwned;
+        query.equals(car::Vlastnictvi, ownership.toString());
     }
-    sink.output(report::TRepCars(), &cars);
+    sink.output(report::TRepCars(), ReportRecords(cars, cars.select(query)));
     return true;
 }
 
 bool PrintCommands::printFuel(bool period, const QString& from, const QString& to, ReportSink& sink)
 {
-    DataSet& purchases = m_data.Nakup;
-    purchases.setFiltered(false);
+    const DataSet& purchases = m_data.Nakup;
     if (!purchases.isActive()) {
         m_prompts.plainMessage(u"Soubor s nákupy PHM není otevřen !"_s);
         return false;
     }
+    Query query;
     if (period) {
-        const std::optional<QString> first = dateConstant(from);
-        const std::optional<QString> last = dateConstant(to);
-        try {
-            if (!first || !last)
-                throw StoreError(notADate(first ? to : from));
-            purchases.setFilter(u"Datum>="_s + *first + u" AND Datum<="_s + *last);
-            purchases.setFiltered(true);
-        } catch (const StoreError& error) {
-            m_prompts.plainMessage(u"Nesprávné období ("_s + fmt::asDetail(error.text()) + u")"_s);
+        const std::optional<QDate> first = typedDate(from);
+        const std::optional<QDate> last = typedDate(to);
+        if (!first || !last) {
+            m_prompts.plainMessage(u"Nesprávné období ("_s + notADate(first ? to : from) + u")"_s);
             return false;
         }
+        query.within(purchase::Datum, *first, *last);
     }
-    sink.output(report::TRepNakupy(), &purchases);
+    sink.output(report::TRepNakupy(), ReportRecords(purchases, purchases.select(query)));
     return true;
 }
 
 bool PrintCommands::printDrivers(ReportSink& sink)
 {
-    sink.output(report::TRepRidici(), &m_data.Ridici);
+    const DataSet& drivers = m_data.Ridici;
+    sink.output(report::TRepRidici(), ReportRecords(drivers, drivers.all()));
     return true;
-}
-
-void PrintCommands::close()
-{
-    for (DataSet* table : {&m_data.Tab, &m_data.Cars, &m_data.Nakup}) {
-        try {
-            table->setFiltered(false);
-        } catch (const StoreError&) {
-            // Off all the same.
-        }
-    }
-    for (; m_disabledViews > 0; --m_disabledViews)
-        m_data.Tab.enableControls();
 }
 
 } // namespace trasovnik

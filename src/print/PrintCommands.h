@@ -36,14 +36,16 @@ struct SumsRequest
 
 enum class CarsChoice { All, Company, Private };
 
-// The print commands behind the print dialog, without widgets: they select the records by
-// setting filters on the datasets, fill the variable elements of the layouts and hand each
-// report to a sink. Messages go through the prompts as plain message boxes. The command line
-// runs the same commands with a PDF as the sink.
+// The print commands behind the print dialog, without widgets: they select the records with
+// queries, fill the variable elements of the layouts and hand each report to a sink. What the
+// user looks at stays as it is: no table's cursor, filter or views change while printing.
+// Messages go through the prompts as plain message boxes. The command line runs the same
+// commands with a PDF as the sink.
 class PrintCommands
 {
 public:
-    PrintCommands(DataModule& data, Prompts& prompts);
+    // The commands only read the tables.
+    PrintCommands(const DataModule& data, Prompts& prompts);
 
     // Each returns false when it stopped with a message.
     bool printLogbook(const LogbookRequest& request, bool preview, ReportSink& sink);
@@ -52,34 +54,20 @@ public:
     bool printFuel(bool period, const QString& from, const QString& to, ReportSink& sink);
     bool printDrivers(ReportSink& sink);
 
-    // Switches the filters of Tab, Cars and Nakup off and gives Tab's views back.
-    void close();
-
-    // "A AND B", or the condition alone when the report filter is empty.
-    void AddFilter(const QString& condition);
-    const QString& reportFilter() const { return m_reportFilter; }
-
     // The layouts with the variable elements as the last command set them.
     const report::Layout& repOne() const { return m_repOne; }
     const report::Layout& repMore() const { return m_repMore; }
     const report::Layout& repResults() const { return m_repResults; }
 
-    // "Datum>=1.<m>.<year> AND Datum<=<days>.<m>.<year>"
-    static QString monthCondition(int month, int year);
-
 private:
-    bool applyFilter(const QString& filter);
     void writeCell(double value, const char16_t* pattern);
 
-    DataModule& m_data;
+    const DataModule& m_data;
     Prompts& m_prompts;
     report::Layout m_repOne;
     report::Layout m_repMore;
     report::Layout m_repResults;
-    QString m_reportFilter;
-    QString m_monthFilter;
     int m_cell = 0;
-    int m_disabledViews = 0;
 };
 
 } // namespace trasovnik

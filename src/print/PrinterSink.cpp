@@ -30,11 +30,10 @@ bool paintAll(QPrinter& printer, const report::Layout& layout, const QList<repor
 
 } // namespace
 
-void PrinterSink::output(const report::Layout& layout, DataSet* records)
+void PrinterSink::output(const report::Layout& layout, const ReportRecords& records)
 {
     const report::FontMetrics metrics;
-    const QList<report::Row> rows =
-        records ? report::rowsOf(layout, *records) : QList<report::Row>();
+    const QList<report::Row> rows = report::rowsOf(layout, records);
     const QList<report::Page> pages = report::paginate(layout, rows, metrics);
 
     // The layout places everything from the sheet's corner, with its own margins.

@@ -18,7 +18,7 @@ public:
         : m_printer(printer), m_prompts(prompts), m_preview(preview), m_parent(parent)
     {}
 
-    void output(const report::Layout& layout, DataSet* records) override;
+    void output(const report::Layout& layout, const ReportRecords& records) override;
 
 private:
     QPrinter& m_printer;

@@ -1,6 +1,7 @@
 #include "print/ReportJob.h"
 
 #include "data/DataModule.h"
+#include "data/FieldNames.h"
 #include "data/OutputFile.h"
 #include "data/StoreError.h"
 #include "platform/Clock.h"
@@ -146,7 +147,8 @@ ReportOutcome runReportJob(const ReportRequest& request)
             logbook.to = request.to;
             done = commands.printLogbook(logbook, false, sink);
         } else if (kind == u"sums") {
-            if (!request.vehicle.isEmpty() && !tables.Cars.locate(u"SPZ"_s, request.vehicle))
+            if (!request.vehicle.isEmpty() &&
+                tables.Cars.select(Query().equals(car::SPZ, request.vehicle)).isEmpty())
                 return failed({u"Vozidlo nenalezeno!"_s});
             done = commands.printSums({!request.vehicle.isEmpty(), request.vehicle, year}, sink);
         } else if (kind == u"cars") {

@@ -74,19 +74,21 @@ void paintPage(QPainter& painter, const Layout& layout, const Page& page)
     painter.restore();
 }
 
-QList<Row> rowsOf(const Layout& layout, const DataSet& records)
+QList<Row> rowsOf(const Layout& layout, const ReportRecords& records)
 {
+    if (!records.table)
+        return {};
     QList<int> fields;
     for (const Column& column : layout.columns)
-        fields << records.fieldIndex(column.field);
+        fields << records.table->fieldIndex(column.field);
     QList<Row> rows;
-    const int count = records.recordCount();
+    const int count = records.rows.size();
     rows.reserve(count);
     for (int r = 0; r < count; ++r) {
         Row row;
         row.reserve(fields.size());
         for (int field : std::as_const(fields))
-            row << (field >= 0 ? records.displayTextAt(r, field) : QString());
+            row << (field >= 0 ? records.rows.displayText(r, field) : QString());
         rows << row;
     }
     return rows;

@@ -2,6 +2,7 @@
 
 #include "data/OutputFile.h"
 #include "print/Pagination.h"
+#include "print/ReportSink.h"
 
 #include <memory>
 
@@ -10,8 +11,6 @@ class QPdfWriter;
 
 namespace trasovnik {
 
-class DataSet;
-
 namespace report {
 
 // Paints a paginated page. The painter works on a device whose origin is the corner of the
@@ -19,9 +18,9 @@ namespace report {
 // added here.
 void paintPage(QPainter& painter, const Layout& layout, const Page& page);
 
-// The rows of a layout from the records that a dataset presents now (its index and filter):
-// each column's field with the field's display format.
-QList<Row> rowsOf(const Layout& layout, const DataSet& records);
+// The rows of a layout from the given records: each column's field with the field's display
+// format. No records (a report without a table) give no rows.
+QList<Row> rowsOf(const Layout& layout, const ReportRecords& records);
 
 // A PDF of one or more reports, one after the other, written safely: the file appears only
 // when finish() succeeds, and a failed write leaves what was there before. Fonts are embedded,

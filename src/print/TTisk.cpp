@@ -1,6 +1,7 @@
 #include "print/TTisk.h"
 
 #include "data/DataModule.h"
+#include "data/FieldNames.h"
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
 #include "platform/YearRange.h"
@@ -46,18 +47,18 @@ QLineEdit* dateBox(const QString& name)
     return box;
 }
 
-// A drop-down of the vehicles' registration numbers, empty at first.
-QComboBox* vehicleBox(const QString& name, DataSet& cars)
+// A drop-down of the registration numbers of every vehicle (the same ones the commands look
+// the vehicle up among), empty at first.
+QComboBox* vehicleBox(const QString& name, const DataSet& cars)
 {
     auto* box = named<QComboBox>(name);
     box->addItem(QString());
-    const int spz = cars.isActive() ? cars.fieldIndex(u"SPZ") : -1;
-    if (spz >= 0) {
-        for (int row = 0; row < cars.recordCount(); ++row) {
-            const QString text = cars.textAt(row, spz);
-            if (!text.isEmpty())
-                box->addItem(text);
-        }
+    const DataSet::Rows rows = cars.all();
+    const int spz = cars.fieldIndex(car::SPZ);
+    for (int row = 0; row < rows.size(); ++row) {
+        const QString text = rows.text(row, spz);
+        if (!text.isEmpty())
+            box->addItem(text);
     }
     return box;
 }
@@ -117,8 +118,6 @@ TTisk::TTisk(DataModule& data, Prompts& prompts, const QString& startUpDirectory
 
 TTisk::~TTisk()
 {
-    if (!m_closed)
-        FormClose();
     delete m_ownPrinter;
 }
 
@@ -128,18 +127,6 @@ void TTisk::FormCreate()
     const QString year = QString::number(Clock::today().year());
     Rok->setCurrentText(year);
     Rok2->setCurrentText(year);
-}
-
-void TTisk::FormClose()
-{
-    m_closed = true;
-    m_commands.close();
-}
-
-void TTisk::done(int result)
-{
-    FormClose();
-    QDialog::done(result);
 }
 
 QWidget* TTisk::commandRow(QPushButton* print, QPushButton* preview, const QString& pdfName)

@@ -22,8 +22,8 @@ class ReportSink;
 
 // " Tisk (parametry)": one page per report (logbook, yearly sums, vehicles, fuel purchases,
 // drivers), each with print, preview and save as PDF. The dialog only reads its controls and
-// forwards to PrintCommands; made for one opening. Closing it switches the filters that its
-// commands set off again.
+// forwards to PrintCommands; made for one opening. Printing leaves the tables as the user
+// left them, so closing has nothing to put back.
 class TTisk : public QDialog
 {
     Q_OBJECT
@@ -54,14 +54,11 @@ public:
     // "Uložit PDF..." of the page shown.
     void savePdf();
 
-    void done(int result) override;
-
 private:
     enum class Output { Print, Preview, Pdf };
     using Command = std::function<bool(ReportSink& sink, bool preview)>;
 
     void FormCreate();
-    void FormClose();
     void runLogbook(Output output);
     void runSums(Output output);
     void runCars(Output output);
@@ -84,7 +81,6 @@ private:
     QPrinter* m_ownPrinter = nullptr;
     PrintCommands m_commands;
     ReportSink* m_testSink = nullptr;
-    bool m_closed = false;
 
     QTabWidget* PageControl1;
     QList<QPushButton*> m_printButtons;

@@ -19,22 +19,77 @@ namespace testsupport {
 struct PrintedReport
 {
     trasovnik::report::Layout layout;
-    QString filter; // of the dataset when it was printed
+    QString table;           // the name of the table printed from; empty without records
+    QList<std::int64_t> ids; // the ids of the records printed, in their order
     QList<trasovnik::report::Row> rows;
 };
 
 class RecordingSink : public trasovnik::ReportSink
 {
 public:
-    void output(const trasovnik::report::Layout& layout, trasovnik::DataSet* records) override
+    void output(const trasovnik::report::Layout& layout,
+                const trasovnik::ReportRecords& records) override
     {
-        reports << PrintedReport{layout,
-                                 records && records->isFiltered() ? records->filter() : QString(),
-                                 records ? trasovnik::report::rowsOf(layout, *records)
-                                         : QList<trasovnik::report::Row>()};
+        PrintedReport report{layout,
+                             records.table ? records.table->name() : QString(),
+                             {},
+                             trasovnik::report::rowsOf(layout, records)};
+        for (int row = 0; row < records.rows.size(); ++row)
+            report.ids << records.rows.id(row);
+        reports << report;
     }
     QList<PrintedReport> reports;
 };
+
+// The texts of one column of a printed report, row by row.
+inline QStringList columnOf(const PrintedReport& report, QStringView column)
+{
+    qsizetype at = -1;
+    for (qsizetype c = 0; c < report.layout.columns.size(); ++c) {
+        if (report.layout.columns[c].name == column)
+            at = c;
+    }
+    QStringList texts;
+    for (const trasovnik::report::Row& row : report.rows)
+        texts << (at >= 0 && at < row.size() ? row[at] : u"?"_s);
+    return texts;
+}
+
+// What the user sees of a table: its filter, its current record and its views. Printing must
+// leave all of it as it was.
+struct TableState
+{
+    QString filter;
+    bool filtered = false;
+    int recNo = 0;
+    int recordCount = 0;
+    std::int64_t currentId = -1;
+    bool controlsDisabled = false;
+    std::uint64_t viewVersion = 0;
+
+    static TableState of(const trasovnik::DataSet& table)
+    {
+        TableState state{
+            table.filter(),           table.isFiltered(), table.recNo(), table.recordCount(), -1,
+            table.controlsDisabled(), table.viewVersion()};
+        const trasovnik::DataSet::Rows all = table.all();
+        if (const std::optional<int> row = table.currentAmong(all))
+            state.currentId = all.id(*row);
+        return state;
+    }
+    bool operator==(const TableState&) const = default;
+};
+
+inline char* toString(const TableState& state)
+{
+    return QTest::toString(u"filter \"%1\" %2, recNo %3 of %4, id %5, %6, version %7"_s
+                               .arg(state.filter, state.filtered ? u"on"_s : u"off"_s)
+                               .arg(state.recNo)
+                               .arg(state.recordCount)
+                               .arg(state.currentId)
+                               .arg(state.controlsDisabled ? u"disabled"_s : u"enabled"_s)
+                               .arg(state.viewVersion));
+}
 
 struct Trip
 {

@@ -1,11 +1,13 @@
-// The print commands without widgets: the filters they set, the texts they put into the
-// layouts, the yearly sums and every message of a failure.
+// The print commands without widgets: the records they print, the texts they put into the
+// layouts, the yearly sums, every message of a failure, and the tables they leave as the user
+// left them.
 
 #include "PrintFixture.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedPrompts.h"
 #include "print/PrintCommands.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -58,7 +60,9 @@ private slots:
         QCOMPARE(sink.reports.size(), 1);
         const PrintedReport& report = sink.reports[0];
         QCOMPARE(report.layout.name, u"TRepOne"_s);
-        QCOMPARE(report.filter, u"Vozidlo='1A2 3456' AND Datum>=1.1.2024 AND Datum<=31.12.2024"_s);
+        QCOMPARE(report.table, u"Tab"_s);
+        QCOMPARE(columnOf(report, u"route"),
+                 (QStringList{u"Brno – Praha"_s, u"Praha – Plzeň"_s, u"Brno – Jihlava"_s}));
         QCOMPARE(report.layout.label(u"vehicle")->text, spz);
         QCOMPARE(report.layout.label(u"spz")->text, spz);
         QCOMPARE(report.layout.label(u"year")->text, u"2024"_s);
@@ -92,9 +96,10 @@ private slots:
         QVERIFY(commands.printLogbook(request, false, sink));
         QCOMPARE(sink.reports.size(), 1);
         QCOMPARE(sink.reports[0].layout.name, u"TRepMore"_s);
-        QCOMPARE(sink.reports[0].filter,
-                 u"Soukrome=false AND Datum>=1.1.2024 AND Datum<=31.12.2024"_s);
-        QCOMPARE(sink.reports[0].rows.size(), 3);
+        // The private trip and the one of 2023 are left out; both vehicles are in.
+        QCOMPARE(columnOf(sink.reports[0], u"route"),
+                 (QStringList{u"Brno – Praha"_s, u"Brno – Zlín"_s, u"Praha – Plzeň"_s}));
+        QCOMPARE(columnOf(sink.reports[0], u"vehicle"), (QStringList{spz, u"2B3 4567"_s, spz}));
         QCOMPARE(sink.reports[0].layout.label(u"title")->text, u"Kniha jízd – firma"_s);
         QCOMPARE(commands.repOne().label(u"title")->text, u"Kniha jízd – firma"_s);
     }
@@ -116,37 +121,44 @@ private slots:
         QCOMPARE(commands.repMore().column(u"remark")->field, u"Tachometr"_s);
     }
 
+    // Each month holds its first and last day and nothing of the months beside it.
     void monthByMonth_data()
     {
-        QTest::addColumn<QString>("year");
-        QTest::addColumn<QString>("february");
-        QTest::newRow("leap") << u"2024"_s << u"Datum>=1.2.2024 AND Datum<=29.2.2024"_s;
-        QTest::newRow("common") << u"2023"_s << u"Datum>=1.2.2023 AND Datum<=28.2.2023"_s;
-        QTest::newRow("century") << u"2000"_s << u"Datum>=1.2.2000 AND Datum<=29.2.2000"_s;
+        QTest::addColumn<int>("year");
+        QTest::newRow("leap") << 2024;
+        QTest::newRow("common") << 2023;
+        QTest::newRow("century") << 2000;
     }
 
     void monthByMonth()
     {
-        QFETCH(QString, year);
-        QFETCH(QString, february);
+        QFETCH(int, year);
+        const QDate march(year, 3, 1);
         PrintFixture f;
-        f.addTrips(tripsOf2024());
+        f.addTrips({{QDate(year - 1, 12, 31), u"Loni"_s},
+                    {QDate(year, 1, 31), u"Leden – konec"_s},
+                    {QDate(year, 2, 1), u"Únor – začátek"_s},
+                    {QDate(year, 2, 14), u"Únor – jiné vozidlo"_s, u"2B3 4567"_s},
+                    {march.addDays(-1), u"Únor – konec"_s},
+                    {march, u"Březen – začátek"_s},
+                    {QDate(year, 12, 31), u"Prosinec – konec"_s}});
         ScriptedPrompts prompts;
         RecordingSink sink;
         PrintCommands commands(f.data, prompts);
-        LogbookRequest request = oneCar(year);
+        LogbookRequest request = oneCar(QString::number(year));
         request.monthNew = true;
         QVERIFY(commands.printLogbook(request, false, sink));
         // Without "Netisknout prázdné" every month is printed, an empty one as its header.
         QCOMPARE(sink.reports.size(), 12);
-        QCOMPARE(sink.reports[1].filter,
-                 u"Vozidlo='1A2 3456' AND Datum>=1.1.%1 AND Datum<=31.12.%1 AND "_s.arg(year) +
-                     february);
+        QCOMPARE(columnOf(sink.reports[0], u"route"), QStringList{u"Leden – konec"_s});
+        QCOMPARE(columnOf(sink.reports[1], u"route"),
+                 (QStringList{u"Únor – začátek"_s, u"Únor – konec"_s}));
+        QCOMPARE(columnOf(sink.reports[2], u"route"), QStringList{u"Březen – začátek"_s});
+        QCOMPARE(sink.reports[3].rows.size(), 0);
+        QCOMPARE(columnOf(sink.reports[11], u"route"), QStringList{u"Prosinec – konec"_s});
         QCOMPARE(sink.reports[1].layout.label(u"month")->text, u"Únor"_s);
         QVERIFY(sink.reports[1].layout.label(u"monthCaption")->visible);
         QCOMPARE(sink.reports[11].layout.label(u"month")->text, u"Prosinec"_s);
-        QVERIFY(
-            sink.reports[11].filter.endsWith(u"Datum>=1.12.%1 AND Datum<=31.12.%1"_s.arg(year)));
         QCOMPARE(prompts.texts(), QStringList());
     }
 
@@ -196,9 +208,9 @@ private slots:
         request.from = u"31.12.2023"_s;
         request.to = u"01.02.2024"_s;
         QVERIFY(commands.printLogbook(request, false, sink));
-        QCOMPARE(sink.reports[0].filter,
-                 u"Vozidlo='1A2 3456' AND Datum>=31.12.2023 AND Datum<=1.2.2024"_s);
-        QCOMPARE(sink.reports[0].rows.size(), 2);
+        // Both ends are in the period; the trip of 29 February is past its end.
+        QCOMPARE(columnOf(sink.reports[0], u"route"),
+                 (QStringList{u"Brno – Vyškov"_s, u"Brno – Praha"_s}));
         QVERIFY(!sink.reports[0].layout.label(u"year")->visible);
         QVERIFY(!sink.reports[0].layout.label(u"yearCaption")->visible);
     }
@@ -213,9 +225,15 @@ private slots:
             << QString() << u"2024"_s << QString() << u"Vozidlo je nutný parametr pro tisk !!!"_s;
         QTest::newRow("unknown vehicle")
             << u"9Z9 9999"_s << u"2024"_s << QString() << u"Vozidlo nenalezeno!"_s;
+        QTest::newRow("unknown vehicle with an apostrophe")
+            << u"9Z'9 9999"_s << u"2024"_s << QString() << u"Vozidlo nenalezeno!"_s;
+        QTest::newRow("vehicle by a part of its number")
+            << u"1A2"_s << u"2024"_s << QString() << u"Vozidlo nenalezeno!"_s;
         QTest::newRow("year") << spz << u"2030"_s << QString() << u"Nesprávný rok !"_s;
         QTest::newRow("period") << spz << u"2024"_s << u"1.1.2024 AND Soukrome=true"_s
                                 << u"Chyba filtru („1.1.2024 AND Soukrome=true“ není datum)"_s;
+        QTest::newRow("no such day")
+            << spz << u"2024"_s << u" 30.2.2024 "_s << u"Chyba filtru („30.2.2024“ není datum)"_s;
     }
 
     void failures()
@@ -263,25 +281,68 @@ private slots:
         QFETCH(QString, year);
         QFETCH(bool, accepted);
         PrintFixture f;
+        if (accepted) {
+            // The year is read as the number: its first and last day are in, nothing else.
+            const int number = year.trimmed().toInt();
+            f.addTrips({{QDate(number - 1, 12, 31), u"Rok předtím"_s},
+                        {QDate(number, 1, 1), u"První den"_s},
+                        {QDate(number, 12, 31), u"Poslední den"_s},
+                        {QDate(number + 1, 1, 1), u"Rok potom"_s}});
+        }
         ScriptedPrompts prompts;
         RecordingSink sink;
         PrintCommands commands(f.data, prompts);
         QCOMPARE(commands.printLogbook(oneCar(year), false, sink), accepted);
         QCOMPARE(prompts.texts(), accepted ? QStringList() : QStringList{u"Nesprávný rok !"_s});
         QCOMPARE(sink.reports.size(), accepted ? 1 : 0);
-        if (accepted)
-            QVERIFY(sink.reports[0].filter.endsWith(u"Datum<=31.12.%1"_s.arg(year.trimmed())));
+        if (accepted) {
+            QCOMPARE(columnOf(sink.reports[0], u"route"),
+                     (QStringList{u"První den"_s, u"Poslední den"_s}));
+        }
     }
 
-    void addFilterJoinsWithAnd()
+    // The conditions of the logbook page all hold at once.
+    void conditionsCombine_data()
     {
+        QTest::addColumn<bool>("oneVehicle");
+        QTest::addColumn<bool>("noPrivate");
+        QTest::addColumn<bool>("period");
+        QTest::addColumn<QStringList>("routes");
+        QTest::newRow("year") << false << false << false
+                              << QStringList{u"Brno – Praha"_s, u"Brno – Zlín"_s,
+                                             u"Praha – Plzeň"_s, u"Brno – Jihlava"_s};
+        QTest::newRow("vehicle") << true << false << false
+                                 << QStringList{u"Brno – Praha"_s, u"Praha – Plzeň"_s,
+                                                u"Brno – Jihlava"_s};
+        QTest::newRow("vehicle, no private")
+            << true << true << false << QStringList{u"Brno – Praha"_s, u"Praha – Plzeň"_s};
+        QTest::newRow("vehicle, no private, period")
+            << true << true << true << QStringList{u"Praha – Plzeň"_s};
+        QTest::newRow("period") << false << false << true
+                                << QStringList{u"Brno – Zlín"_s, u"Praha – Plzeň"_s,
+                                               u"Brno – Jihlava"_s};
+    }
+
+    void conditionsCombine()
+    {
+        QFETCH(bool, oneVehicle);
+        QFETCH(bool, noPrivate);
+        QFETCH(bool, period);
+        QFETCH(QStringList, routes);
         PrintFixture f;
+        f.addTrips(tripsOf2024());
         ScriptedPrompts prompts;
+        RecordingSink sink;
         PrintCommands commands(f.data, prompts);
-        commands.AddFilter(u"Vozidlo='X'"_s);
-        QCOMPARE(commands.reportFilter(), u"Vozidlo='X'"_s);
-        commands.AddFilter(u"Soukrome=false"_s);
-        QCOMPARE(commands.reportFilter(), u"Vozidlo='X' AND Soukrome=false"_s);
+        LogbookRequest request = oneCar(u"2024"_s);
+        request.oneCar = oneVehicle;
+        request.noPrivatPrint = noPrivate;
+        request.period = period;
+        request.from = u"1.2.2024"_s;
+        request.to = u"31.3.2024"_s;
+        QVERIFY(commands.printLogbook(request, false, sink));
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(columnOf(sink.reports[0], u"route"), routes);
     }
 
     void sumsOfAYearWithoutTrips()
@@ -341,15 +402,15 @@ private slots:
         RecordingSink sink;
         PrintCommands commands(f.data, prompts);
         QVERIFY(commands.printCars(CarsChoice::Company, sink));
-        QCOMPARE(sink.reports.last().filter, u"Vlastnictvi='Firemní'"_s);
-        QCOMPARE(sink.reports.last().rows.size(), 1);
+        QCOMPARE(sink.reports.last().table, u"Cars"_s);
+        QCOMPARE(columnOf(sink.reports.last(), u"spz"), QStringList{spz});
         QCOMPARE(sink.reports.last().rows[0][0], u"Škoda Felicia"_s);
         QCOMPARE(sink.reports.last().rows[0][8], u"12\u00a0345,6"_s);
         QVERIFY(commands.printCars(CarsChoice::Private, sink));
-        QCOMPARE(sink.reports.last().filter, u"Vlastnictvi='Soukromé'"_s);
+        QCOMPARE(columnOf(sink.reports.last(), u"spz"), QStringList{u"2B3 4567"_s});
+        QCOMPARE(columnOf(sink.reports.last(), u"type"), QStringList{u"Tatra 613"_s});
         QVERIFY(commands.printCars(CarsChoice::All, sink));
-        QCOMPARE(sink.reports.last().filter, QString());
-        QCOMPARE(sink.reports.last().rows.size(), 2);
+        QCOMPARE(columnOf(sink.reports.last(), u"spz"), (QStringList{spz, u"2B3 4567"_s}));
 
         QVERIFY(!commands.printFuel(false, {}, {}, sink));
         QCOMPARE(prompts.texts(), QStringList{u"Soubor s nákupy PHM není otevřen !"_s});
@@ -374,36 +435,180 @@ private slots:
         }
         QVERIFY(commands.printFuel(true, u"1.3.2024"_s, u"31.3.2024"_s, sink));
         QCOMPARE(sink.reports.last().layout.name, u"TRepNakupy"_s);
-        QCOMPARE(sink.reports.last().filter, u"Datum>=1.3.2024 AND Datum<=31.3.2024"_s);
+        QCOMPARE(sink.reports.last().table, u"Nakup"_s);
         QCOMPARE(sink.reports.last().rows,
                  (QList<report::Row>{{u"02.03.2024"_s, u"07:05"_s, spz, u"Benzina Černá Hora"_s,
                                       u"38,90"_s, u"41,5"_s, u"1\u00a0614,35"_s}}));
         prompts.clear();
         QVERIFY(!commands.printFuel(true, u"31.2.2024"_s, u"31.3.2024"_s, sink));
         QCOMPARE(prompts.texts(), QStringList{u"Nesprávné období („31.2.2024“ není datum)"_s});
+        prompts.clear();
+        QVERIFY(!commands.printFuel(true, u"1.3.2024"_s, u"zítra"_s, sink));
+        QCOMPARE(prompts.texts(), QStringList{u"Nesprávné období („zítra“ není datum)"_s});
+        QVERIFY(commands.printFuel(false, u"zítra"_s, {}, sink));
+        QCOMPARE(sink.reports.last().rows.size(), 2);
 
         QVERIFY(commands.printDrivers(sink));
         QCOMPARE(sink.reports.last().rows,
                  (QList<report::Row>{{u"Jiří Šťastný"_s, u"Údolní 5"_s, u"Brno"_s, QString()}}));
     }
 
-    void closingSwitchesTheFiltersOff()
+    // A registration number is taken as it is written, an apostrophe too, and no message
+    // shows.
+    void vehicleWithAnApostrophe()
     {
+        const QString odd = u"1A'3456"_s;
         PrintFixture f;
-        f.addTrips(tripsOf2024());
-        f.openFuel();
+        addRow(f.data.Cars,
+               {{u"SPZ", odd}, {u"Typ", u"Aero 30"_s}, {u"Vlastnictvi", u"Firemní"_s}});
+        QList<Trip> trips = tripsOf2024();
+        trips << Trip{QDate(2024, 2, 10), u"Brno – Kuřim"_s, odd, 20.0, 100.0}
+              << Trip{QDate(2024, 2, 11), u"Kuřim – Brno"_s, odd, 21.5, 110.5}
+              << Trip{QDate(2024, 7, 1), u"Brno – Blansko"_s, odd, 30.0, 150.0, true};
+        f.addTrips(trips);
         ScriptedPrompts prompts;
         RecordingSink sink;
         PrintCommands commands(f.data, prompts);
-        QVERIFY(commands.printLogbook(oneCar(u"2024"_s), false, sink));
+
+        LogbookRequest request = oneCar(u"2024"_s);
+        request.car = odd;
+        QVERIFY(commands.printLogbook(request, false, sink));
+        QCOMPARE(sink.reports.size(), 1);
+        QCOMPARE(columnOf(sink.reports[0], u"route"),
+                 (QStringList{u"Brno – Kuřim"_s, u"Kuřim – Brno"_s, u"Brno – Blansko"_s}));
+        QCOMPARE(sink.reports[0].layout.label(u"spz")->text, odd);
+
+        request.monthNew = true;
+        request.noPrintNull = true;
+        request.noPrivatPrint = true;
+        QVERIFY(commands.printLogbook(request, false, sink));
+        QCOMPARE(sink.reports.size(), 2);
+        QCOMPARE(sink.reports[1].layout.label(u"month")->text, u"Únor"_s);
+        QCOMPARE(sink.reports[1].rows.size(), 2);
+
+        QVERIFY(commands.printSums({true, odd, u"2024"_s}, sink));
+        report::Layout sums = sink.reports.last().layout;
+        QCOMPARE(sums.label(u"vehicle")->text, odd);
+        QCOMPARE(sums.labelByTag(5)->text, u"41,5"_s);   // February, km
+        QCOMPARE(sums.labelByTag(8)->text, u"210,50"_s); // February, total
+        QCOMPARE(sums.labelByTag(1)->text, u"0,0"_s);    // January: none of its trips
+        QCOMPARE(sums.labelByTag(49)->text, u"71,5"_s);  // the year
+        QCOMPARE(sums.labelByTag(52)->text, u"360,50"_s);
+
         QVERIFY(commands.printCars(CarsChoice::Company, sink));
-        QVERIFY(commands.printFuel(true, u"1.1.2024"_s, u"31.1.2024"_s, sink));
-        QVERIFY(f.data.Tab.isFiltered());
-        commands.close();
-        QVERIFY(!f.data.Tab.isFiltered());
-        QVERIFY(!f.data.Cars.isFiltered());
-        QVERIFY(!f.data.Nakup.isFiltered());
-        QCOMPARE(f.data.Tab.recordCount(), 5);
+        QCOMPARE(columnOf(sink.reports.last(), u"spz"), (QStringList{spz, odd}));
+        QCOMPARE(prompts.texts(), QStringList());
+    }
+
+    // Printing reads the tables beside what the user looks at: the filter the user switched
+    // on, the current records and the views stay exactly as they were, and the reports still
+    // print every record they ask for, whatever the user's filter hides.
+    void printingLeavesTheTablesAsTheyWere_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("logbook") << u"logbook"_s << 3;
+        QTest::newRow("logbook by month") << u"months"_s << 1;
+        QTest::newRow("logbook of all vehicles") << u"all"_s << 4;
+        QTest::newRow("sums") << u"sums"_s << 0;
+        QTest::newRow("company vehicles") << u"cars"_s << 1;
+        QTest::newRow("fuel of a period") << u"fuel"_s << 2;
+        QTest::newRow("all fuel") << u"all fuel"_s << 3;
+        QTest::newRow("drivers") << u"drivers"_s << 1;
+        QTest::newRow("a failure") << u"failure"_s << -1;
+    }
+
+    void printingLeavesTheTablesAsTheyWere()
+    {
+        QFETCH(QString, report);
+        QFETCH(int, rows);
+        PrintFixture f;
+        f.addTrips(tripsOf2024());
+        f.openFuel();
+        {
+            const BulkPosts bulk(f.data.Nakup);
+            for (const auto& [day, place] : {std::pair{QDate(2024, 3, 2), u"Benzina Brno"_s},
+                                             std::pair{QDate(2024, 3, 20), u"Shell Brno"_s},
+                                             std::pair{QDate(2024, 5, 2), u"Shell Praha"_s}}) {
+                addRow(f.data.Nakup, {{u"Datum", day},
+                                      {u"Vozidlo", spz},
+                                      {u"Misto", place},
+                                      {u"Mnozstvi", 30.0},
+                                      {u"Placeno", 1200.0}});
+            }
+        }
+        // The user's own filters and current records.
+        DataSet& tab = f.data.Tab;
+        tab.setFilter(u"Misto='Brno*'"_s);
+        tab.setFiltered(true);
+        tab.setRecNo(3);
+        DataSet& cars = f.data.Cars;
+        cars.setFilter(u"Vlastnictvi='Soukromé'"_s);
+        cars.setFiltered(true);
+        cars.first();
+        DataSet& fuel = f.data.Nakup;
+        fuel.setFilter(u"Misto='Shell*'"_s);
+        fuel.setFiltered(true);
+        fuel.last();
+        const TableState tripsBefore = TableState::of(tab);
+        const TableState carsBefore = TableState::of(cars);
+        const TableState fuelBefore = TableState::of(fuel);
+        QCOMPARE(tripsBefore.recordCount, 4);
+        QCOMPARE(tripsBefore.recNo, 3);
+        QVERIFY(tripsBefore.currentId > 0);
+        QCOMPARE(carsBefore.recordCount, 1);
+        QCOMPARE(fuelBefore.recNo, 2);
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (DataSet* table : {&tab, &cars, &fuel}) {
+            spies.push_back(std::make_unique<QSignalSpy>(table, &DataSet::dataChanged));
+            spies.push_back(std::make_unique<QSignalSpy>(table, &DataSet::afterFilterChange));
+            spies.push_back(std::make_unique<QSignalSpy>(table, &DataSet::afterRecordsChange));
+        }
+
+        ScriptedPrompts prompts;
+        RecordingSink sink;
+        PrintCommands commands(f.data, prompts);
+        bool printed = false;
+        if (report == u"logbook") {
+            printed = commands.printLogbook(oneCar(u"2024"_s), false, sink);
+        } else if (report == u"months") {
+            LogbookRequest request = oneCar(u"2024"_s);
+            request.monthNew = true;
+            request.noPrintNull = true;
+            request.noPrivatPrint = true;
+            printed = commands.printLogbook(request, true, sink);
+        } else if (report == u"all") {
+            LogbookRequest request = oneCar(u"2024"_s);
+            request.oneCar = false;
+            printed = commands.printLogbook(request, false, sink);
+        } else if (report == u"sums") {
+            printed = commands.printSums({true, spz, u"2024"_s}, sink);
+        } else if (report == u"cars") {
+            printed = commands.printCars(CarsChoice::Company, sink);
+        } else if (report == u"fuel") {
+            printed = commands.printFuel(true, u"1.3.2024"_s, u"31.3.2024"_s, sink);
+        } else if (report == u"all fuel") {
+            printed = commands.printFuel(false, {}, {}, sink);
+        } else if (report == u"drivers") {
+            printed = commands.printDrivers(sink);
+        } else {
+            LogbookRequest request = oneCar(u"2024"_s);
+            request.period = true;
+            request.from = u"1.1.2024"_s;
+            request.to = u"x"_s;
+            printed = commands.printLogbook(request, false, sink);
+        }
+        QCOMPARE(printed, rows >= 0);
+        if (rows >= 0) {
+            QVERIFY(!sink.reports.isEmpty());
+            QCOMPARE(sink.reports.first().rows.size(), rows);
+        }
+
+        QCOMPARE(TableState::of(tab), tripsBefore);
+        QCOMPARE(TableState::of(cars), carsBefore);
+        QCOMPARE(TableState::of(fuel), fuelBefore);
+        for (const auto& spy : spies)
+            QCOMPARE(spy->count(), 0);
     }
 
 private:

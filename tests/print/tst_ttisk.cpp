@@ -127,7 +127,14 @@ private slots:
     void logbookPreviewMonthByMonth()
     {
         PrintFixture f;
-        f.addTrips({{QDate(2026, 2, 10), u"Brno – Praha"_s}, {QDate(2026, 5, 1), u"Brno"_s}});
+        f.addTrips({{QDate(2026, 2, 10), u"Brno – Praha"_s},
+                    {QDate(2026, 5, 1), u"Brno"_s},
+                    {QDate(2026, 5, 2), u"Praha – Brno"_s}});
+        // The user's own filter and current trip.
+        f.data.Tab.setFilter(u"Misto='Brno*'"_s);
+        f.data.Tab.setFiltered(true);
+        f.data.Tab.last();
+        const TableState before = TableState::of(f.data.Tab);
         ScriptedPrompts prompts;
         RecordingSink sink;
         TTisk dialog(f.data, prompts, f.dir.path());
@@ -139,15 +146,15 @@ private slots:
         get<QPushButton>(dialog, u"Button2"_s)->click();
         QCOMPARE(prompts.texts(), (QStringList{u"Náhled (měsíc č.2)"_s, u"Náhled (měsíc č.5)"_s}));
         QCOMPARE(sink.reports.size(), 2);
-        QCOMPARE(sink.reports[0].filter,
-                 u"Vozidlo='1A2 3456' AND Datum>=1.1.2026 AND Datum<=31.12.2026 AND "
-                 u"Datum>=1.2.2026 AND Datum<=28.2.2026"_s);
+        QCOMPARE(columnOf(sink.reports[0], u"route"), QStringList{u"Brno – Praha"_s});
+        // The trip that the user's filter hides is printed all the same.
+        QCOMPARE(columnOf(sink.reports[1], u"route"), (QStringList{u"Brno"_s, u"Praha – Brno"_s}));
         QCOMPARE(sink.reports[1].layout.label(u"month")->text, u"Květen"_s);
         QCOMPARE(sink.reports[1].layout.column(u"remark")->header, u"Tachometr po"_s);
-        // While the dialog is open the logbook keeps the last filter; closing removes it.
-        QVERIFY(f.data.Tab.isFiltered());
+        // The logbook stays as the user left it, while the dialog is open and after.
+        QCOMPARE(TableState::of(f.data.Tab), before);
         get<QPushButton>(dialog, u"Button5"_s)->click();
-        QVERIFY(!f.data.Tab.isFiltered());
+        QCOMPARE(TableState::of(f.data.Tab), before);
     }
 
     void messagesOfThePages()
@@ -174,9 +181,16 @@ private slots:
     {
         PrintFixture f;
         f.addTrips({{QDate(2026, 3, 10), u"Brno – Praha"_s, u"1A2 3456"_s, 100.0, 250.0}});
+        // The vehicles' window shows the company's vehicles only, the first one current.
+        f.data.Cars.setFilter(u"Vlastnictvi='Firemní'"_s);
+        f.data.Cars.setFiltered(true);
+        const TableState before = TableState::of(f.data.Cars);
+        QCOMPARE(before.recordCount, 1);
         ScriptedPrompts prompts;
         RecordingSink sink;
         TTisk dialog(f.data, prompts, f.dir.path());
+        // The lists offer every vehicle all the same.
+        QCOMPARE(get<QComboBox>(dialog, u"ResCar"_s)->count(), 3);
         dialog.setReportSink(&sink);
         get<QRadioButton>(dialog, u"ResAllCars"_s)->setChecked(true);
         get<QPushButton>(dialog, u"Button12"_s)->click();
@@ -184,13 +198,13 @@ private slots:
         QCOMPARE(sink.reports.last().layout.labelByTag(52)->text, u"250,00"_s);
         get<QRadioButton>(dialog, u"SoukromaCars"_s)->setChecked(true);
         get<QPushButton>(dialog, u"Button1"_s)->click();
-        QCOMPARE(sink.reports.last().filter, u"Vlastnictvi='Soukromé'"_s);
-        QVERIFY(f.data.Cars.isFiltered());
+        QCOMPARE(columnOf(sink.reports.last(), u"spz"), QStringList{u"2B3 4567"_s});
+        QCOMPARE(TableState::of(f.data.Cars), before);
         get<QPushButton>(dialog, u"Button10"_s)->click();
         QCOMPARE(sink.reports.last().layout.name, u"TRepRidici"_s);
         QCOMPARE(prompts.texts(), QStringList());
         dialog.reject();
-        QVERIFY(!f.data.Cars.isFiltered());
+        QCOMPARE(TableState::of(f.data.Cars), before);
     }
 
     // "Tisk" paints on the printer that the set-up chose; here one that prints to a file.
