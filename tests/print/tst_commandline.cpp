@@ -148,6 +148,44 @@ private slots:
         QVERIFY(folder.unchanged());
     }
 
+    // A registration number with an apostrophe is printed like any other.
+    void vehicleWithAnApostrophe()
+    {
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QString odd = u"1A'3456"_s;
+        PrintFixture fixture;
+        addRow(fixture.data.Cars, {{u"SPZ", odd}, {u"Typ", u"Aero 30"_s}});
+        fixture.addTrips({{QDate(2025, 4, 2), u"Brno – Kuřim"_s, odd, 20.0, 101.5},
+                          {QDate(2025, 4, 3), u"Brno – Tišnov"_s, u"1A2 3456"_s, 25.0, 80.0},
+                          {QDate(2025, 5, 3), u"Kuřim – Brno"_s, odd, 21.0, 99.25}});
+        fixture.data.closeAll();
+        const QString dir = fixture.dir.path();
+
+        const QString logbook = fixture.dir.filePath(u"kniha.pdf"_s);
+        const Run run =
+            runProgram({u"--report"_s, u"logbook"_s, u"--logbook"_s, u"kniha.trs"_s, u"--vehicle"_s,
+                        odd, u"--year"_s, u"2025"_s, u"--pdf"_s, logbook},
+                       dir);
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        // No message, and nothing of the query shows.
+        QVERIFY2(!run.err.contains(u"Chyba"_s) && !run.err.contains(odd), qPrintable(run.err));
+        const QString text = pdfText(logbook);
+        QVERIFY2(text.contains(u"Brno – Kuřim"_s), qPrintable(text));
+        QVERIFY(text.contains(u"Kuřim – Brno"_s));
+        QVERIFY(!text.contains(u"Brno – Tišnov"_s));
+
+        const QString sums = fixture.dir.filePath(u"soucty.pdf"_s);
+        const Run second =
+            runProgram({u"--report"_s, u"sums"_s, u"--logbook"_s, u"kniha.trs"_s, u"--vehicle"_s,
+                        odd, u"--year"_s, u"2025"_s, u"--pdf"_s, sums},
+                       dir);
+        QVERIFY2(second.status == 0, qPrintable(second.err));
+        QVERIFY2(!second.err.contains(u"Chyba"_s) && !second.err.contains(odd),
+                 qPrintable(second.err));
+        QVERIFY(pdfText(sums).contains(u"200,75"_s));
+    }
+
     void failures_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -160,6 +198,10 @@ private slots:
                                   << 1 << u"Nesprávný rok !"_s;
         QTest::newRow("unknown vehicle") << logbook + QStringList{u"--vehicle"_s, u"9Z9 0000"_s}
                                          << 1 << u"Vozidlo nenalezeno!"_s;
+        QTest::newRow("sums of an unknown vehicle")
+            << QStringList{u"--report"_s, u"sums"_s,    u"--logbook"_s, u"kniha.trs"_s,
+                           u"--pdf"_s,    u"out.pdf"_s, u"--vehicle"_s, u"1A2 345"_s}
+            << 1 << u"Vozidlo nenalezeno!"_s;
         QTest::newRow("missing file") << QStringList{u"--report"_s,  u"all"_s,   u"--logbook"_s,
                                                      u"chybi.trs"_s, u"--pdf"_s, u"out.pdf"_s}
                                       << 1 << u"neexistuje"_s;
