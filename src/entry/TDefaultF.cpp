@@ -1,6 +1,7 @@
 #include "entry/TDefaultF.h"
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "platform/Registry.h"
 #include "widgets/Named.h"
 #include "widgets/TextWidths.h"
@@ -20,19 +21,11 @@ namespace trasovnik {
 
 namespace {
 
-constexpr auto section = Registry::Section::Default;
-
 // Blanks as spaces, so that an untouched date reads "  .  .  ": a text that is not a date,
 // which a switched-on default then reports instead of leaving the trip's date empty.
 const QString dateMask = u"99.99.99; "_s;
 const QString timeMask = u"99:99; "_s;
 constexpr int routeLength = 240;
-
-// The text as the user sees it: a masked edit keeps its blanks and separators.
-QString valueText(const QLineEdit* edit)
-{
-    return edit->displayText();
-}
 
 // As wide as the whole mask, not stretched across the dialog.
 void fitToMask(QLineEdit* edit)
@@ -79,7 +72,18 @@ TDefaultF::TDefaultF(Registry& registry, DataSet& cars, DataSet& drivers, QWidge
       m_poznamkaDefault(named<QCheckBox>(u"PoznamkaDefault"_s, u"Poznámka"_s, this)),
       m_poznStr(named<QLineEdit>(u"PoznStr"_s, this)),
       m_stravneDefault(named<QCheckBox>(u"StravneDefault"_s, u"Stravné"_s, this)),
-      m_vozStr(named<QLineEdit>(u"VozStr"_s, this)), m_ridStr(named<QLineEdit>(u"RidStr"_s, this))
+      m_switches{{m_datumDefault, &TripDefaults::DatumDefault},
+                 {m_odjezdDefault, &TripDefaults::OdjezdDefault},
+                 {m_prijezdDefault, &TripDefaults::PrijezdDefault},
+                 {m_mistoDefault, &TripDefaults::MistoDefault},
+                 {m_ucelDefault, &TripDefaults::UcelDefault},
+                 {m_vozidloDefault, &TripDefaults::VozidloDefault},
+                 {m_ridicDefault, &TripDefaults::RidicDefault},
+                 {m_poznamkaDefault, &TripDefaults::PoznamkaDefault},
+                 {m_stravneDefault, &TripDefaults::StravneDefault}},
+      m_texts{{m_datumStr, &TripDefaults::DatumStr},     {m_odjezdStr, &TripDefaults::OdjezdStr},
+              {m_prijezdStr, &TripDefaults::PrijezdStr}, {m_mistoStr, &TripDefaults::MistoStr},
+              {m_ucelStr, &TripDefaults::UcelStr},       {m_poznStr, &TripDefaults::PoznStr}}
 {
     setObjectName(u"DefaultF"_s);
     setWindowTitle(u" Nastavení implicitních hodnot"_s);
@@ -93,8 +97,6 @@ TDefaultF::TDefaultF(Registry& registry, DataSet& cars, DataSet& drivers, QWidge
     }
     m_mistoStr->setMaxLength(routeLength);
     m_mistoStr->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
-    m_vozStr->hide();
-    m_ridStr->hide();
 
     auto* close = new QPushButton(u"Zavřít"_s, this);
     close->setObjectName(u"CloseButton"_s);
@@ -126,13 +128,20 @@ TDefaultF::TDefaultF(Registry& registry, DataSet& cars, DataSet& drivers, QWidge
     layout->addSpacing(fontMetrics().height() / 2);
     layout->addLayout(buttons);
 
-    load();
+    m_values = readTripDefaults(m_registry);
+    present();
 
+    // The controls edit the value.
+    for (const auto& [box, value] : m_switches)
+        connect(box, &QCheckBox::toggled, this, [this, value](bool on) { m_values.*value = on; });
+    for (const auto& [edit, value] : m_texts)
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, edit, value] { m_values.*value = edit->displayText(); });
     // Only the user's choice of a vehicle counts; refilling the list does not.
-    connect(m_vozidloStr, &QComboBox::activated, m_vozStr,
-            [this] { m_vozStr->setText(m_vozidloStr->currentText()); });
-    connect(m_ridicStr, &QComboBox::currentIndexChanged, m_ridStr,
-            [this] { m_ridStr->setText(m_ridicStr->currentText()); });
+    connect(m_vozidloStr, &QComboBox::activated, this,
+            [this] { m_values.VozidloStr = m_vozidloStr->currentText(); });
+    connect(m_ridicStr, &QComboBox::currentIndexChanged, this,
+            [this] { m_values.RidicStr = m_ridicStr->currentText(); });
     // The lists follow their tables when these are opened, closed or edited.
     for (DataSet* table : {&m_cars, &m_drivers}) {
         connect(table, &DataSet::afterOpen, this, &TDefaultF::refreshLists);
@@ -145,82 +154,31 @@ TDefaultF::TDefaultF(Registry& registry, DataSet& cars, DataSet& drivers, QWidge
     connect(this, &QDialog::finished, this, &TDefaultF::save);
 }
 
-void TDefaultF::load()
+void TDefaultF::present()
 {
-    const std::pair<QCheckBox*, QString> boxes[] = {
-        {m_datumDefault, u"DatumDefault"_s},     {m_odjezdDefault, u"OdjezdDefault"_s},
-        {m_prijezdDefault, u"PrijezdDefault"_s}, {m_mistoDefault, u"MistoDefault"_s},
-        {m_ucelDefault, u"UcelDefault"_s},       {m_vozidloDefault, u"VozidloDefault"_s},
-        {m_ridicDefault, u"RidicDefault"_s},     {m_poznamkaDefault, u"PoznamkaDefault"_s},
-        {m_stravneDefault, u"StravneDefault"_s},
-    };
-    for (const auto& [box, name] : boxes)
-        box->setChecked(m_registry.readBool(section, name, false));
-    const std::pair<QLineEdit*, QString> texts[] = {
-        {m_datumStr, u"DatumStr"_s}, {m_odjezdStr, u"OdjezdStr"_s}, {m_prijezdStr, u"PrijezdStr"_s},
-        {m_mistoStr, u"MistoStr"_s}, {m_ucelStr, u"UcelStr"_s},     {m_poznStr, u"PoznStr"_s},
-        {m_vozStr, u"VozStr"_s},     {m_ridStr, u"RidStr"_s},
-    };
-    for (const auto& [edit, name] : texts)
-        edit->setText(m_registry.readString(section, name, {}));
+    for (const auto& [box, value] : m_switches)
+        box->setChecked(m_values.*value);
+    // The value keeps a text as its box shows it: a route cut to the box's length, a date or
+    // time with the mask's blanks, as it would be saved.
+    for (const auto& [edit, value] : m_texts) {
+        edit->setText(m_values.*value);
+        m_values.*value = edit->displayText();
+    }
     refreshLists();
 }
 
 void TDefaultF::save()
 {
-    const std::pair<QString, const QCheckBox*> boxes[] = {
-        {u"DatumDefault"_s, m_datumDefault},     {u"OdjezdDefault"_s, m_odjezdDefault},
-        {u"PrijezdDefault"_s, m_prijezdDefault}, {u"MistoDefault"_s, m_mistoDefault},
-        {u"UcelDefault"_s, m_ucelDefault},       {u"VozidloDefault"_s, m_vozidloDefault},
-        {u"RidicDefault"_s, m_ridicDefault},     {u"PoznamkaDefault"_s, m_poznamkaDefault},
-        {u"StravneDefault"_s, m_stravneDefault},
-    };
-    for (const auto& [name, box] : boxes)
-        m_registry.writeBool(section, name, box->isChecked());
-    const std::pair<QString, const QLineEdit*> texts[] = {
-        {u"DatumStr"_s, m_datumStr}, {u"OdjezdStr"_s, m_odjezdStr}, {u"PrijezdStr"_s, m_prijezdStr},
-        {u"MistoStr"_s, m_mistoStr}, {u"UcelStr"_s, m_ucelStr},     {u"PoznStr"_s, m_poznStr},
-        {u"VozStr"_s, m_vozStr},     {u"RidStr"_s, m_ridStr},
-    };
-    for (const auto& [name, edit] : texts)
-        m_registry.writeString(section, name, valueText(edit));
+    writeTripDefaults(m_registry, m_values);
     // Written out now rather than at exit, so that a crash keeps the defaults. A file that
     // cannot be written keeps them for this run; there is nothing the user could do here.
     m_registry.sync();
 }
 
-TripDefaults TDefaultF::defaults() const
-{
-    TripDefaults d;
-    d.DatumDefault = m_datumDefault->isChecked();
-    d.DatumStr = valueText(m_datumStr);
-    d.OdjezdDefault = m_odjezdDefault->isChecked();
-    d.OdjezdStr = valueText(m_odjezdStr);
-    d.PrijezdDefault = m_prijezdDefault->isChecked();
-    d.PrijezdStr = valueText(m_prijezdStr);
-    d.MistoDefault = m_mistoDefault->isChecked();
-    d.MistoStr = valueText(m_mistoStr);
-    d.UcelDefault = m_ucelDefault->isChecked();
-    d.UcelStr = valueText(m_ucelStr);
-    d.VozidloDefault = m_vozidloDefault->isChecked();
-    d.VozidloStr = m_vozStr->text();
-    d.RidicDefault = m_ridicDefault->isChecked();
-    d.RidicStr = m_ridStr->text();
-    d.PoznamkaDefault = m_poznamkaDefault->isChecked();
-    d.PoznStr = valueText(m_poznStr);
-    d.StravneDefault = m_stravneDefault->isChecked();
-    return d;
-}
-
-bool TDefaultF::DatumDefault() const
-{
-    return m_datumDefault->isChecked();
-}
-
 void TDefaultF::refreshLists()
 {
-    fillList(m_vozidloStr, m_cars, u"SPZ", m_vozStr->text());
-    fillList(m_ridicStr, m_drivers, u"JmenoPrijmeni", m_ridStr->text());
+    fillList(m_vozidloStr, m_cars, car::SPZ, m_values.VozidloStr);
+    fillList(m_ridicStr, m_drivers, driver::JmenoPrijmeni, m_values.RidicStr);
 }
 
 } // namespace trasovnik

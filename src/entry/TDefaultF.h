@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include <utility>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -13,10 +16,11 @@ namespace trasovnik {
 class DataSet;
 class Registry;
 
-// The default-values dialog (" Nastavení implicitních hodnot"). Created once at start-up;
-// loads the defaults from the registry section "Default" on creation and saves them when it
-// closes (and by save()). The vehicle list shows the SPZ of Cars, the driver list the
-// JmenoPrijmeni of Ridici; the chosen ones are kept as texts (VozStr, RidStr).
+// The default-values dialog (" Nastavení implicitních hodnot"). Created once at start-up; it
+// shows and edits a TripDefaults value, read from the settings group "Default" on creation
+// and written there when the dialog closes (and by save()). The vehicle list shows the SPZ of
+// Cars, the driver list the JmenoPrijmeni of Ridici; the value keeps the chosen texts even
+// when their rows are gone.
 class TDefaultF : public QDialog
 {
     Q_OBJECT
@@ -24,9 +28,9 @@ class TDefaultF : public QDialog
 public:
     TDefaultF(Registry& registry, DataSet& cars, DataSet& drivers, QWidget* parent = nullptr);
 
-    // The defaults as the controls hold them now.
-    TripDefaults defaults() const;
-    bool DatumDefault() const;
+    // The defaults as they are now.
+    const TripDefaults& defaults() const { return m_values; }
+    bool DatumDefault() const { return m_values.DatumDefault; }
 
     // Refills the vehicle and driver lists from their tables (after they were loaded or
     // edited), keeping the chosen texts.
@@ -35,11 +39,13 @@ public:
     void save();
 
 private:
-    void load();
+    // Shows the value in the controls, and keeps in it what they show.
+    void present();
 
     Registry& m_registry;
     DataSet& m_cars;
     DataSet& m_drivers;
+    TripDefaults m_values;
 
     QCheckBox* m_datumDefault;
     QLineEdit* m_datumStr;
@@ -58,9 +64,9 @@ private:
     QCheckBox* m_poznamkaDefault;
     QLineEdit* m_poznStr;
     QCheckBox* m_stravneDefault;
-    // The chosen vehicle and driver; the lists themselves are refilled from the tables.
-    QLineEdit* m_vozStr;
-    QLineEdit* m_ridStr;
+    // Which value each box and text control shows.
+    std::vector<std::pair<QCheckBox*, bool TripDefaults::*>> m_switches;
+    std::vector<std::pair<QLineEdit*, QString TripDefaults::*>> m_texts;
 };
 
 } // namespace trasovnik

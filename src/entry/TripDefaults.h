@@ -8,9 +8,12 @@
 namespace trasovnik {
 
 class DataSet;
+class Registry;
 
-// The values every new trip starts with, each switched on by its own box. The defaults
-// dialog holds them; the logbook's after-insert reaction applies them.
+// The values every new trip starts with, each switched on by its own box. A plain value: the
+// defaults dialog shows and edits it, the settings keep it, and the logbook's after-insert
+// reaction applies it. The texts are as the dialog shows them (a date or time not typed
+// keeps the mask's blanks); VozidloStr and RidicStr are the chosen vehicle and driver.
 struct TripDefaults
 {
     bool DatumDefault = false;
@@ -31,6 +34,12 @@ struct TripDefaults
     QString PoznStr;
     bool StravneDefault = false;
 };
+
+// The defaults as the settings keep them under "Default", by the names earlier runs used;
+// a value that is missing or damaged reads as off or empty.
+TripDefaults readTripDefaults(const Registry& registry);
+// Writes every value of the defaults; the caller syncs the settings.
+void writeTripDefaults(Registry& registry, const TripDefaults& defaults);
 
 // Fills the trip being inserted with the switched-on defaults, in order. When a value cannot
 // be stored (a date or time text that does not parse), the later defaults are skipped and

@@ -39,7 +39,27 @@ const std::array table{
     // Missing coordinates read as INT_MIN: the window then opens where it is put first.
     SettingKey{Setting::ResultsLeft, S::Okna, u"Left"_s, INT_MIN, -positionLimit, positionLimit},
     SettingKey{Setting::ResultsTop, S::Okna, u"Top"_s, INT_MIN, -positionLimit, positionLimit},
+    // The names are those of the defaults dialog's controls, which earlier runs stored.
+    SettingKey{Setting::DatumDefault, S::Default, u"DatumDefault"_s, false},
+    SettingKey{Setting::DatumStr, S::Default, u"DatumStr"_s, QString()},
+    SettingKey{Setting::OdjezdDefault, S::Default, u"OdjezdDefault"_s, false},
+    SettingKey{Setting::OdjezdStr, S::Default, u"OdjezdStr"_s, QString()},
+    SettingKey{Setting::PrijezdDefault, S::Default, u"PrijezdDefault"_s, false},
+    SettingKey{Setting::PrijezdStr, S::Default, u"PrijezdStr"_s, QString()},
+    SettingKey{Setting::MistoDefault, S::Default, u"MistoDefault"_s, false},
+    SettingKey{Setting::MistoStr, S::Default, u"MistoStr"_s, QString()},
+    SettingKey{Setting::UcelDefault, S::Default, u"UcelDefault"_s, false},
+    SettingKey{Setting::UcelStr, S::Default, u"UcelStr"_s, QString()},
+    SettingKey{Setting::VozidloDefault, S::Default, u"VozidloDefault"_s, false},
+    SettingKey{Setting::VozStr, S::Default, u"VozStr"_s, QString()},
+    SettingKey{Setting::RidicDefault, S::Default, u"RidicDefault"_s, false},
+    SettingKey{Setting::RidStr, S::Default, u"RidStr"_s, QString()},
+    SettingKey{Setting::PoznamkaDefault, S::Default, u"PoznamkaDefault"_s, false},
+    SettingKey{Setting::PoznStr, S::Default, u"PoznStr"_s, QString()},
+    SettingKey{Setting::StravneDefault, S::Default, u"StravneDefault"_s, false},
 };
+// One key for every setting, in the order of the enum.
+static_assert(std::tuple_size_v<decltype(table)> == std::size_t(settingCount));
 
 } // namespace
 

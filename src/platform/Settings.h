@@ -13,8 +13,8 @@
 namespace trasovnik {
 
 // Every single value the application keeps in its settings. Lists and layouts with names of
-// their own (the purposes, the grid's columns, the defaults dialog's boxes) are kept by their
-// owners; everything else is named here once, with its sub-key and default.
+// their own (the purposes, the grid's columns) are kept by their owners; everything else is
+// named here once, with its sub-key and default.
 enum class Setting {
     // Main
     LastTR,
@@ -40,7 +40,29 @@ enum class Setting {
     // Okna
     ResultsLeft,
     ResultsTop,
+    // Default: the values a new trip starts with, each with the switch that turns it on.
+    // VozStr and RidStr are the chosen vehicle and driver.
+    DatumDefault,
+    DatumStr,
+    OdjezdDefault,
+    OdjezdStr,
+    PrijezdDefault,
+    PrijezdStr,
+    MistoDefault,
+    MistoStr,
+    UcelDefault,
+    UcelStr,
+    VozidloDefault,
+    VozStr,
+    RidicDefault,
+    RidStr,
+    PoznamkaDefault,
+    PoznStr,
+    StravneDefault,
 };
+
+// How many settings there are; each Setting below it names one.
+inline constexpr int settingCount = int(Setting::StravneDefault) + 1;
 
 struct SettingKey
 {

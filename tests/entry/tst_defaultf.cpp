@@ -150,8 +150,9 @@ private slots:
             QCOMPARE(box->text(), captions[i]);
             QVERIFY2(!box->isChecked(), qPrintable(boxNames[i]));
         }
-        for (const QString& name : {u"DatumStr"_s, u"OdjezdStr"_s, u"PrijezdStr"_s, u"MistoStr"_s,
-                                    u"UcelStr"_s, u"PoznStr"_s, u"VozStr"_s, u"RidStr"_s})
+        const QStringList textNames{u"DatumStr"_s, u"OdjezdStr"_s, u"PrijezdStr"_s,
+                                    u"MistoStr"_s, u"UcelStr"_s,   u"PoznStr"_s};
+        for (const QString& name : textNames)
             QVERIFY(edit(*dialog, name));
         QCOMPARE(edit(*dialog, u"DatumStr"_s)->displayText(), u"  .  .  "_s);
         QCOMPARE(edit(*dialog, u"OdjezdStr"_s)->displayText(), u"  :  "_s);
@@ -159,9 +160,14 @@ private slots:
         QCOMPARE(edit(*dialog, u"MistoStr"_s)->maxLength(), 240);
         for (const QString& name : {u"MistoStr"_s, u"UcelStr"_s, u"PoznStr"_s})
             QVERIFY(edit(*dialog, name)->text().isEmpty());
-        // The kept vehicle and driver are not for the user to see.
-        QVERIFY(edit(*dialog, u"VozStr"_s)->isHidden());
-        QVERIFY(edit(*dialog, u"RidStr"_s)->isHidden());
+        // The kept vehicle and driver are not for the user to see: no text box but these.
+        QStringList boxes;
+        for (const QLineEdit* box : dialog->findChildren<QLineEdit*>())
+            boxes << box->objectName();
+        boxes.sort();
+        QStringList expected = textNames;
+        expected.sort();
+        QCOMPARE(boxes, expected);
         QCOMPARE(combo(*dialog, u"VozidloStr"_s)->currentIndex(), -1);
         QCOMPARE(combo(*dialog, u"RidicStr"_s)->currentIndex(), -1);
 
@@ -246,6 +252,18 @@ private slots:
         QCOMPARE(dialog->defaults().MistoStr, QString());
     }
 
+    void storedUnderTheNamesOfEarlierRuns()
+    {
+        // Settings files written before keep working only while these names stay.
+        Fixture f;
+        f.makeDialog()->save();
+        QStringList expected = boxNames;
+        expected << u"DatumStr"_s << u"OdjezdStr"_s << u"PrijezdStr"_s << u"MistoStr"_s
+                 << u"UcelStr"_s << u"PoznStr"_s << u"VozStr"_s << u"RidStr"_s;
+        expected.sort();
+        QCOMPARE(f.registry->valueNames(section), expected);
+    }
+
     void defaultsFollowTheControls_data()
     {
         QTest::addColumn<QString>("box");
@@ -300,11 +318,11 @@ private slots:
         auto dialog = f.makeDialog();
         QComboBox* vehicles = combo(*dialog, u"VozidloStr"_s);
         vehicles->setCurrentIndex(2); // not a choice of the user
-        QCOMPARE(edit(*dialog, u"VozStr"_s)->text(), QString());
         QCOMPARE(dialog->defaults().VozidloStr, QString());
         chooseWithKeys(vehicles, u"1AB 2345"_s);
-        QCOMPARE(edit(*dialog, u"VozStr"_s)->text(), u"1AB 2345"_s);
         QCOMPARE(dialog->defaults().VozidloStr, u"1AB 2345"_s);
+        dialog->save();
+        QCOMPARE(f.registry->readString(section, u"VozStr"_s, {}), u"1AB 2345"_s);
     }
 
     void anyChangeOfTheDriverIsKept()
@@ -315,8 +333,9 @@ private slots:
         drivers->setCurrentIndex(0);
         QCOMPARE(dialog->defaults().RidicStr, u"Jan Novák"_s);
         chooseWithKeys(drivers, u"Eva Dvořáková"_s);
-        QCOMPARE(edit(*dialog, u"RidStr"_s)->text(), u"Eva Dvořáková"_s);
         QCOMPARE(dialog->defaults().RidicStr, u"Eva Dvořáková"_s);
+        dialog->save();
+        QCOMPARE(f.registry->readString(section, u"RidStr"_s, {}), u"Eva Dvořáková"_s);
     }
 
     void keptTextsMissingFromTheTables()

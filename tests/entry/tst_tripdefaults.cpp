@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/TripRecord.h"
 #include "entry/TripDefaults.h"
+#include "platform/Registry.h"
 #include "support/DayWords.h"
 
 #include <QTemporaryDir>
@@ -28,6 +29,63 @@ private slots:
     }
 
     void cleanup() { m_tab.cancel(); }
+
+    void defaultsSurviveTheSettings()
+    {
+        TripDefaults d;
+        d.DatumDefault = true;
+        d.DatumStr = u"03.05.99"_s;
+        d.OdjezdStr = u"07:30"_s;
+        d.PrijezdDefault = true;
+        d.MistoDefault = true;
+        d.MistoStr = u"Praha - Brno"_s;
+        d.UcelStr = u"Servis"_s;
+        d.VozidloDefault = true;
+        d.VozidloStr = u"1A2 3456"_s;
+        d.RidicStr = u"Eva Dvořáková"_s;
+        d.PoznamkaDefault = true;
+        d.PoznStr = u"pozn."_s;
+        d.StravneDefault = true;
+        const QString path = m_dir.filePath(u"defaults.ini"_s);
+        {
+            Registry registry(path);
+            writeTripDefaults(registry, d);
+            QVERIFY(registry.sync());
+        }
+        const Registry registry(path);
+        const TripDefaults read = readTripDefaults(registry);
+        QCOMPARE(read.DatumDefault, true);
+        QCOMPARE(read.DatumStr, u"03.05.99"_s);
+        QCOMPARE(read.OdjezdDefault, false);
+        QCOMPARE(read.OdjezdStr, u"07:30"_s);
+        QCOMPARE(read.PrijezdDefault, true);
+        QCOMPARE(read.PrijezdStr, QString());
+        QCOMPARE(read.MistoDefault, true);
+        QCOMPARE(read.MistoStr, u"Praha - Brno"_s);
+        QCOMPARE(read.UcelDefault, false);
+        QCOMPARE(read.UcelStr, u"Servis"_s);
+        QCOMPARE(read.VozidloDefault, true);
+        QCOMPARE(read.VozidloStr, u"1A2 3456"_s);
+        QCOMPARE(read.RidicDefault, false);
+        QCOMPARE(read.RidicStr, u"Eva Dvořáková"_s);
+        QCOMPARE(read.PoznamkaDefault, true);
+        QCOMPARE(read.PoznStr, u"pozn."_s);
+        QCOMPARE(read.StravneDefault, true);
+        // The chosen vehicle and driver keep the names earlier runs stored them under.
+        QCOMPARE(registry.readString(Registry::Section::Default, u"VozStr"_s, {}), u"1A2 3456"_s);
+        QCOMPARE(registry.readString(Registry::Section::Default, u"RidStr"_s, {}),
+                 u"Eva Dvořáková"_s);
+    }
+
+    void missingDefaultsReadOffAndEmpty()
+    {
+        const Registry registry(m_dir.filePath(u"none.ini"_s));
+        const TripDefaults read = readTripDefaults(registry);
+        QVERIFY(!read.DatumDefault && !read.OdjezdDefault && !read.PrijezdDefault &&
+                !read.MistoDefault && !read.UcelDefault && !read.VozidloDefault &&
+                !read.RidicDefault && !read.PoznamkaDefault && !read.StravneDefault);
+        QVERIFY(read.DatumStr.isEmpty() && read.MistoStr.isEmpty() && read.VozidloStr.isEmpty());
+    }
 
     void everyDefaultFillsItsField()
     {

@@ -20,7 +20,7 @@ private slots:
     void everySettingHasItsOwnName()
     {
         QSet<QString> seen;
-        for (int i = 0; i <= int(Setting::ResultsTop); ++i) {
+        for (int i = 0; i < settingCount; ++i) {
             const SettingKey& key = settings::key(Setting(i));
             QCOMPARE(int(key.id), i);
             QVERIFY(!key.name.isEmpty());
@@ -40,6 +40,12 @@ private slots:
         QTest::newRow("dny") << int(Setting::Dny) << u"Nastavení/dny"_s;
         QTest::newRow("MestaSep") << int(Setting::MestaSep) << u"Nastavení/MestaSep"_s;
         QTest::newRow("Left") << int(Setting::ResultsLeft) << u"Okna/Left"_s;
+        QTest::newRow("DatumDefault") << int(Setting::DatumDefault) << u"Default/DatumDefault"_s;
+        QTest::newRow("MistoStr") << int(Setting::MistoStr) << u"Default/MistoStr"_s;
+        QTest::newRow("VozStr") << int(Setting::VozStr) << u"Default/VozStr"_s;
+        QTest::newRow("RidStr") << int(Setting::RidStr) << u"Default/RidStr"_s;
+        QTest::newRow("StravneDefault")
+            << int(Setting::StravneDefault) << u"Default/StravneDefault"_s;
     }
 
     void namesAsStored()
