@@ -5,12 +5,14 @@
 // texts: a route of its own for one trip in three, some routes long enough to wrap.
 
 #include "data/DataModule.h"
+#include "data/FieldNames.h"
 #include "data/StoreError.h"
 #include "platform/Prompts.h"
 #include "print/Pagination.h"
 #include "print/PdfSink.h"
 #include "print/PrintCommands.h"
 #include "print/ReportLayouts.h"
+#include "print/ReportSink.h"
 
 #include <QDate>
 #include <QDir>
@@ -133,17 +135,18 @@ void BM_PaginateYear(benchmark::State& state)
 {
     Logbook& logbook = logbookOf(int(state.range(0)));
     DataSet& tab = logbook.data().Tab;
-    tab.setFilter(u"Vozidlo='%1' AND Datum>=1.1.%2 AND Datum<=31.12.%2"_s.arg(vehicle).arg(year));
-    tab.setFiltered(true);
+    const DataSet::Rows found =
+        tab.select(Query()
+                       .equals(trip::Vozidlo, vehicle)
+                       .within(trip::Datum, firstOfMonth(year, 1), lastOfMonth(year, 12)));
     const report::Layout layout = report::TRepOne();
     const report::FontMetrics metrics;
     qsizetype pages = 0;
     for (auto _ : state) {
-        const QList<report::Row> rows = report::rowsOf(layout, tab);
+        const QList<report::Row> rows = report::rowsOf(layout, ReportRecords(tab, found));
         pages = report::paginate(layout, rows, metrics).size();
         benchmark::DoNotOptimize(pages);
     }
-    tab.setFiltered(false);
     state.counters["pages"] = double(pages);
 }
 
@@ -160,7 +163,6 @@ void BM_RenderPdf(benchmark::State& state)
             state.SkipWithError("the report failed");
             break;
         }
-        commands.close();
         bytes = QFile(out).size();
     }
     state.counters["pdf_kB"] = double(bytes) / 1024.0;

@@ -26,8 +26,8 @@ private slots:
         QVERIFY(!f.action(u"print"_s)->isEnabled());
     }
 
-    // Ctrl+T opens the dialog on the window's logbook; its preview sets the logbook's filter
-    // and closing the dialog takes it off again.
+    // Ctrl+T opens the dialog on the window's logbook; printing leaves the logbook's filter
+    // as it was.
     void printOpensTheDialog()
     {
         StartedMainWindow f;
