@@ -164,7 +164,10 @@ private:
 
     void enterPressed(QWidget* from);
     void focusNext(QWidget* from);
+    // Makes the duration the text and shows it.
     void setDelka(const QString& text);
+    // Whether the trip's meal allowance is switched on (StravneActive).
+    bool mealAllowanceOn();
     void writeField(const QString& name, const QVariant& value);
     void routeEnter();
     void purposeEnter();
@@ -219,6 +222,9 @@ private:
     TVzdalenost& m_distanceDialog;
     TVypNahr* m_calculator = nullptr;
     TripSession m_session;
+    // The duration, the add-next choice and the folding of the amounts: read from here, shown
+    // by Delka, CheckBox5 and Auto.
+    TripFormState m_state;
     TripFormDialogs m_dialogs;
     RouteBox* m_routeBox = nullptr;
     // What Enter does in each control that does not simply move on.

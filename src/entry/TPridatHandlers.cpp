@@ -3,6 +3,7 @@
 
 #include "calc/TVypNahr.h"
 #include "data/DataModule.h"
+#include "data/FieldNames.h"
 #include "data/StoreError.h"
 #include "entry/PurposeList.h"
 #include "entry/RouteBox.h"
@@ -162,7 +163,10 @@ void TPridat::connectHandlers()
     });
     // What the user types, never a text the program puts into a box (a record coming, a
     // box turning from its display text to its edit text), changes the trip.
-    connect(Delka, &QLineEdit::textEdited, this, [this] { durationTyped(); });
+    connect(Delka, &QLineEdit::textEdited, this, [this] {
+        m_state.duration = Delka->displayText();
+        durationTyped();
+    });
     connect(TachBegin, &QLineEdit::textEdited, this, [this] {
         m_startTyped = true;
         m_odometerTouched = true;
@@ -188,6 +192,11 @@ void TPridat::connectHandlers()
     connect(DBCheckBox1, &QCheckBox::clicked, this, &TPridat::StravneActiveClicked);
     connect(Soukrome, &QCheckBox::clicked, this, &TPridat::SoukromeClick);
     connect(prives, &QCheckBox::clicked, this, &TPridat::privesClick);
+    // The boxes change the form's state when the user (or a test standing in for one) does;
+    // toggled comes before clicked, so AutoClick folds by the new state.
+    connect(CheckBox5, &QCheckBox::toggled, this,
+            [this](bool on) { m_state.afterSave = on ? AfterSave::NextTrip : AfterSave::Close; });
+    connect(Auto, &QCheckBox::toggled, this, [this](bool on) { m_state.amountsFolded = on; });
     connect(Auto, &QCheckBox::clicked, this, &TPridat::AutoClick);
 
     connect(SaveButton, &QPushButton::clicked, this, &TPridat::saveClick);
@@ -461,8 +470,9 @@ void TPridat::saveClick()
     }
 
     try {
-        if (!m_session.continueAfterSave(m_mode, CheckBox5->isChecked(),
-                                         m_defaults.DatumDefault())) {
+        const NextTripDate date =
+            m_defaults.DatumDefault() ? NextTripDate::KeepDefault : NextTripDate::Proposed;
+        if (!m_session.continueAfterSave(m_mode, m_state.afterSave, date)) {
             accept();
             return;
         }
@@ -707,6 +717,17 @@ void TPridat::setDelka(const QString& text)
 {
     const QScopedValueRollback setting(m_settingDelka, true);
     Delka->setText(text);
+    // As the box shows it, the way a typed duration is kept.
+    m_state.duration = Delka->displayText();
+}
+
+bool TPridat::mealAllowanceOn()
+{
+    try {
+        return tab().isActive() && tab().field(trip::StravneActive).asBoolean();
+    } catch (const StoreError&) {
+        return false;
+    }
 }
 
 void TPridat::timesLeft(QWidget* edit)
@@ -752,7 +773,7 @@ void TPridat::durationTyped()
         const QScopedValueRollback suspended(m_arrivalSuspended, true);
         try {
             const auto arrival =
-                arrivalFromDuration(timeOf(tab().field(u"Odjezd")), Delka->displayText());
+                arrivalFromDuration(timeOf(tab().field(u"Odjezd")), m_state.duration);
             if (arrival)
                 tab().field(u"Prijezd").setAsTime(*arrival);
         } catch (const StoreError& error) {
@@ -792,11 +813,11 @@ void TPridat::spinDate(SpinDirection direction)
 
 void TPridat::spinDelka(SpinDirection direction)
 {
-    const auto duration = spinDuration(Delka->displayText(), direction);
+    const auto duration = spinDuration(m_state.duration, direction);
     if (!duration)
         return;
     setDelka(*duration);
-    if (!tab().isActive() || !DBCheckBox1->isChecked() || !ensureEditing())
+    if (!mealAllowanceOn() || !ensureEditing())
         return;
     guarded([&] {
         tab().field(u"Stravne").setAsFloat(m_rules.VypocitejStravne(*duration));
@@ -843,7 +864,7 @@ void TPridat::StravneActiveClicked(bool checked)
     guarded([&] {
         Field meal = tab().field(u"Stravne");
         if (checked)
-            meal.setAsFloat(m_rules.VypocitejStravne(Delka->displayText()));
+            meal.setAsFloat(m_rules.VypocitejStravne(m_state.duration));
         else
             meal.setValue(QVariant());
         // The total shows the allowance at once.
@@ -886,7 +907,7 @@ void TPridat::PrepocitejClick()
     flushAll();
     guarded([this] {
         if (tab().field(u"StravneActive").asBoolean())
-            tab().field(u"Stravne").setAsFloat(m_rules.VypocitejStravne(Delka->displayText()));
+            tab().field(u"Stravne").setAsFloat(m_rules.VypocitejStravne(m_state.duration));
         computeAmounts(Recompute::RateAndFare);
     });
 }
@@ -937,7 +958,7 @@ void TPridat::AutoClick(bool)
 
 void TPridat::applyCollapse()
 {
-    const bool collapsed = Auto->isChecked();
+    const bool collapsed = m_state.amountsFolded;
     AmountsPanel->setVisible(!collapsed);
     layout()->activate();
     const int height =

@@ -1,6 +1,7 @@
 #include "entry/TripSession.h"
 
 #include "data/DataModule.h"
+#include "data/FieldNames.h"
 #include "entry/TripFormHost.h"
 
 namespace trasovnik {
@@ -9,23 +10,23 @@ void TripSession::appendWithProposedDate()
 {
     DataSet& tab = m_data.Tab;
     tab.append();
-    tab.field(u"Datum").setAsDate(m_host.PrictiDatum());
+    tab.field(trip::Datum).setAsDate(m_host.PrictiDatum());
 }
 
-void TripSession::appendNextKeepingDefaultDate(bool dateDefaultOn)
+void TripSession::appendNext(NextTripDate date)
 {
     DataSet& tab = m_data.Tab;
     tab.append();
-    if (!dateDefaultOn)
-        tab.field(u"Datum").setAsDate(m_host.PrictiDatum());
+    if (date == NextTripDate::Proposed)
+        tab.field(trip::Datum).setAsDate(m_host.PrictiDatum());
 }
 
-bool TripSession::continueAfterSave(TripFormMode mode, bool addNext, bool dateDefaultOn)
+bool TripSession::continueAfterSave(TripFormMode mode, AfterSave afterSave, NextTripDate date)
 {
-    if (!addNext || mode == TripFormMode::AddWithPurchase)
+    if (afterSave == AfterSave::Close || mode == TripFormMode::AddWithPurchase)
         return false;
     if (mode == TripFormMode::Add) {
-        appendNextKeepingDefaultDate(dateDefaultOn);
+        appendNext(date);
         return true;
     }
     DataSet& tab = m_data.Tab;
@@ -52,12 +53,12 @@ bool TripSession::fillSingle(QStringView tripField, const DataSet& table, QStrin
 
 bool TripSession::fillSingleVehicle()
 {
-    return fillSingle(u"Vozidlo", m_data.Cars, u"SPZ");
+    return fillSingle(trip::Vozidlo, m_data.Cars, car::SPZ);
 }
 
 bool TripSession::fillSingleDriver()
 {
-    return fillSingle(u"Ridic", m_data.Ridici, u"JmenoPrijmeni");
+    return fillSingle(trip::Ridic, m_data.Ridici, driver::JmenoPrijmeni);
 }
 
 } // namespace trasovnik

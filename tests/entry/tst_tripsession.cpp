@@ -88,7 +88,8 @@ private slots:
         if (fromMainWindow)
             f.session.appendWithProposedDate();
         else
-            f.session.appendNextKeepingDefaultDate(dateDefaultOn);
+            f.session.appendNext(dateDefaultOn ? NextTripDate::KeepDefault
+                                               : NextTripDate::Proposed);
         QCOMPARE(f.data.Tab.state(), DataSet::State::Insert);
         QCOMPARE(f.data.Tab.field(u"Datum").asDate(), expected);
     }
@@ -127,7 +128,10 @@ private slots:
         Fixture f;
         f.addTrips({1, 2, 3});
         f.data.Tab.setRecNo(savedRecNo);
-        QCOMPARE(f.session.continueAfterSave(TripFormMode(mode), addNext, false), staysOpen);
+        QCOMPARE(f.session.continueAfterSave(TripFormMode(mode),
+                                             addNext ? AfterSave::NextTrip : AfterSave::Close,
+                                             NextTripDate::Proposed),
+                 staysOpen);
         QCOMPARE(int(f.data.Tab.state()), state);
         QCOMPARE(f.data.Tab.recNo(), recNo);
     }
@@ -140,7 +144,8 @@ private slots:
         f.data.Tab.last();
         f.data.Tab.next();
         QVERIFY(f.data.Tab.eof());
-        QVERIFY(!f.session.continueAfterSave(TripFormMode::Correct, true, false));
+        QVERIFY(!f.session.continueAfterSave(TripFormMode::Correct, AfterSave::NextTrip,
+                                             NextTripDate::Proposed));
         QCOMPARE(f.data.Tab.state(), DataSet::State::Browse);
     }
 
