@@ -50,8 +50,8 @@ constexpr int startClientHeight = 562;
 TForm1::TForm1(Prompts& prompts, Registry& registry, const QString& startUpDirectory,
                QWidget* parent)
     : QMainWindow(parent), m_prompts(prompts), m_registry(registry),
-      m_startUpDirectory(QDir(startUpDirectory).absolutePath()), m_questionCheck(prompts),
-      m_options(Options::load(registry))
+      m_document(prompts, registry, startUpDirectory), m_data(m_document.data()),
+      m_questionCheck(prompts), m_options(Options::load(registry))
 {
     setObjectName(u"TForm1"_s);
     setWindowTitle(u"Trasovník"_s);
@@ -84,12 +84,8 @@ TForm1::TForm1(Prompts& prompts, Registry& registry, const QString& startUpDirec
 
 TForm1::~TForm1()
 {
-    // The datasets are members and so go before the widgets and dialogs that show them.
-    // Those go first, and the datasets' last signals on closing reach nothing of this window.
-    for (DataSet* dataSet :
-         {&m_data.Tab, &m_data.Nakup, &m_data.OpravyTab, &m_data.Cars, &m_data.Ridici, &m_data.Ceny,
-          &m_data.Zakladni, &m_data.StravneTAB, &m_data.Used, &m_data.Mesta, &m_data.CarsTab})
-        QObject::disconnect(dataSet, nullptr, this, nullptr);
+    // The document is a member and so goes before the child widgets. The views that read its
+    // datasets while they go are deleted first; the datasets then close unheard.
     deleteLogWindows();
     delete m_optionsDialog;
     delete m_defaultF;
@@ -239,7 +235,10 @@ void TForm1::connectData()
 {
     DataSet& tab = m_data.Tab;
     connect(&tab, &DataSet::afterOpen, this, &TForm1::TabAfterOpen);
-    connect(&tab, &DataSet::afterClose, this, &TForm1::TabAfterClose);
+    // After the document has dropped the closed logbook's filter.
+    connect(&m_document, &LogbookDocument::logbookClosed, this, &TForm1::TabAfterClose);
+    connect(&m_document, &LogbookDocument::logbookOpened, this, &TForm1::logbookOpened);
+    connect(&m_document, &LogbookDocument::sideLogOpened, this, &TForm1::sideLogOpened);
     connect(&tab, &DataSet::afterInsert, this, &TForm1::TabAfterInsert);
     connect(&tab, &DataSet::afterPost, this, &TForm1::TabAfterPost);
     connect(&tab, &DataSet::afterDelete, this, &TForm1::TabAfterDelete);
@@ -363,8 +362,7 @@ void TForm1::updateStatusBar()
 void TForm1::showGridOrStart()
 {
     const bool open = m_data.Tab.isActive();
-    m_startPage->setLastLogbook(open ? QString()
-                                     : settings::readString(m_registry, Setting::LastTR));
+    m_startPage->setLastLogbook(open ? QString() : m_document.lastLogbook());
     m_gridStack->setCurrentWidget(open ? static_cast<QWidget*>(Grid) : m_startPage);
 }
 
@@ -405,8 +403,7 @@ bool TForm1::FormCreate(int screenWidth)
         return false;
     }
     restorePlacement();
-    m_data.loadReferenceTables(m_startUpDirectory,
-                               [this](const QString& text) { m_prompts.message(text); });
+    m_document.loadReferenceTables();
     m_calculator.readCustomCommand(m_registry);
     updateRecentCaptions();
     updateCommands();

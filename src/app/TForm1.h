@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calc/ReferenceEditorOpeners.h"
-#include "data/DataModule.h"
+#include "document/LogbookDocument.h"
 #include "entry/TripFormHost.h"
 #include "entry/TripSession.h"
 #include "platform/CalculatorLauncher.h"
@@ -154,10 +154,12 @@ public:
     void setDefaultsOpener(DefaultsOpener opener) { m_openDefaults = std::move(opener); }
     void setCalculatorLauncher(CalculatorLauncher launcher) { m_calculator = std::move(launcher); }
 
-    DataModule& data() { return m_data; }
+    // The logbook with its side logs and reference tables; the window shows it.
+    LogbookDocument& document() { return m_document; }
+    DataModule& data() { return m_document.data(); }
     Prompts& prompts() { return m_prompts; }
     Registry& registry() { return m_registry; }
-    const QString& startUpDirectory() const { return m_startUpDirectory; }
+    const QString& startUpDirectory() const { return m_document.startUpDirectory(); }
     DBGrid* grid() const { return Grid; }
 
     // Services for the other dialogs.
@@ -280,7 +282,6 @@ private:
     // Commands, in TForm1Commands.cpp.
     void logbookOpened(const QString& path);
     bool requireLogbook();
-    void deleteCurrentTrip();
     void gridDeleteKey();
     void openOptions(bool fontFirst);
     void openAbout();
@@ -295,8 +296,9 @@ private:
     void openHandedOverWhenFree();
     // The side logs, in TForm1Logs.cpp.
     void deleteLogWindows();
-    void fuelLogOpened(const QString& path);
-    void repairLogOpened(const QString& path);
+    // The document opened a side log: its recent entry and its list.
+    void sideLogOpened(LogbookDocument::SideLog log, const QString& path);
+    void showSideLogWindow(LogbookDocument::SideLog log);
 
     // Printing, in TForm1Print.cpp.
     void connectPrint();
@@ -304,8 +306,9 @@ private:
 
     Prompts& m_prompts;
     Registry& m_registry;
-    QString m_startUpDirectory;
-    DataModule m_data;
+    LogbookDocument m_document;
+    // The document's datasets, which the window shows.
+    DataModule& m_data;
     QuestionCheck m_questionCheck;
     CalculatorLauncher m_calculator;
     ReferenceEditorOpeners m_referenceEditors;

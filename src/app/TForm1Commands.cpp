@@ -5,8 +5,6 @@
 #include "app/GridLayout.h"
 #include "app/TAboutBoxIn.h"
 #include "app/TResults.h"
-#include "data/LogbookFile.h"
-#include "data/StoreError.h"
 #include "document/CommandGuard.h"
 #include "entry/TDefaultF.h"
 #include "entry/TOptions.h"
@@ -15,7 +13,6 @@
 #include "platform/DeleteQuestion.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
-#include "platform/Settings.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetModel.h"
 
@@ -33,17 +30,6 @@
 using namespace Qt::StringLiterals;
 
 namespace trasovnik {
-
-namespace {
-
-const QString noLogbookText = u"Není otevřen žádný soubor !"_s;
-
-FileRequest logbookFile(const QString& title, const QString& directory)
-{
-    return {title, u"Trasovník (*.trs)"_s, u"trs"_s, directory};
-}
-
-} // namespace
 
 // ---- services --------------------------------------------------------------------------
 
@@ -82,10 +68,7 @@ void TForm1::showError(const QString& text)
 
 bool TForm1::requireLogbook()
 {
-    if (m_data.Tab.isActive())
-        return true;
-    m_prompts.message(noLogbookText);
-    return false;
+    return m_document.requireLogbook();
 }
 
 // ---- logbook commands ------------------------------------------------------------------
@@ -93,60 +76,27 @@ bool TForm1::requireLogbook()
 void TForm1::logbookOpened(const QString& path)
 {
     LastTR->setText(u"Trasovník : "_s + path);
-    settings::write(m_registry, Setting::LastTR, path);
     Grid->setFocus();
 }
 
 void TForm1::Nov1Click()
 {
-    const QString path =
-        m_prompts.saveFileName(logbookFile(u"Trasovník / Uložení - Nová"_s, m_startUpDirectory));
-    if (path.isEmpty())
-        return;
-    const LogbookOutcome outcome = logbook::create(
-        m_data.Tab, path, [this](const QString& question) { return Quest(question); });
-    switch (outcome.kind) {
-    case LogbookOutcome::Kind::Done:
-        logbookOpened(path);
-        return;
-    case LogbookOutcome::Kind::Failed:
-        m_prompts.message(outcome.message);
-        return;
-    case LogbookOutcome::Kind::Cancelled:
-    case LogbookOutcome::Kind::Skipped:
-        return;
-    }
+    m_document.newLogbook();
 }
 
 void TForm1::Otevt1Click()
 {
-    const QString path =
-        m_prompts.openFileName(logbookFile(u"Trasovník / Název souboru"_s, m_startUpDirectory));
-    openLogbook(path);
+    m_document.openLogbook();
 }
 
 void TForm1::openLogbook(const QString& path)
 {
-    if (path.isEmpty())
-        return;
-    const LogbookOutcome outcome = logbook::open(m_data.Tab, path);
-    if (outcome.kind == LogbookOutcome::Kind::Failed) {
-        m_prompts.message(outcome.message);
-        return;
-    }
-    if (outcome.kind == LogbookOutcome::Kind::Done)
-        logbookOpened(path);
+    m_document.openLogbook(path);
 }
 
 void TForm1::openFile(const QString& path)
 {
-    const QString extension = QFileInfo(path).suffix().toLower();
-    if (extension == u"phm")
-        openFuelLog(path);
-    else if (extension == u"opr")
-        openRepairLog(path);
-    else
-        openLogbook(path);
+    m_document.openFile(path);
 }
 
 void TForm1::takeHandOver(const QStringList& files)
@@ -182,8 +132,7 @@ void TForm1::takeHandOver(const QStringList& files)
 
 bool TForm1::isBusyForHandOver() const
 {
-    return QApplication::activeModalWidget() || m_data.Tab.isEditing() ||
-           m_data.Nakup.isEditing() || m_data.OpravyTab.isEditing();
+    return QApplication::activeModalWidget() || m_document.isEditing();
 }
 
 void TForm1::openHandedOverWhenFree()
@@ -198,72 +147,49 @@ void TForm1::openHandedOverWhenFree()
 
 void TForm1::reopenLastLogbook()
 {
-    if (!m_options.ReopenLast || m_data.Tab.isActive())
+    if (!m_options.ReopenLast || m_document.isOpen())
         return;
     // A logbook moved or deleted since is simply not opened; the start page offers the rest.
-    if (QFileInfo(settings::readString(m_registry, Setting::LastTR)).isFile())
-        LastTRClick();
+    if (QFileInfo(m_document.lastLogbook()).isFile())
+        m_document.openLastLogbook();
 }
 
 void TForm1::LastTRClick()
 {
-    const LogbookOutcome outcome =
-        logbook::reopen(m_data.Tab, settings::readString(m_registry, Setting::LastTR));
-    if (outcome.kind == LogbookOutcome::Kind::Failed)
-        m_prompts.message(outcome.message);
-    else if (outcome.kind == LogbookOutcome::Kind::Done)
-        Grid->setFocus();
+    m_document.openLastLogbook();
 }
 
 // ---- trip commands ---------------------------------------------------------------------
 
 void TForm1::BitBtn1Click()
 {
-    if (!requireLogbook() || !m_tripForm)
+    if (!requireLogbook() || !m_tripForm || !m_document.startNewTrip(*this))
         return;
-    try {
-        TripSession(m_data, *this).appendWithProposedDate();
-    } catch (const StoreError& error) {
-        showError(error.text());
-        return;
-    }
-    m_tripForm(TripFormMode::Add);
+    runCommand(m_prompts, [this] { m_tripForm(TripFormMode::Add); });
 }
 
 void TForm1::BitBtn2Click()
 {
     if (!requireLogbook() || !m_tripForm)
         return;
-    m_tripForm(TripFormMode::Correct);
+    runCommand(m_prompts, [this] { m_tripForm(TripFormMode::Correct); });
 }
 
 void TForm1::BitBtn3Click()
 {
-    if (!requireLogbook())
-        return;
     // An empty logbook has no marked trip to ask about.
-    if (m_data.Tab.isEmpty() && m_data.Tab.state() != DataSet::State::Insert)
+    if (!requireLogbook() || !m_document.hasCurrentTrip())
         return;
     if (m_prompts.confirm(u"Opravdu chcete vymazat označenou položku ?"_s))
-        deleteCurrentTrip();
+        m_document.deleteCurrentTrip();
 }
 
 void TForm1::gridDeleteKey()
 {
-    const DataSet& tab = m_data.Tab;
-    if (!tab.isActive() || (tab.isEmpty() && tab.state() != DataSet::State::Insert))
+    if (!m_document.hasCurrentTrip())
         return;
     if (m_prompts.confirmOkCancel(deleteRecordQuestion()))
-        deleteCurrentTrip();
-}
-
-void TForm1::deleteCurrentTrip()
-{
-    try {
-        m_data.Tab.remove();
-    } catch (const StoreError& error) {
-        showError(error.text());
-    }
+        m_document.deleteCurrentTrip();
 }
 
 // ---- reactions of the logbook ----------------------------------------------------------
@@ -280,10 +206,6 @@ void TForm1::TabAfterOpen()
 
 void TForm1::TabAfterClose()
 {
-    // A filter found in one logbook means nothing in the next one opened. The table is
-    // closed, so neither call refuses.
-    m_data.Tab.setFiltered(false);
-    m_data.Tab.setFilter(QString());
     if (m_results)
         m_results->Aktualizuj();
     updateCommands();
@@ -365,7 +287,7 @@ void TForm1::showToolWindow(QWidget& toolWindow)
 void TForm1::showFilterState()
 {
     // Whoever switched the filter, the window shows what the logbook holds.
-    const bool filtered = m_data.Tab.isActive() && m_data.Tab.isFiltered();
+    const bool filtered = m_document.isFiltered();
     m_applyFilter->setChecked(filtered);
     FiltrLabel->setVisible(filtered);
     if (filtered)
@@ -376,7 +298,7 @@ void TForm1::showFilterState()
 
 void TForm1::removeFilter()
 {
-    runCommand(m_prompts, [this] { m_data.Tab.setFiltered(false); });
+    m_document.removeFilter();
     // The entry checked itself when it was clicked; a refusal leaves the filter on.
     showFilterState();
 }
@@ -429,8 +351,7 @@ void TForm1::FormClose()
     GridLayout::store(m_registry, *Grid->horizontalHeader(), gridFieldNames());
     // Every table was written through on each post; closing gives the files back. A close
     // that fails is told, and the others are closed all the same.
-    for (const QString& failure : m_data.closeAll())
-        m_prompts.message(failure);
+    m_document.closeAll();
     storePlacement();
     if (m_results)
         m_results->savePosition();

@@ -3,15 +3,13 @@
 
 #include "app/TForm1.h"
 
-#include "data/StoreError.h"
-#include "logs/SideLogFile.h"
+#include "data/FieldNames.h"
+#include "document/CommandGuard.h"
 #include "logs/TNakupPHM.h"
 #include "logs/TNakupPridat.h"
 #include "logs/TOpravy.h"
 #include "logs/TOpravyPridat.h"
-#include "logs/TripLink.h"
 #include "platform/Prompts.h"
-#include "platform/Settings.h"
 #include "widgets/DBGrid.h"
 
 #include <QAction>
@@ -42,16 +40,6 @@ void showLogWindow(SideLogWindow& window, const std::function<void(QWidget&)>& p
     window.showBeside();
 }
 
-FileRequest fuelFile(const QString& title, const QString& directory)
-{
-    return {title, u"Nákup PHM (*.phm)"_s, u"phm"_s, directory};
-}
-
-FileRequest repairFile(const QString& title, const QString& directory)
-{
-    return {title, u"Opravy vozidel (*.opr)"_s, u"opr"_s, directory};
-}
-
 } // namespace
 
 void TForm1::setLogWindows(const LogWindows& windows)
@@ -79,9 +67,13 @@ void TForm1::setLogWindows(const LogWindows& windows)
     wire(LastOpravy, repairs, &TForm1::LastOpravyClick);
 
     // A list closes with its log. Its selections may move the logbook.
+    using SideLog = LogbookDocument::SideLog;
     if (m_fuelWindow) {
         m_fuelWindow->setParent(this, m_fuelWindow->windowFlags());
-        connect(&m_data.Nakup, &DataSet::afterClose, m_fuelWindow, &QWidget::hide);
+        connect(&m_document, &LogbookDocument::sideLogClosed, m_fuelWindow, [this](SideLog log) {
+            if (log == SideLog::Fuel && m_fuelWindow)
+                m_fuelWindow->hide();
+        });
         m_fuelWindow->setLink([this] {
             if (m_fuelWindow)
                 Spoj(*m_fuelWindow, m_data.Nakup);
@@ -89,7 +81,10 @@ void TForm1::setLogWindows(const LogWindows& windows)
     }
     if (m_repairWindow) {
         m_repairWindow->setParent(this, m_repairWindow->windowFlags());
-        connect(&m_data.OpravyTab, &DataSet::afterClose, m_repairWindow, &QWidget::hide);
+        connect(&m_document, &LogbookDocument::sideLogClosed, m_repairWindow, [this](SideLog log) {
+            if (log == SideLog::Repairs && m_repairWindow)
+                m_repairWindow->hide();
+        });
         m_repairWindow->setLink([this] {
             if (m_repairWindow)
                 Spoj(*m_repairWindow, m_data.OpravyTab);
@@ -116,80 +111,89 @@ void TForm1::deleteLogWindows()
     delete m_repairEntry;
 }
 
-// ---- fuel purchases ------------------------------------------------------------------
+// ---- the files of the side logs ------------------------------------------------------
 
-void TForm1::fuelLogOpened(const QString& path)
+void TForm1::sideLogOpened(LogbookDocument::SideLog log, const QString& path)
 {
-    LastPHM->setText(u"Nákupy PHM : "_s + path);
-    settings::write(m_registry, Setting::LastPHM, path);
-    if (m_fuelWindow)
+    if (log == LogbookDocument::SideLog::Fuel)
+        LastPHM->setText(u"Nákupy PHM : "_s + path);
+    else
+        LastOpravy->setText(u"Opravy vozidel : "_s + path);
+    showSideLogWindow(log);
+}
+
+void TForm1::showSideLogWindow(LogbookDocument::SideLog log)
+{
+    const bool fuel = log == LogbookDocument::SideLog::Fuel;
+    SideLogWindow* window = fuel ? static_cast<SideLogWindow*>(m_fuelWindow.data())
+                                 : static_cast<SideLogWindow*>(m_repairWindow.data());
+    const QWidget* other = fuel ? static_cast<QWidget*>(m_repairWindow.data())
+                                : static_cast<QWidget*>(m_fuelWindow.data());
+    if (window)
         showLogWindow(
-            *m_fuelWindow, [this](QWidget& window) { placeToolWindowBeside(window); },
-            m_repairWindow);
+            *window, [this](QWidget& shown) { placeToolWindowBeside(shown); }, other);
 }
 
 void TForm1::NovNkupPHM1Click()
 {
-    const QString path =
-        m_prompts.saveFileName(fuelFile(u"Nákupy PHM / Nový soubor"_s, m_startUpDirectory));
-    const LogbookOutcome outcome = sidelog::create(
-        m_data.Nakup, path, [this](const QString& question) { return Quest(question); });
-    if (outcome.kind == LogbookOutcome::Kind::Failed)
-        m_prompts.message(outcome.message);
-    else if (outcome.kind == LogbookOutcome::Kind::Done)
-        fuelLogOpened(path);
+    m_document.newSideLog(LogbookDocument::SideLog::Fuel);
 }
 
 void TForm1::OtevtNkupPHM1Click()
 {
-    openFuelLog(m_prompts.openFileName(fuelFile(u"Nákup PHM / Otevření"_s, m_startUpDirectory)));
+    m_document.openSideLog(LogbookDocument::SideLog::Fuel);
 }
 
 void TForm1::openFuelLog(const QString& path)
 {
-    if (path.isEmpty())
-        return;
-    const LogbookOutcome outcome = sidelog::open(m_data.Nakup, path);
-    if (outcome.kind == LogbookOutcome::Kind::Failed)
-        m_prompts.message(outcome.message);
-    else if (outcome.kind == LogbookOutcome::Kind::Done)
-        fuelLogOpened(path);
+    m_document.openSideLog(LogbookDocument::SideLog::Fuel, path);
 }
 
 void TForm1::LastPHMClick()
 {
-    const LogbookOutcome outcome =
-        sidelog::reopen(m_data.Nakup, settings::readString(m_registry, Setting::LastPHM));
-    if (outcome.kind == LogbookOutcome::Kind::Skipped)
-        return;
-    if (outcome.kind == LogbookOutcome::Kind::Failed)
-        m_prompts.message(outcome.message);
     // Shown also after a failure, empty: the user sees where the purchases would be.
-    if (m_fuelWindow)
-        showLogWindow(
-            *m_fuelWindow, [this](QWidget& window) { placeToolWindowBeside(window); },
-            m_repairWindow);
+    if (m_document.openLastSideLog(LogbookDocument::SideLog::Fuel))
+        showSideLogWindow(LogbookDocument::SideLog::Fuel);
 }
+
+void TForm1::NovsouborOpravyvozidel1Click()
+{
+    m_document.newSideLog(LogbookDocument::SideLog::Repairs);
+}
+
+void TForm1::OtevtsouborOpravyvozidel1Click()
+{
+    m_document.openSideLog(LogbookDocument::SideLog::Repairs);
+}
+
+void TForm1::openRepairLog(const QString& path)
+{
+    m_document.openSideLog(LogbookDocument::SideLog::Repairs, path);
+}
+
+void TForm1::LastOpravyClick()
+{
+    if (m_document.openLastSideLog(LogbookDocument::SideLog::Repairs))
+        showSideLogWindow(LogbookDocument::SideLog::Repairs);
+}
+
+// ---- trips with purchases ------------------------------------------------------------
 
 void TForm1::Button1Click()
 {
-    if (!requireLogbook() || !m_tripForm || !m_fuelWindow)
+    if (!requireLogbook() || !m_tripForm || !m_fuelWindow || !m_document.startNewTrip(*this))
         return;
-    try {
-        TripSession(m_data, *this).appendWithProposedDate();
-    } catch (const StoreError& error) {
-        showError(error.text());
-        return;
-    }
-    m_tripForm(TripFormMode::AddWithPurchase);
-    QString vehicle;
-    QDate date;
-    if (m_data.Tab.isActive()) {
-        vehicle = m_data.Tab.field(u"Vozidlo").editText();
-        date = m_data.Tab.field(u"Datum").asDate();
-    }
-    if (m_fuelWindow)
-        m_fuelWindow->PridejNakup(vehicle, date);
+    runCommand(m_prompts, [this] {
+        m_tripForm(TripFormMode::AddWithPurchase);
+        QString vehicle;
+        QDate date;
+        if (m_data.Tab.isActive()) {
+            vehicle = m_data.Tab.field(trip::Vozidlo).editText();
+            date = m_data.Tab.field(trip::Datum).asDate();
+        }
+        if (m_fuelWindow)
+            m_fuelWindow->PridejNakup(vehicle, date);
+    });
 }
 
 void TForm1::gridPurchaseClick()
@@ -200,77 +204,21 @@ void TForm1::gridPurchaseClick()
         m_prompts.message(u"Nejprve otevřete soubor s nákupy PHM."_s);
         return;
     }
-    DataSet& tab = m_data.Tab;
-    m_fuelWindow->PridejNakup(tab.field(u"Vozidlo").editText(), tab.field(u"Datum").asDate());
-}
-
-// ---- repairs --------------------------------------------------------------------------
-
-void TForm1::repairLogOpened(const QString& path)
-{
-    LastOpravy->setText(u"Opravy vozidel : "_s + path);
-    settings::write(m_registry, Setting::LastOpravy, path);
-    if (m_repairWindow)
-        showLogWindow(
-            *m_repairWindow, [this](QWidget& window) { placeToolWindowBeside(window); },
-            m_fuelWindow);
-}
-
-void TForm1::NovsouborOpravyvozidel1Click()
-{
-    const QString path =
-        m_prompts.saveFileName(repairFile(u"Opravy vozidel / Nový soubor"_s, m_startUpDirectory));
-    const LogbookOutcome outcome = sidelog::create(
-        m_data.OpravyTab, path, [this](const QString& question) { return Quest(question); });
-    if (outcome.kind == LogbookOutcome::Kind::Failed)
-        m_prompts.message(outcome.message);
-    else if (outcome.kind == LogbookOutcome::Kind::Done)
-        repairLogOpened(path);
-}
-
-void TForm1::OtevtsouborOpravyvozidel1Click()
-{
-    openRepairLog(
-        m_prompts.openFileName(repairFile(u"Opravy vozidel / Otevření"_s, m_startUpDirectory)));
-}
-
-void TForm1::openRepairLog(const QString& path)
-{
-    if (path.isEmpty())
-        return;
-    const LogbookOutcome outcome = sidelog::open(m_data.OpravyTab, path);
-    if (outcome.kind == LogbookOutcome::Kind::Failed)
-        m_prompts.message(outcome.message);
-    else if (outcome.kind == LogbookOutcome::Kind::Done)
-        repairLogOpened(path);
-}
-
-void TForm1::LastOpravyClick()
-{
-    const LogbookOutcome outcome =
-        sidelog::reopen(m_data.OpravyTab, settings::readString(m_registry, Setting::LastOpravy));
-    if (outcome.kind == LogbookOutcome::Kind::Skipped)
-        return;
-    if (outcome.kind == LogbookOutcome::Kind::Failed)
-        m_prompts.message(outcome.message);
-    if (m_repairWindow)
-        showLogWindow(
-            *m_repairWindow, [this](QWidget& window) { placeToolWindowBeside(window); },
-            m_fuelWindow);
+    runCommand(m_prompts, [this] {
+        DataSet& tab = m_data.Tab;
+        m_fuelWindow->PridejNakup(tab.field(trip::Vozidlo).editText(),
+                                  tab.field(trip::Datum).asDate());
+    });
 }
 
 // ---- the link to the logbook ----------------------------------------------------------
 
 void TForm1::Spoj(const QWidget& list, DataSet& sideLog)
 {
-    if (!list.isActiveWindow() || !m_data.Tab.isActive() || !m_options.Spojit ||
-        !sideLog.isActive())
+    if (!list.isActiveWindow() || !m_options.Spojit)
         return;
-    try {
-        linkTripOf(m_data.Tab, sideLog);
-    } catch (const StoreError& error) {
-        showError(error.text());
-    }
+    m_document.goToTripOf(&sideLog == &m_data.Nakup ? LogbookDocument::SideLog::Fuel
+                                                    : LogbookDocument::SideLog::Repairs);
 }
 
 } // namespace trasovnik

@@ -23,8 +23,8 @@ void TForm1::openPrintDialog()
         return;
     // The reports print on the printer that "Nastavit tiskárnu" configures.
     auto* qtPrompts = dynamic_cast<QtPrompts*>(&m_prompts);
-    TTisk dialog(m_data, m_prompts, m_startUpDirectory, qtPrompts ? &qtPrompts->printer() : nullptr,
-                 this);
+    TTisk dialog(m_data, m_prompts, m_document.startUpDirectory(),
+                 qtPrompts ? &qtPrompts->printer() : nullptr, this);
     dialog.exec();
 }
 
