@@ -71,7 +71,9 @@ void RouteBox::textChanged()
 
 RouteEnterResult RouteBox::enter()
 {
-    RouteEnterResult result = m_route.enter(m_box.currentText(), m_options.NoAddToUsed);
+    RouteEnterResult result =
+        m_route.enter(m_box.currentText(),
+                      m_options.NoAddToUsed ? NewRoutes::DoNotRemember : NewRoutes::Remember);
     if (result.action != RouteEnterAction::OpenRouteBuilder) {
         const QScopedValueRollback changing(m_changing, true);
         m_box.setTypedText(result.text);

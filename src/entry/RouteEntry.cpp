@@ -45,7 +45,7 @@ QString RouteEntry::withCapitalFirst(QString text)
     return text;
 }
 
-RouteEnterResult RouteEntry::enter(const QString& text, bool noAddToUsed)
+RouteEnterResult RouteEntry::enter(const QString& text, NewRoutes newRoutes)
 {
     RouteEnterResult result;
     if (text.isEmpty()) {
@@ -53,7 +53,7 @@ RouteEnterResult RouteEntry::enter(const QString& text, bool noAddToUsed)
         return result;
     }
     result.text = withCapitalFirst(text);
-    if (noAddToUsed) {
+    if (newRoutes == NewRoutes::DoNotRemember) {
         result.action = RouteEnterAction::StayInRoute;
         return result;
     }

@@ -17,6 +17,10 @@ enum class RouteEnterAction {
     AskDistance,      // new route: open the distance dialog (see RouteEntry::enter)
 };
 
+// Whether Enter offers a new route for the frequent routes; the option NoAddToUsed says not
+// to, and the focus then stays in the route box.
+enum class NewRoutes { Remember, DoNotRemember };
+
 struct RouteEnterResult
 {
     RouteEnterAction action = RouteEnterAction::OpenRouteBuilder;
@@ -63,7 +67,7 @@ public:
     // Enter in the route box. AskDistance: when the dialog closes with OK, call
     // rememberRoute() and add the route to the route list; otherwise the trip's Misto
     // becomes the text. Either way the focus then moves to the purpose.
-    RouteEnterResult enter(const QString& text, bool noAddToUsed);
+    RouteEnterResult enter(const QString& text, NewRoutes newRoutes);
 
     // Appends a confirmed new route to Used with the whole part of its distance.
     // Store errors (a distance over the field's maximum) come out as StoreError.

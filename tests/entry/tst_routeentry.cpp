@@ -171,7 +171,8 @@ private slots:
         QFETCH(int, distance);
         const int before = m_used.recordCount();
         RouteEntry entry(m_used, m_mesta);
-        const RouteEnterResult result = entry.enter(text, noAddToUsed);
+        const RouteEnterResult result =
+            entry.enter(text, noAddToUsed ? NewRoutes::DoNotRemember : NewRoutes::Remember);
         QCOMPARE(result.action, action);
         QCOMPARE(result.text, shown);
         QCOMPARE(result.distance.value_or(-1), distance);
@@ -183,7 +184,8 @@ private slots:
     {
         RouteEntry entry(m_used, m_mesta);
         const QString route = u"Praha - Žatec"_s;
-        QCOMPARE(entry.enter(u"praha - Žatec"_s, false).action, RouteEnterAction::AskDistance);
+        QCOMPARE(entry.enter(u"praha - Žatec"_s, NewRoutes::Remember).action,
+                 RouteEnterAction::AskDistance);
         QVERIFY(!entry.knownDistance(route).has_value());
 
         entry.rememberRoute(route, 205.7);
@@ -192,7 +194,7 @@ private slots:
         QCOMPARE(m_used.field(u"km").asInteger(), 205); // whole part, not rounded
         QCOMPARE(m_used.state(), DataSet::State::Browse);
 
-        const RouteEnterResult again = entry.enter(u"praha - Žatec"_s, false);
+        const RouteEnterResult again = entry.enter(u"praha - Žatec"_s, NewRoutes::Remember);
         QCOMPARE(again.action, RouteEnterAction::AcceptRoute);
         QCOMPARE(again.distance.value_or(-1), 205);
         // Typing it again fills in the distance.
