@@ -37,7 +37,7 @@ DBDateBox::DBDateBox(QWidget* parent)
     connect(m_button, &QToolButton::clicked, this, &DBDateBox::pick);
 }
 
-void DBDateBox::bind(DataSet* dataSet, const QString& fieldName)
+void DBDateBox::bind(DataSet* dataSet, QStringView fieldName)
 {
     m_edit->bind(dataSet, fieldName);
     m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(u"00.00.00000"_s) + 12);

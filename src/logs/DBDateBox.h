@@ -19,7 +19,7 @@ class DBDateBox : public QWidget
 public:
     explicit DBDateBox(QWidget* parent = nullptr);
 
-    void bind(DataSet* dataSet, const QString& fieldName);
+    void bind(DataSet* dataSet, QStringView fieldName);
     DBEdit* edit() const { return m_edit; }
     QToolButton* button() const { return m_button; }
 

@@ -12,7 +12,7 @@ ChoiceBox::ChoiceBox(const QStringList& items, QWidget* parent) : QComboBox(pare
     connect(this, &QComboBox::activated, this, &ChoiceBox::write);
 }
 
-void ChoiceBox::bind(DataSet* dataSet, const QString& fieldName)
+void ChoiceBox::bind(DataSet* dataSet, QStringView fieldName)
 {
     m_link.bind(dataSet, fieldName);
     refresh();

@@ -16,7 +16,7 @@ class ChoiceBox : public QComboBox
 public:
     explicit ChoiceBox(const QStringList& items, QWidget* parent = nullptr);
 
-    void bind(DataSet* dataSet, const QString& fieldName);
+    void bind(DataSet* dataSet, QStringView fieldName);
 
 signals:
     void storeError(const QString& text);

@@ -6,12 +6,20 @@
 #include <QList>
 #include <QPointer>
 
+#include <utility>
+
 namespace trasovnik {
 
 // One column of an editable grid: the field, its title, and a number pattern (",0.00") that
 // the cell shows in place of the field's own display format; empty for the field's format.
+// Made from a field-name constant or from a text.
 struct GridColumn
 {
+    GridColumn() = default;
+    GridColumn(QStringView field, QString title, QString numberPattern = {})
+        : fieldName(field.toString()), header(std::move(title)), pattern(std::move(numberPattern))
+    {}
+
     QString fieldName;
     QString header;
     QString pattern;

@@ -6,9 +6,9 @@
 
 namespace trasovnik {
 
-RecordSave::RecordSave(DataSet& table, QString requiredField, QString requiredMessage,
+RecordSave::RecordSave(DataSet& table, QStringView requiredField, QString requiredMessage,
                        Prompts& prompts)
-    : m_table(table), m_field(std::move(requiredField)), m_message(std::move(requiredMessage)),
+    : m_table(table), m_field(requiredField.toString()), m_message(std::move(requiredMessage)),
       m_prompts(prompts)
 {}
 

@@ -18,7 +18,8 @@ public:
         Failed,   // the store refused the post: its text was shown, the record stays edited
     };
 
-    RecordSave(DataSet& table, QString requiredField, QString requiredMessage, Prompts& prompts);
+    RecordSave(DataSet& table, QStringView requiredField, QString requiredMessage,
+               Prompts& prompts);
 
     Result save();
 

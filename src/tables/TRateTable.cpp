@@ -78,9 +78,9 @@ TRateTable::TRateTable(DataSet& table, Prompts& prompts, RateTableSetup setup, Q
             Qt::QueuedConnection);
 }
 
-void TRateTable::open(const QString& fieldName)
+void TRateTable::open(QStringView fieldName)
 {
-    m_openColumn = fieldName;
+    m_openColumn = fieldName.toString();
     exec();
     m_openColumn.clear();
 }

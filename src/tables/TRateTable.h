@@ -34,7 +34,7 @@ public:
 
     // Shows the dialog modally; a column named by its field becomes the current cell, so a
     // missing value can be typed at once.
-    void open(const QString& fieldName = {});
+    void open(QStringView fieldName = {});
 
     void Button1Click();
     void Button2Click();

@@ -12,7 +12,7 @@ DBCheckBox::DBCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, p
     refresh();
 }
 
-void DBCheckBox::bind(DataSet* dataSet, const QString& fieldName)
+void DBCheckBox::bind(DataSet* dataSet, QStringView fieldName)
 {
     m_link.bind(dataSet, fieldName);
 }

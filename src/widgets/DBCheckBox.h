@@ -18,7 +18,7 @@ public:
     explicit DBCheckBox(QWidget* parent = nullptr);
     explicit DBCheckBox(const QString& text, QWidget* parent = nullptr);
 
-    void bind(DataSet* dataSet, const QString& fieldName);
+    void bind(DataSet* dataSet, QStringView fieldName);
     DataSet* dataSet() const { return m_link.dataSet(); }
     const QString& fieldName() const { return m_link.fieldName(); }
 

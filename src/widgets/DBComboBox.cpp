@@ -25,7 +25,7 @@ DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent)
     });
 }
 
-void DBComboBox::bind(DataSet* dataSet, const QString& fieldName)
+void DBComboBox::bind(DataSet* dataSet, QStringView fieldName)
 {
     m_link.bind(dataSet, fieldName);
 }

@@ -17,7 +17,7 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
     refresh();
 }
 
-void DBEdit::bind(DataSet* dataSet, const QString& fieldName)
+void DBEdit::bind(DataSet* dataSet, QStringView fieldName)
 {
     m_link.bind(dataSet, fieldName);
 }

@@ -32,7 +32,7 @@ public:
 
     explicit DBEdit(QWidget* parent = nullptr);
 
-    void bind(DataSet* dataSet, const QString& fieldName);
+    void bind(DataSet* dataSet, QStringView fieldName);
     DataSet* dataSet() const { return m_link.dataSet(); }
     const QString& fieldName() const { return m_link.fieldName(); }
 

@@ -13,24 +13,33 @@ DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent)
     connect(this, &QComboBox::activated, this, &DBLookupCombo::write);
 }
 
-void DBLookupCombo::bind(DataSet* dataSet, const QString& fieldName)
+void DBLookupCombo::bind(DataSet* dataSet, QStringView fieldName)
 {
     m_link.bind(dataSet, fieldName);
 }
 
-void DBLookupCombo::setListSource(DataSet* list, const QString& keyField, const QString& shownField)
+void DBLookupCombo::setListSource(DataSet* list, QStringView keyField, QStringView shownField)
 {
-    setListSource(list, keyField, QStringList{shownField});
+    setListSource(list, keyField, QStringList{shownField.toString()});
 }
 
-void DBLookupCombo::setListSource(DataSet* list, const QString& keyField,
+void DBLookupCombo::setListSource(DataSet* list, QStringView keyField,
+                                  std::initializer_list<QStringView> shownFields)
+{
+    QStringList names;
+    for (const QStringView name : shownFields)
+        names.append(name.toString());
+    setListSource(list, keyField, names);
+}
+
+void DBLookupCombo::setListSource(DataSet* list, QStringView keyField,
                                   const QStringList& shownFields)
 {
     for (const auto& connection : std::as_const(m_listConnections))
         disconnect(connection);
     m_listConnections.clear();
     m_list = list;
-    m_keyField = keyField;
+    m_keyField = keyField.toString();
     m_shownFields = shownFields;
     if (list) {
         const auto rebuildNow = [this] {

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QPointer>
 
+#include <initializer_list>
+
 namespace trasovnik {
 
 // A drop-down list bound to a field of a DataSet whose items come from another DataSet (the
@@ -20,15 +22,17 @@ class DBLookupCombo : public QComboBox
 public:
     explicit DBLookupCombo(QWidget* parent = nullptr);
 
-    void bind(DataSet* dataSet, const QString& fieldName);
+    void bind(DataSet* dataSet, QStringView fieldName);
     DataSet* dataSet() const { return m_link.dataSet(); }
     const QString& fieldName() const { return m_link.fieldName(); }
 
     // The list and its two fields (the same field may be key and shown text).
-    void setListSource(DataSet* list, const QString& keyField, const QString& shownField);
+    void setListSource(DataSet* list, QStringView keyField, QStringView shownField);
     // The same with an item's text made of several fields, the empty ones left out, joined by
     // an en dash: "2AB 3456 – Škoda Octavia".
-    void setListSource(DataSet* list, const QString& keyField, const QStringList& shownFields);
+    void setListSource(DataSet* list, QStringView keyField, const QStringList& shownFields);
+    void setListSource(DataSet* list, QStringView keyField,
+                       std::initializer_list<QStringView> shownFields);
     DataSet* listSource() const { return m_list; }
 
     // A first item with this text stands for an empty field; choosing it clears the field.

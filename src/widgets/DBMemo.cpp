@@ -18,7 +18,7 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent)
     refresh();
 }
 
-void DBMemo::bind(DataSet* dataSet, const QString& fieldName)
+void DBMemo::bind(DataSet* dataSet, QStringView fieldName)
 {
     m_link.bind(dataSet, fieldName);
 }

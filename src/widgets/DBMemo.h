@@ -16,7 +16,7 @@ class DBMemo : public QPlainTextEdit
 public:
     explicit DBMemo(QWidget* parent = nullptr);
 
-    void bind(DataSet* dataSet, const QString& fieldName);
+    void bind(DataSet* dataSet, QStringView fieldName);
     DataSet* dataSet() const { return m_link.dataSet(); }
     const QString& fieldName() const { return m_link.fieldName(); }
 

@@ -7,13 +7,20 @@
 #include <QPointer>
 
 #include <functional>
+#include <utility>
 
 namespace trasovnik {
 
 // One column of a DataSetModel: the field it shows, its header and the alignment of its
-// cells.
+// cells. Made from a field-name constant or from a text.
 struct DataSetColumn
 {
+    DataSetColumn() = default;
+    DataSetColumn(QStringView field, QString title,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+        : fieldName(field.toString()), header(std::move(title)), alignment(align)
+    {}
+
     QString fieldName;
     QString header;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;

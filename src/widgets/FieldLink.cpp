@@ -6,12 +6,12 @@ namespace trasovnik {
 
 FieldLink::FieldLink(QObject* parent) : QObject(parent) {}
 
-void FieldLink::bind(DataSet* dataSet, const QString& fieldName)
+void FieldLink::bind(DataSet* dataSet, QStringView fieldName)
 {
     disconnect(m_connection);
     disconnect(m_updateConnection);
     m_dataSet = dataSet;
-    m_fieldName = fieldName;
+    m_fieldName = fieldName.toString();
     if (dataSet) {
         m_connection = connect(dataSet, &DataSet::dataChanged, this, &FieldLink::onDataChanged);
         m_updateConnection =

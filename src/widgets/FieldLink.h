@@ -30,7 +30,7 @@ public:
 
     // Binds to a field by name (looked up without regard to case each time, so the DataSet
     // may be closed and opened again). A null DataSet unbinds.
-    void bind(DataSet* dataSet, const QString& fieldName);
+    void bind(DataSet* dataSet, QStringView fieldName);
     DataSet* dataSet() const { return m_dataSet; }
     const QString& fieldName() const { return m_fieldName; }
 
