@@ -1,6 +1,7 @@
 #include "logs/SideLogEntry.h"
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "data/StoreError.h"
 #include "logs/DBDateBox.h"
 #include "platform/Clock.h"
@@ -28,15 +29,16 @@ SideLogEntry::SideLogEntry(DataSet& log, Prompts& prompts, QWidget* parent)
     m_form->setColumnStretch(1, 1);
 }
 
-DBDateBox* SideLogEntry::dateBox(const QString& field)
+DBDateBox* SideLogEntry::dateBox(QStringView field)
 {
     m_date = new DBDateBox(this);
+    m_dateField = field.toString();
     m_date->bind(&m_log, field);
     connect(m_date, &DBDateBox::storeError, this, &SideLogEntry::showError);
     return m_date;
 }
 
-DBEdit* SideLogEntry::edit(const QString& name, const QString& field)
+DBEdit* SideLogEntry::edit(const QString& name, QStringView field)
 {
     auto* box = named<DBEdit>(name, this);
     box->bind(&m_log, field);
@@ -44,11 +46,11 @@ DBEdit* SideLogEntry::edit(const QString& name, const QString& field)
     return box;
 }
 
-DBLookupCombo* SideLogEntry::vehicleList(const QString& name, DataSet& cars)
+DBLookupCombo* SideLogEntry::vehicleList(const QString& name, QStringView field, DataSet& cars)
 {
     auto* list = named<DBLookupCombo>(name, this);
-    list->bind(&m_log, u"Vozidlo"_s);
-    list->setListSource(&cars, u"SPZ"_s, QStringList{u"SPZ"_s, u"Typ"_s});
+    list->bind(&m_log, field);
+    list->setListSource(&cars, car::SPZ, {car::SPZ, car::Typ});
     list->setMinimumWidth(fontMetrics().horizontalAdvance(QString(24, u'n')));
     connect(list, &DBLookupCombo::storeError, this, &SideLogEntry::showError);
     return list;
@@ -156,8 +158,9 @@ void SideLogEntry::Button1Click()
     try {
         // A record without a date would be left out of every month's statistics and report;
         // one with nothing typed is not stored at all.
-        if (m_log.isEditing() && m_log.isModified() && m_log.field(u"Datum").isNull())
-            m_log.field(u"Datum").setAsDate(Clock::today());
+        if (!m_dateField.isEmpty() && m_log.isEditing() && m_log.isModified() &&
+            m_log.field(m_dateField).isNull())
+            m_log.field(m_dateField).setAsDate(Clock::today());
         m_log.checkBrowseMode();
     } catch (const StoreError& error) {
         showError(error.text());

@@ -36,9 +36,10 @@ protected:
 
     // Building blocks: a date box, an edit and a vehicle list bound to fields of the log, a
     // row of the form, and the two buttons at the bottom (call last).
-    DBDateBox* dateBox(const QString& field);
-    DBEdit* edit(const QString& name, const QString& field);
-    DBLookupCombo* vehicleList(const QString& name, DataSet& cars);
+    DBDateBox* dateBox(QStringView field);
+    DBEdit* edit(const QString& name, QStringView field);
+    // The list of the vehicles (cars) for the log's vehicle field.
+    DBLookupCombo* vehicleList(const QString& name, QStringView field, DataSet& cars);
     void addRow(const QString& label, QWidget* box, const QString& unit = {});
     void finishLayout();
     // The controls in the order Enter walks through them.
@@ -57,6 +58,7 @@ private:
     Prompts& m_prompts;
     QGridLayout* m_form;
     DBDateBox* m_date = nullptr;
+    QString m_dateField; // the field of m_date, dated today when left empty on saving
     QList<QWidget*> m_enterOrder;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;

@@ -1,6 +1,7 @@
 #include "logs/TNakupPHM.h"
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "data/StoreError.h"
 #include "logs/TNakupPridat.h"
 #include "widgets/DBGrid.h"
@@ -17,13 +18,13 @@ constexpr Qt::Alignment number = Qt::AlignRight | Qt::AlignVCenter;
 
 QList<DataSetColumn> columns()
 {
-    return {{u"Datum"_s, u"Datum"_s},
-            {u"Cas"_s, u"Čas"_s, number},
-            {u"Vozidlo"_s, u"Vozidlo"_s},
-            {u"Misto"_s, u"Místo"_s},
-            {u"Cena/l"_s, u"Cena/l"_s, number},
-            {u"Mnozstvi"_s, u"Množství"_s, number},
-            {u"Placeno"_s, u"Placeno"_s, number}};
+    return {{purchase::Datum, u"Datum"_s},
+            {purchase::Cas, u"Čas"_s, number},
+            {purchase::Vozidlo, u"Vozidlo"_s},
+            {purchase::Misto, u"Místo"_s},
+            {purchase::CenaZaLitr, u"Cena/l"_s, number},
+            {purchase::Mnozstvi, u"Množství"_s, number},
+            {purchase::Placeno, u"Placeno"_s, number}};
 }
 
 } // namespace
@@ -61,8 +62,8 @@ void TNakupPHM::PridejNakup(const QString& vehicle, QDate date)
     try {
         nakup.append();
         if (date.isValid())
-            nakup.field(u"Datum").setAsDate(date);
-        nakup.field(u"Vozidlo").setAsString(vehicle);
+            nakup.field(purchase::Datum).setAsDate(date);
+        nakup.field(purchase::Vozidlo).setAsString(vehicle);
     } catch (const StoreError& error) {
         showError(error.text());
         return;

@@ -1,6 +1,7 @@
 #include "logs/TNakupPridat.h"
 
 #include "data/DataModule.h"
+#include "data/FieldNames.h"
 #include "data/StoreError.h"
 #include "logs/DBDateBox.h"
 #include "logs/PurchaseAmounts.h"
@@ -20,14 +21,14 @@ TNakupPridat::TNakupPridat(DataModule& data, Prompts& prompts, QWidget* parent)
     setObjectName(u"TNakupPridat"_s);
     setWindowTitle(u" Nákup PHM"_s);
 
-    DBDateBox* datum = dateBox(u"Datum"_s);
-    DBEdit1 = edit(u"DBEdit1"_s, u"Cas"_s);
+    DBDateBox* datum = dateBox(purchase::Datum);
+    DBEdit1 = edit(u"DBEdit1"_s, purchase::Cas);
     DBEdit1->setCharFilters(DBEdit::DigitsOnly);
-    Car = vehicleList(u"Car"_s, data.Cars);
-    DBEdit2 = edit(u"DBEdit2"_s, u"Misto"_s);
-    DBEdit3 = edit(u"DBEdit3"_s, u"Cena/l"_s);
-    DBEdit4 = edit(u"DBEdit4"_s, u"Mnozstvi"_s);
-    DBEdit5 = edit(u"DBEdit5"_s, u"Placeno"_s);
+    Car = vehicleList(u"Car"_s, purchase::Vozidlo, data.Cars);
+    DBEdit2 = edit(u"DBEdit2"_s, purchase::Misto);
+    DBEdit3 = edit(u"DBEdit3"_s, purchase::CenaZaLitr);
+    DBEdit4 = edit(u"DBEdit4"_s, purchase::Mnozstvi);
+    DBEdit5 = edit(u"DBEdit5"_s, purchase::Placeno);
     const int numberWidth = fontMetrics().horizontalAdvance(u"000 000,00"_s) + 16;
     for (DBEdit* number : {DBEdit3, DBEdit4, DBEdit5}) {
         number->setCharFilters(DBEdit::DecimalComma | DBEdit::NoMinus);
@@ -50,9 +51,9 @@ TNakupPridat::TNakupPridat(DataModule& data, Prompts& prompts, QWidget* parent)
     setEnterOrder({datum->edit(), DBEdit1, Car, DBEdit2, DBEdit3, DBEdit4, DBEdit5});
 
     DataSet& nakup = data.Nakup;
-    m_price = nakup.fieldIndex(u"Cena/l");
-    m_quantity = nakup.fieldIndex(u"Mnozstvi");
-    m_paid = nakup.fieldIndex(u"Placeno");
+    m_price = nakup.fieldIndex(purchase::CenaZaLitr);
+    m_quantity = nakup.fieldIndex(purchase::Mnozstvi);
+    m_paid = nakup.fieldIndex(purchase::Placeno);
     connect(&nakup, &DataSet::fieldChanged, this, &TNakupPridat::fieldChanged);
 }
 
@@ -92,7 +93,7 @@ void TNakupPridat::fieldChanged(int field)
 
 bool TNakupPridat::readyToSave()
 {
-    if (!log().field(u"Vozidlo").asString().isEmpty())
+    if (!log().field(purchase::Vozidlo).asString().isEmpty())
         return true;
     prompts().plainMessage(u"Nejprve vyberte vozidlo !"_s);
     Car->setFocus(Qt::OtherFocusReason);

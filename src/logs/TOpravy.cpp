@@ -1,5 +1,6 @@
 #include "logs/TOpravy.h"
 
+#include "data/FieldNames.h"
 #include "logs/TOpravyPridat.h"
 #include "widgets/DBGrid.h"
 
@@ -11,12 +12,13 @@ using namespace Qt::StringLiterals;
 namespace trasovnik {
 
 TOpravy::TOpravy(DataSet& opravy, TOpravyPridat& entry, Prompts& prompts, QWidget* parent)
-    : SideLogWindow(
-          opravy, entry, prompts,
-          {u" Opravy vozidel"_s, u"&Přidat opravu vozidla..."_s, u"Změnit &opravu vozidla..."_s,
-           u"Smazat opravu vozidla"_s},
-          {{u"Datum"_s, u"Datum"_s}, {u"Vozidlo"_s, u"Vozidlo"_s}, {u"Popis"_s, u"Popis"_s}},
-          parent)
+    : SideLogWindow(opravy, entry, prompts,
+                    {u" Opravy vozidel"_s, u"&Přidat opravu vozidla..."_s,
+                     u"Změnit &opravu vozidla..."_s, u"Smazat opravu vozidla"_s},
+                    {{repair::Datum, u"Datum"_s},
+                     {repair::Vozidlo, u"Vozidlo"_s},
+                     {repair::Popis, u"Popis"_s}},
+                    parent)
 {
     setObjectName(u"TOpravy"_s);
     // Enter in the list corrects the marked repair.

@@ -1,6 +1,7 @@
 #include "logs/TripLink.h"
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,14 +11,17 @@ bool linkTrip(DataSet& tab, const QString& date, const QString& vehicle)
 {
     if (!tab.isActive() || date.isEmpty())
         return false;
-    return tab.locate(u"Datum;Vozidlo"_s, {date, vehicle}) || tab.locate(u"Datum"_s, date);
+    return tab.locate(u"%1;%2"_s.arg(trip::Datum, trip::Vozidlo), {date, vehicle}) ||
+           tab.locate(trip::Datum.toString(), date);
 }
 
 bool linkTripOf(DataSet& tab, DataSet& sideLog)
 {
     if (!sideLog.isActive() || sideLog.isEmpty())
         return false;
-    return linkTrip(tab, sideLog.field(u"Datum").editText(), sideLog.field(u"Vozidlo").editText());
+    // A repair names its date and vehicle as a purchase does.
+    return linkTrip(tab, sideLog.field(purchase::Datum).editText(),
+                    sideLog.field(purchase::Vozidlo).editText());
 }
 
 } // namespace trasovnik

@@ -1,7 +1,7 @@
 #include "tables/CarCatalogue.h"
 
 #include "data/CzechCollation.h"
-
+#include "data/FieldNames.h"
 
 #include <algorithm>
 
@@ -36,7 +36,7 @@ std::optional<QString> makeFilter(const QString& make)
 {
     if (make.contains(u'\''))
         return std::nullopt;
-    return u"ZNACKA = '"_s + make + u"'"_s;
+    return catalogue::Znacka.toString() + u" = '"_s + make + u"'"_s;
 }
 
 QString apostropheMessage()

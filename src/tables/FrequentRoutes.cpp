@@ -1,6 +1,7 @@
 #include "tables/FrequentRoutes.h"
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,7 +13,7 @@ QStringList FrequentRoutes::routes()
     if (!m_used.isActive())
         return list;
     m_used.checkBrowseMode();
-    const int field = m_used.fieldIndex(u"Misto");
+    const int field = m_used.fieldIndex(route::Misto);
     for (int row = 0; row < m_used.recordCount(); ++row)
         list << m_used.textAt(row, field);
     return list;
@@ -25,7 +26,7 @@ std::optional<FrequentRoutes::Route> FrequentRoutes::current()
     m_used.checkBrowseMode();
     if (m_used.isEmpty())
         return std::nullopt;
-    return Route{m_used.field(u"Misto").asString(), m_used.field(u"km").asInteger()};
+    return Route{m_used.field(route::Misto).asString(), m_used.field(route::Km).asInteger()};
 }
 
 void FrequentRoutes::clearAll()
@@ -49,8 +50,8 @@ void writeRouteIntoTrip(DataSet& tab, const FrequentRoutes::Route& route)
 {
     if (!tab.isEditing())
         return;
-    tab.field(u"Misto").setAsString(route.text);
-    tab.field(u"UjetoKm").setAsInteger(route.km);
+    tab.field(trip::Misto).setAsString(route.text);
+    tab.field(trip::UjetoKm).setAsInteger(route.km);
 }
 
 } // namespace trasovnik

@@ -1,6 +1,7 @@
 #include "tables/TCarList.h"
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "data/StoreError.h"
 #include "platform/Prompts.h"
 #include "tables/CarCatalogue.h"
@@ -30,8 +31,8 @@ TCarList::TCarList(DataSet& carsTab, DataSet& cars, Prompts& prompts, QWidget* p
       CheckBox1(named<QCheckBox>(u"CheckBox1"_s, u"Zobrazit pouze automobily značky"_s, this)),
       ComboBox1(named<QComboBox>(u"ComboBox1"_s, this)),
       m_current(named<QLabel>(u"current"_s, this)),
-      m_model(
-          new DataSetModel(&carsTab, {{u"ZNACKA"_s, u"Značka"_s}, {u"MODEL"_s, u"Typ"_s}}, this)),
+      m_model(new DataSetModel(
+          &carsTab, {{catalogue::Znacka, u"Značka"_s}, {catalogue::Model, u"Typ"_s}}, this)),
       RxDBGrid1(named<DBGrid>(u"RxDBGrid1"_s, this)),
       Button1(named<QPushButton>(u"Button1"_s, u"&Vybrat"_s, this)),
       Button2(named<QPushButton>(u"Button2"_s, u"Zavři"_s, this))
@@ -60,9 +61,9 @@ TCarList::TCarList(DataSet& carsTab, DataSet& cars, Prompts& prompts, QWidget* p
     RxDBGrid1->installEventFilter(this);
 
     auto* make = named<DBEdit>(u"DBEdit1"_s, this);
-    make->bind(&carsTab, u"ZNACKA"_s);
+    make->bind(&carsTab, catalogue::Znacka);
     auto* model = named<DBEdit>(u"DBEdit2"_s, this);
-    model->bind(&carsTab, u"MODEL"_s);
+    model->bind(&carsTab, catalogue::Model);
     for (DBEdit* edit : {make, model})
         edit->setReadOnly(true);
     auto* navigator = named<DBNavigator>(u"navigator"_s, this);
@@ -127,8 +128,8 @@ void TCarList::showCurrent()
 {
     QString text;
     if (m_carsTab.isActive() && !m_carsTab.isEmpty())
-        text = m_carsTab.field(u"ZNACKA").displayText() + u' ' +
-               m_carsTab.field(u"MODEL").displayText();
+        text = m_carsTab.field(catalogue::Znacka).displayText() + u' ' +
+               m_carsTab.field(catalogue::Model).displayText();
     m_current->setText(text);
 }
 
@@ -174,11 +175,12 @@ void TCarList::Button1Click()
             m_carsTab.post();
         if (!m_carsTab.isActive() || m_carsTab.isEmpty() || !m_cars.isActive())
             return;
-        const QString type = carcatalogue::vehicleType(m_carsTab.field(u"ZNACKA").displayText(),
-                                                       m_carsTab.field(u"MODEL").displayText());
+        const QString type =
+            carcatalogue::vehicleType(m_carsTab.field(catalogue::Znacka).displayText(),
+                                      m_carsTab.field(catalogue::Model).displayText());
         if (!m_cars.isEditing())
             m_cars.edit();
-        m_cars.field(u"Typ").setAsString(type);
+        m_cars.field(car::Typ).setAsString(type);
     } catch (const StoreError& error) {
         showError(error.text());
         return;

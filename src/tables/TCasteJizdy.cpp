@@ -1,6 +1,7 @@
 #include "tables/TCasteJizdy.h"
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "data/StoreError.h"
 #include "platform/DeleteQuestion.h"
 #include "platform/Prompts.h"
@@ -24,7 +25,7 @@ namespace trasovnik {
 TCasteJizdy::TCasteJizdy(DataSet& used, DataSet& tab, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_used(used), m_tab(tab), m_prompts(prompts),
       m_model(new EditGridModel(
-          used, {{u"Misto"_s, u"Místo"_s, {}}, {u"km"_s, u"Vzdálenost v km"_s, {}}}, this)),
+          used, {{route::Misto, u"Místo"_s}, {route::Km, u"Vzdálenost v km"_s}}, this)),
       RxDBGrid1(named<EditGrid>(u"RxDBGrid1"_s, this)),
       m_moves(named<DBNavigator>(u"navigatorMove"_s, this)),
       m_edits(named<DBNavigator>(u"navigatorEdit"_s, this)),

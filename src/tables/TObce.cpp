@@ -1,6 +1,7 @@
 #include "tables/TObce.h"
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "data/StoreError.h"
 #include "platform/Prompts.h"
 #include "widgets/DBGrid.h"
@@ -24,7 +25,7 @@ namespace trasovnik {
 
 TObce::TObce(DataSet& mesta, DataSet& tab, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_mesta(mesta), m_tab(tab), m_prompts(prompts),
-      m_model(new DataSetModel(&mesta, {{u"Mesto"_s, u"Obec"_s}}, this)),
+      m_model(new DataSetModel(&mesta, {{municipality::Mesto, u"Obec"_s}}, this)),
       Edit1(named<QLineEdit>(u"Edit1"_s, this)), RxDBGrid1(named<DBGrid>(u"RxDBGrid1"_s, this)),
       list(named<QListWidget>(u"list"_s, this)), Edit2(named<QLineEdit>(u"Edit2"_s, this)),
       Label1(named<QLabel>(u"Label1"_s, this)), Button3(named<QPushButton>(u"Button3"_s, this)),
@@ -183,7 +184,7 @@ QString TObce::currentMunicipality() const
     const int row = m_model->currentRow();
     if (row < 0 || !m_mesta.isActive())
         return {};
-    return m_mesta.textAt(row, m_mesta.fieldIndex(u"Mesto"));
+    return m_mesta.textAt(row, m_mesta.fieldIndex(municipality::Mesto));
 }
 
 void TObce::RenameButtons()
@@ -371,7 +372,7 @@ void TObce::Button6Click()
         return;
     try {
         m_mesta.append();
-        m_mesta.field(u"Mesto").setAsString(name);
+        m_mesta.field(municipality::Mesto).setAsString(name);
         m_mesta.post();
     } catch (const StoreError& error) {
         if (m_mesta.isEditing())
@@ -391,7 +392,7 @@ void TObce::Button2Click()
         try {
             if (!m_tab.isEditing())
                 m_tab.edit();
-            m_tab.field(u"Misto").setAsString(m_route.routeText());
+            m_tab.field(trip::Misto).setAsString(m_route.routeText());
         } catch (const StoreError& error) {
             showError(error.text());
             return;

@@ -1,6 +1,7 @@
 #include "tables/TObceFrm.h"
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "data/StoreError.h"
 #include "platform/DeleteQuestion.h"
 #include "platform/Prompts.h"
@@ -22,7 +23,7 @@ namespace trasovnik {
 
 TObceFrm::TObceFrm(DataSet& mesta, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_mesta(mesta), m_prompts(prompts),
-      m_model(new EditGridModel(mesta, {{u"Mesto"_s, u"Obec"_s, {}}}, this)),
+      m_model(new EditGridModel(mesta, {{municipality::Mesto, u"Obec"_s}}, this)),
       DBGrid1(named<EditGrid>(u"DBGrid1"_s, this)),
       m_navigator(named<DBNavigator>(u"navigator"_s, this)),
       Button1(named<QPushButton>(u"Button1"_s, u"OK"_s, this))

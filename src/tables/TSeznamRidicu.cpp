@@ -1,6 +1,7 @@
 #include "tables/TSeznamRidicu.h"
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "data/StoreError.h"
 #include "platform/DeleteQuestion.h"
 #include "platform/Prompts.h"
@@ -25,8 +26,8 @@ namespace trasovnik {
 
 TSeznamRidicu::TSeznamRidicu(DataSet& ridici, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_ridici(ridici), m_prompts(prompts),
-      m_save(ridici, u"JmenoPrijmeni"_s, u"Jméno řidiče je nutný parametr !!!"_s, prompts),
-      m_model(new EditGridModel(ridici, {{u"JmenoPrijmeni"_s, u"Jméno a příjmení"_s, {}}}, this)),
+      m_save(ridici, driver::JmenoPrijmeni, u"Jméno řidiče je nutný parametr !!!"_s, prompts),
+      m_model(new EditGridModel(ridici, {{driver::JmenoPrijmeni, u"Jméno a příjmení"_s}}, this)),
       RxDBGrid1(named<EditGrid>(u"RxDBGrid1"_s, this)),
       m_navigator(named<DBNavigator>(u"navigator"_s, this)),
       Button4(named<QPushButton>(u"Button4"_s, u"&OK"_s, this))
@@ -49,17 +50,17 @@ TSeznamRidicu::TSeznamRidicu(DataSet& ridici, Prompts& prompts, QWidget* parent)
     const struct
     {
         const char16_t* name;
-        const char16_t* field;
+        QStringView field;
         const char16_t* label;
     } boxes[] = {
-        {u"DBEdit1", u"JmenoPrijmeni", u"&Jméno a příjmení"},
-        {u"DBEdit2", u"Ulice", u"&Ulice"},
-        {u"DBEdit3", u"Misto", u"&Místo"},
-        {u"DBEdit4", u"Poznamka", u"Po&známka"},
+        {u"DBEdit1", driver::JmenoPrijmeni, u"&Jméno a příjmení"},
+        {u"DBEdit2", driver::Ulice, u"&Ulice"},
+        {u"DBEdit3", driver::Misto, u"&Místo"},
+        {u"DBEdit4", driver::Poznamka, u"Po&známka"},
     };
     for (const auto& box : boxes) {
         auto* edit = named<DBEdit>(QString::fromUtf16(box.name), this);
-        edit->bind(&ridici, QString::fromUtf16(box.field));
+        edit->bind(&ridici, box.field);
         edit->installEventFilter(this);
         connect(edit, &DBEdit::storeError, this, &TSeznamRidicu::showError);
         auto* label = new QLabel(QString::fromUtf16(box.label), this);
