@@ -1,7 +1,9 @@
 #include "tables/TVozidla.h"
 
 #include "data/DataModule.h"
+#include "data/FieldNames.h"
 #include "data/StoreError.h"
+#include "data/Vocabulary.h"
 #include "platform/DeleteQuestion.h"
 #include "platform/Prompts.h"
 #include "tables/ChoiceBox.h"
@@ -43,6 +45,15 @@ QPushButton* ellipsis(const QString& name, QWidget* parent)
     return button;
 }
 
+// The words of the domain as a list offers them, in their order.
+QStringList shownWords(std::span<const vocabulary::Term> terms)
+{
+    QStringList words;
+    for (const vocabulary::Term& term : terms)
+        words.append(term.shown.toString());
+    return words;
+}
+
 // What may be typed into a number box: the characters of a number, with an exponent.
 bool numberCharacter(QChar c)
 {
@@ -54,7 +65,7 @@ bool numberCharacter(QChar c)
 
 TVozidla::TVozidla(DataModule& data, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_data(data), m_prompts(prompts),
-      m_save(data.Cars, u"SPZ"_s, u"SPZ je nutný parametr !!!"_s, prompts)
+      m_save(data.Cars, car::SPZ, u"SPZ je nutný parametr !!!"_s, prompts)
 {
     setObjectName(u"TVozidla"_s);
     setWindowTitle(u"Vozidla"_s);
@@ -62,7 +73,7 @@ TVozidla::TVozidla(DataModule& data, Prompts& prompts, QWidget* parent)
     DataSet* cars = &data.Cars;
 
     auto* model = new DataSetModel(
-        cars, {{u"SPZ"_s, u"SPZ"_s}, {u"Typ"_s, u"Typ"_s}, {u"Ridic"_s, u"Řidič"_s}}, this);
+        cars, {{car::SPZ, u"SPZ"_s}, {car::Typ, u"Typ"_s}, {car::Ridic, u"Řidič"_s}}, this);
     RxDBGrid1 = named<DBGrid>(u"RxDBGrid1"_s, this);
     RxDBGrid1->setDataSetModel(model);
     RxDBGrid1->horizontalHeader()->setStretchLastSection(true);
@@ -72,47 +83,45 @@ TVozidla::TVozidla(DataModule& data, Prompts& prompts, QWidget* parent)
     addCsvExportAction(*RxDBGrid1, prompts);
     connect(model, &DataSetModel::storeError, this, &TVozidla::showError);
 
-    const auto edit = [&](const QString& name, const QString& field) {
+    const auto edit = [&](const QString& name, QStringView field) {
         auto* box = named<DBEdit>(name, this);
         box->bind(cars, field);
         connect(box, &DBEdit::storeError, this, &TVozidla::showError);
-        m_byField.insert(field, box);
+        m_byField.insert(field.toString(), box);
         return box;
     };
-    DbLblEdit1 = edit(u"DbLblEdit1"_s, u"SPZ"_s);
-    DBEdit1 = edit(u"DBEdit1"_s, u"Typ"_s);
+    DbLblEdit1 = edit(u"DbLblEdit1"_s, car::SPZ);
+    DBEdit1 = edit(u"DBEdit1"_s, car::Typ);
     Button2 = ellipsis(u"Button2"_s, this);
-    DbLblEdit3 = edit(u"DbLblEdit3"_s, u"CisloMotoru"_s);
+    DbLblEdit3 = edit(u"DbLblEdit3"_s, car::CisloMotoru);
     DbLblComboBox1 = named<DBComboBox>(u"DbLblComboBox1"_s, this);
-    DbLblComboBox1->bind(cars, u"Vlastnictvi"_s);
-    DbLblComboBox1->setItems({u"Soukromé"_s, u"Firemní"_s});
+    DbLblComboBox1->bind(cars, car::Vlastnictvi);
+    DbLblComboBox1->setItems(
+        {vocabulary::privateOwned.toString(), vocabulary::companyOwned.toString()});
     RxDBLookupCombo2 = named<DBLookupCombo>(u"RxDBLookupCombo2"_s, this);
-    RxDBLookupCombo2->bind(cars, u"Ridic"_s);
-    RxDBLookupCombo2->setListSource(&data.Ridici, u"JmenoPrijmeni"_s, u"JmenoPrijmeni"_s);
+    RxDBLookupCombo2->bind(cars, car::Ridic);
+    RxDBLookupCombo2->setListSource(&data.Ridici, driver::JmenoPrijmeni, driver::JmenoPrijmeni);
     RxDBLookupCombo2->setEmptyText(u"(prázdné)"_s);
     Button1 = ellipsis(u"Button1"_s, this);
-    Paliv = named<ChoiceBox>(u"Paliv"_s,
-                             QStringList{u"Natural 95"_s, u"Natural 98"_s, u"Special"_s, u"Super"_s,
-                                         u"Super+"_s, u"Nafta"_s, u"Nafta diesel+"_s, u"Jiné"_s},
-                             this);
-    Paliv->bind(cars, u"Palivo"_s);
-    DbLblEdit2 = edit(u"DbLblEdit2"_s, u"ObsahValcu"_s);
+    Paliv = named<ChoiceBox>(u"Paliv"_s, shownWords(vocabulary::fuelGrades()), this);
+    Paliv->bind(cars, car::Palivo);
+    DbLblEdit2 = edit(u"DbLblEdit2"_s, car::ObsahValcu);
     DbLblComboBox2 = named<DBComboBox>(u"DbLblComboBox2"_s, this);
-    DbLblComboBox2->bind(cars, u"Kategorie"_s);
-    DbLblComboBox2->setItems({u"Motocykl"_s, u"Osobní"_s, u"Nákladní"_s, u"Zvláštní"_s});
-    DBEdit2 = edit(u"DBEdit2"_s, u"Tachometr"_s);
-    DbLblEdit4 = edit(u"DbLblEdit4"_s, u"Spotreba"_s);
+    DbLblComboBox2->bind(cars, car::Kategorie);
+    DbLblComboBox2->setItems(shownWords(vocabulary::vehicleCategories()));
+    DBEdit2 = edit(u"DBEdit2"_s, car::Tachometr);
+    DbLblEdit4 = edit(u"DbLblEdit4"_s, car::Spotreba);
     DbLblMemo1 = named<DBMemo>(u"DbLblMemo1"_s, this);
-    DbLblMemo1->bind(cars, u"Poznamka"_s);
+    DbLblMemo1->bind(cars, car::Poznamka);
     DbLblMemo1->setTabChangesFocus(true);
     DbLblMemo1->setFixedHeight(fontMetrics().lineSpacing() * 3 + 12);
     Button3 = named<QPushButton>(u"Button3"_s, u"OK"_s, this);
     Button3->setAutoDefault(false);
-    m_byField.insert(u"Vlastnictvi"_s, DbLblComboBox1);
-    m_byField.insert(u"Ridic"_s, RxDBLookupCombo2);
-    m_byField.insert(u"Palivo"_s, Paliv);
-    m_byField.insert(u"Kategorie"_s, DbLblComboBox2);
-    m_byField.insert(u"Poznamka"_s, DbLblMemo1);
+    m_byField.insert(car::Vlastnictvi.toString(), DbLblComboBox1);
+    m_byField.insert(car::Ridic.toString(), RxDBLookupCombo2);
+    m_byField.insert(car::Palivo.toString(), Paliv);
+    m_byField.insert(car::Kategorie.toString(), DbLblComboBox2);
+    m_byField.insert(car::Poznamka.toString(), DbLblMemo1);
     for (QWidget* box :
          {static_cast<QWidget*>(DbLblComboBox1), static_cast<QWidget*>(Paliv),
           static_cast<QWidget*>(DbLblComboBox2), static_cast<QWidget*>(RxDBLookupCombo2)})
@@ -223,9 +232,9 @@ void TVozidla::setDriversDialog(TSeznamRidicu* dialog)
     Button1->setEnabled(dialog != nullptr);
 }
 
-void TVozidla::open(const QString& fieldName)
+void TVozidla::open(QStringView fieldName)
 {
-    m_openField = fieldName;
+    m_openField = fieldName.toString();
     exec();
     m_openField.clear();
 }

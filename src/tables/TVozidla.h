@@ -35,7 +35,7 @@ public:
 
     // Shows the dialog modally; a field named here gets the focus (a missing consumption or
     // fuel), otherwise the registration number does.
-    void open(const QString& fieldName = {});
+    void open(QStringView fieldName = {});
 
     void Button3Click();
     void Button2Click();
