@@ -51,6 +51,7 @@ void DBLookupCombo::setListSource(DataSet* list, QStringView keyField,
             connect(list, &DataSet::afterClose, this, rebuildNow),
             connect(list, &DataSet::afterPost, this, rebuildNow),
             connect(list, &DataSet::afterDelete, this, rebuildNow),
+            connect(list, &DataSet::afterRecordsChange, this, rebuildNow),
             connect(list, &DataSet::dataChanged, this, &DBLookupCombo::onListChanged),
         };
     }

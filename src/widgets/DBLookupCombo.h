@@ -14,7 +14,8 @@ namespace trasovnik {
 // for its key field. Choosing an item writes the key into the bound field at once (the
 // DataSet is put into edit state when browsing). The item whose key equals the field is
 // selected; a value that no item has leaves the list without a selection and shows the value
-// greyed as the placeholder. The items follow the list's opens, posts, deletes and filter.
+// greyed as the placeholder. The items follow the list's opens, posts, deletes, changes of
+// found records and filter.
 class DBLookupCombo : public QComboBox
 {
     Q_OBJECT

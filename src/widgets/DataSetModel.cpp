@@ -17,6 +17,7 @@ DataSetModel::DataSetModel(DataSet* dataSet, QList<DataSetColumn> columns, QObje
         connect(dataSet, &DataSet::afterDelete, this, &DataSetModel::onAfterDelete);
         connect(dataSet, &DataSet::afterOpen, this, &DataSetModel::onOpenOrClose);
         connect(dataSet, &DataSet::afterClose, this, &DataSetModel::onOpenOrClose);
+        connect(dataSet, &DataSet::afterRecordsChange, this, &DataSetModel::onRecordsChange);
         connect(dataSet, &QObject::destroyed, this, [this] {
             beginResetModel();
             m_rowCount = 0;
@@ -336,6 +337,15 @@ void DataSetModel::onAfterDelete()
 
 void DataSetModel::onOpenOrClose()
 {
+    if (!waiting())
+        reset();
+}
+
+void DataSetModel::onRecordsChange()
+{
+    // Any rows may have changed, moved or gone, and the row count with them: only a reset
+    // tells the views all of it. A model that already waits resets at the data change that
+    // follows this signal.
     if (!waiting())
         reset();
 }

@@ -33,8 +33,9 @@ struct DataSetColumn
 // of rows reads only those rows. The record being edited shows what is being typed into it.
 // The model follows the DataSet: open, close, a new filter or index reset it; a post inserts,
 // moves or removes the one row it touched, and a delete removes the deleted row, so that
-// selections and persistent indexes stay on their records. While the DataSet's controls are
-// disabled the model waits, and catches up at the next data change.
+// selections and persistent indexes stay on their records. Records changed away from the
+// cursor (afterRecordsChange) reset it. While the DataSet's controls are disabled the model
+// waits, and catches up at the next data change.
 //
 // The current row is the DataSet's current record: currentRowChanged tells a view where it
 // is, setCurrentRow moves the DataSet there (posting or cancelling the record being edited,
@@ -119,6 +120,7 @@ private:
     void onAfterPost();
     void onAfterDelete();
     void onOpenOrClose();
+    void onRecordsChange();
 
     QPointer<DataSet> m_dataSet;
     QList<DataSetColumn> m_columns;

@@ -1,6 +1,8 @@
 // Widgets bound to a field of a DataSet: edit, memo, check box, lookup list, navigator.
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
+#include "data/Query.h"
 #include "data/Schemas.h"
 #include "data/TripRecord.h"
 #include "support/TableRows.h"
@@ -590,6 +592,27 @@ private slots:
         QTest::keyClick(&car, Qt::Key_Home);
         QCOMPARE(car.currentIndex(), 0);
         QVERIFY(m_tab->field(u"Vozidlo").isNull());
+    }
+
+    // A number shown in the items changes away from the list's cursor: the items follow,
+    // and the selected vehicle stays selected.
+    void lookupFollowsChangesOfFoundRecords()
+    {
+        DBLookupCombo vehicles;
+        vehicles.setListSource(m_cars.get(), car::SPZ, {car::SPZ, car::Spotreba});
+        vehicles.bind(m_tab.get(), trip::Vozidlo);
+        QCOMPARE(vehicles.itemText(1), u"2B3 4567"_s);
+        QCOMPARE(vehicles.currentIndex(), 1);
+
+        const int spotreba = m_cars->fieldIndex(car::Spotreba);
+        const DataSet::Rows found = m_cars->select(Query().equals(car::SPZ, u"2B3 4567"_s));
+        QCOMPARE(found.size(), 1);
+        m_cars->setNumberOf(found, 0, spotreba, 7.5);
+        const QString shown = m_cars->displayTextAt(1, spotreba);
+        QVERIFY(shown.startsWith(u"7"_s));
+        QCOMPARE(vehicles.itemText(1), u"2B3 4567 \u2013 "_s + shown);
+        QCOMPARE(vehicles.count(), 2);
+        QCOMPARE(vehicles.currentKey(), u"2B3 4567"_s);
     }
 
     // ---- DBNavigator -----------------------------------------------------------------------

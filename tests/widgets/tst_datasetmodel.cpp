@@ -1,6 +1,8 @@
 // The grid model over a DataSet and the grid that keeps its selection on the current record.
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
+#include "data/Query.h"
 #include "data/StoreError.h"
 #include "data/TripRecord.h"
 #include "support/TableRows.h"
@@ -45,6 +47,22 @@ QList<DataSetColumn> tripColumns()
         {u"CelkemKC"_s, u"Celkem Kč"_s, right},
         {u"Soukrome"_s, u"Soukromá"_s},
     };
+}
+
+// Whether the views were told that a cell may show something new: a reset, or a data change
+// of a range that holds the cell.
+bool toldAbout(const QSignalSpy& resets, const QSignalSpy& changes, const QModelIndex& cell)
+{
+    if (!resets.isEmpty())
+        return true;
+    for (const QList<QVariant>& change : changes) {
+        const auto topLeft = change.at(0).value<QModelIndex>();
+        const auto bottomRight = change.at(1).value<QModelIndex>();
+        if (topLeft.row() <= cell.row() && cell.row() <= bottomRight.row() &&
+            topLeft.column() <= cell.column() && cell.column() <= bottomRight.column())
+            return true;
+    }
+    return false;
 }
 
 // The texts of one column, top to bottom.
@@ -437,6 +455,71 @@ private slots:
         QCOMPARE(m_model->rowCount(), 4);
         QCOMPARE(routes(), (QStringList{u"B"_s, u"Brno - Olomouc"_s, u"Praha - Brno"_s,
                                         u"Olomouc - Praha"_s}));
+    }
+
+    // Records changed away from the cursor (found by a query) show in the grid at once, or,
+    // while the controls are disabled, once they are enabled again; the cursor stays.
+    void followsChangesOfFoundRecords_data()
+    {
+        QTest::addColumn<bool>("disabled");
+        QTest::newRow("controls enabled") << false;
+        QTest::newRow("controls disabled, then enabled") << true;
+    }
+
+    void followsChangesOfFoundRecords()
+    {
+        QFETCH(bool, disabled);
+        const int celkem = m_tab->fieldIndex(trip::CelkemKC);
+        const DataSet::Rows found =
+            m_tab->select(Query().equals(trip::Misto, u"Olomouc - Praha"_s));
+        QCOMPARE(found.size(), 1);
+        const QModelIndex cell = m_model->index(2, 2);
+        QCOMPARE(cell.data().toString(), u"50,25"_s);
+
+        QSignalSpy resets(m_model.get(), &QAbstractItemModel::modelReset);
+        QSignalSpy changes(m_model.get(), &QAbstractItemModel::dataChanged);
+        if (disabled)
+            m_tab->disableControls();
+        m_tab->setNumberOf(found, 0, celkem, 75);
+        if (disabled) {
+            QVERIFY(!toldAbout(resets, changes, cell));
+            m_tab->enableControls();
+        }
+        QVERIFY(toldAbout(resets, changes, m_model->index(2, 2)));
+        QCOMPARE(m_model->index(2, 2).data().toString(), u"75,00"_s);
+        QCOMPARE(m_model->rowCount(), 3);
+        QCOMPARE(m_tab->recNo(), 1);
+        QCOMPARE(m_model->currentRow(), 0);
+    }
+
+    void followsRemovalsOfFoundRecords_data()
+    {
+        QTest::addColumn<bool>("disabled");
+        QTest::newRow("controls enabled") << false;
+        QTest::newRow("controls disabled, then enabled") << true;
+    }
+
+    void followsRemovalsOfFoundRecords()
+    {
+        QFETCH(bool, disabled);
+        // The two business trips go, the current one among them; the private trip after
+        // them becomes current.
+        const DataSet::Rows found = m_tab->select(Query().isFalse(trip::Soukrome));
+        QCOMPARE(found.size(), 2);
+        QSignalSpy current(m_model.get(), &DataSetModel::currentRowChanged);
+        if (disabled)
+            m_tab->disableControls();
+        m_tab->removeRows(found);
+        if (disabled) {
+            QCOMPARE(m_model->rowCount(), 3);
+            m_tab->enableControls();
+        }
+        QCOMPARE(m_model->rowCount(), 1);
+        QCOMPARE(routes(), QStringList{u"Olomouc - Praha"_s});
+        QCOMPARE(routes(), viewRoutes());
+        QCOMPARE(m_model->currentRow(), 0);
+        QVERIFY(!current.isEmpty());
+        QCOMPARE(current.last().at(0).toInt(), 0);
     }
 
     void setCurrentRowMovesTheDataSet()
