@@ -94,7 +94,12 @@ QByteArray encode(const QList<QStringList>& rows)
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-QList<QStringList> viewRows(const DataSet& dataSet, const QList<Column>& columns)
+namespace {
+
+// The header and then count records, valueAt(row, field) reading a record's value.
+template <typename ValueAt>
+QList<QStringList> tableRows(const DataSet& dataSet, const QList<Column>& columns, int count,
+                             ValueAt valueAt)
 {
     QList<QStringList> rows;
     QStringList header;
@@ -104,19 +109,33 @@ QList<QStringList> viewRows(const DataSet& dataSet, const QList<Column>& columns
         fields.append(dataSet.fieldIndex(column.field));
     }
     rows.append(header);
-    const int count = dataSet.isActive() ? dataSet.recordCount() : 0;
     rows.reserve(count + 1);
     for (int row = 0; row < count; ++row) {
         QStringList cells;
         cells.reserve(fields.size());
         for (const int field : std::as_const(fields)) {
-            cells.append(field < 0
-                             ? QString()
-                             : cellText(dataSet.fieldDef(field), dataSet.valueAt(row, field)));
+            cells.append(field < 0 ? QString()
+                                   : cellText(dataSet.fieldDef(field), valueAt(row, field)));
         }
         rows.append(cells);
     }
     return rows;
+}
+
+} // namespace
+
+QList<QStringList> viewRows(const DataSet& dataSet, const QList<Column>& columns)
+{
+    const int count = dataSet.isActive() ? dataSet.recordCount() : 0;
+    return tableRows(dataSet, columns, count,
+                     [&](int row, int field) { return dataSet.valueAt(row, field); });
+}
+
+QList<QStringList> foundRows(const DataSet& dataSet, const DataSet::Rows& found,
+                             const QList<Column>& columns)
+{
+    return tableRows(dataSet, columns, found.size(),
+                     [&](int row, int field) { return found.value(row, field); });
 }
 
 QString writeFile(const QString& path, const QByteArray& bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DataSet.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -8,7 +10,6 @@
 
 namespace trasovnik {
 
-class DataSet;
 struct FieldDef;
 
 // Tables written as CSV the way Czech spreadsheet programs open them without an import
@@ -37,6 +38,11 @@ QByteArray encode(const QList<QStringList>& rows);
 // The header of the columns and then every record of the dataset's current view (its filter
 // and its order), read without moving the cursor. An unknown field gives empty cells.
 QList<QStringList> viewRows(const DataSet& dataSet, const QList<Column>& columns);
+
+// The header of the columns and then every record that a query of the dataset found, in the
+// index order, whatever the dataset's filter and cursor. An unknown field gives empty cells.
+QList<QStringList> foundRows(const DataSet& dataSet, const DataSet::Rows& found,
+                             const QList<Column>& columns);
 
 // Writes the bytes through a temporary file that replaces path only when complete, so a
 // failure never leaves half a file in place of an old one. Returns the Czech message of a

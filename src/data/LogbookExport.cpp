@@ -2,6 +2,7 @@
 
 #include "data/CsvExport.h"
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "data/LogbookColumns.h"
 #include "data/OutputFile.h"
 #include "data/StoreError.h"
@@ -41,17 +42,17 @@ LogbookExportOutcome exportLogbook(const LogbookExport& request)
         tab.setReadOnly(true);
         tab.setFileName(request.logbook);
         tab.open();
-        if (year) {
-            tab.setFilter(u"Datum>=1.1.%1 AND Datum<=31.12.%1"_s.arg(*year));
-            tab.setFiltered(true);
-        }
     } catch (const StoreError& error) {
         return {1, {error.text()}};
     }
+    Query period;
+    if (year)
+        period.within(trip::Datum, firstOfMonth(*year, 1), lastOfMonth(*year, 12));
     QList<csv::Column> columns;
     for (const LogbookColumn& column : logbookColumns)
         columns.append({column.field.toString(), column.header.toString()});
-    const QString error = csv::writeFile(request.csv, csv::encode(csv::viewRows(tab, columns)));
+    const QString error =
+        csv::writeFile(request.csv, csv::encode(csv::foundRows(tab, tab.select(period), columns)));
     if (!error.isEmpty())
         return {1, {error}};
     return {};

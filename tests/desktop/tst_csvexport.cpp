@@ -148,6 +148,33 @@ private slots:
         QCOMPARE(readAll(path), expected);
     }
 
+    // The records a query found are written as the view writes them, byte for byte, whatever
+    // the dataset's own filter and cursor, which stay as they were.
+    void foundRecordsMatchTheGoldenFile()
+    {
+        DataSet tab(u"Tab"_s);
+        seed(tab);
+        tab.setFilter(u"Vozidlo='2CD 6789'"_s);
+        tab.setFiltered(true);
+        const QString path = m_dir.filePath(u"nalezene.csv"_s);
+        QCOMPARE(csv::writeFile(path, csv::encode(csv::foundRows(tab, tab.all(), columns))),
+                 QString());
+        const QByteArray expected = readAll(QFINDTESTDATA("golden/logbook.csv"));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(readAll(path), expected);
+        // A period of March: the two trips of the month, in their order.
+        const QList<QStringList> march = csv::foundRows(
+            tab, tab.select(Query().within(u"Datum", QDate(2026, 3, 1), QDate(2026, 3, 31))),
+            columns);
+        QCOMPARE(march.size(), 3);
+        QCOMPARE(march.at(0).at(3), u"Místo"_s);
+        QCOMPARE(march.at(1).at(0), u"2.3.2026"_s);
+        QCOMPARE(march.at(2).at(3), u"Plzeň"_s);
+        QVERIFY(tab.isFiltered());
+        QCOMPARE(tab.recordCount(), 1);
+        QCOMPARE(tab.recNo(), 1);
+    }
+
     void exportFollowsTheFilter()
     {
         DataSet tab(u"Tab"_s);
