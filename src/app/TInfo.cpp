@@ -1,6 +1,8 @@
 #include "app/TInfo.h"
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
+#include "data/StoreError.h"
 #include "data/YearStatistics.h"
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
@@ -137,7 +139,7 @@ void TInfo::FormShow()
     if (!open)
         return;
     Cars->clear();
-    const int spz = m_cars.fieldIndex(u"SPZ");
+    const int spz = m_cars.fieldIndex(car::SPZ);
     for (int row = 0; spz >= 0 && row < m_cars.recordCount(); ++row) {
         auto* item = new QListWidgetItem(m_cars.textAt(row, spz), Cars);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -155,6 +157,16 @@ void TInfo::Button1Click()
     }
     if (!isVisible() || !m_tab.isActive())
         return;
+    // A trip or purchase still being typed counts as the user sees it: it is stored first.
+    try {
+        for (DataSet* table : {&m_tab, &m_purchases}) {
+            if (table->isActive())
+                table->checkBrowseMode();
+        }
+    } catch (const StoreError& error) {
+        m_prompts.message(error.text());
+        return;
+    }
     VehicleChoice vehicles;
     for (int i = 0; i < Cars->count(); ++i)
         vehicles.add(Cars->item(i)->text(), Cars->item(i)->checkState() == Qt::Checked);
@@ -187,16 +199,6 @@ void TInfo::fitTable()
     grid->setMinimumSize(grid->horizontalHeader()->length() + frame,
                          grid->horizontalHeader()->height() + grid->verticalHeader()->length() +
                              frame);
-}
-
-void TInfo::done(int result)
-{
-    // An unfiltered table is left where it is: switching off again would move it to the top.
-    for (DataSet* table : {&m_tab, &m_purchases}) {
-        if (table->isActive() && table->isFiltered())
-            table->setFiltered(false);
-    }
-    QDialog::done(result);
 }
 
 } // namespace trasovnik

@@ -16,7 +16,7 @@ struct YearStatistics;
 
 // "Informace": one calendar year of the logbook broken down by month for the ticked
 // vehicles, with the fuel purchases of the month when a fuel-purchase log is open. Made for
-// each use; closing it switches the filters of the logbook and of the purchase log off.
+// each use; the logbook's and the purchase log's filters and current records stay as they are.
 class TInfo : public QDialog
 {
     Q_OBJECT
@@ -27,8 +27,6 @@ public:
 
     // "Přepočítat": validates the year, computes and fills the table.
     void Button1Click();
-
-    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

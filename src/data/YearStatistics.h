@@ -56,14 +56,10 @@ struct YearStatistics
     static QStringList yearTexts(const StatisticsRow& row);
 };
 
-// "Datum>=1.<m>.<yyyy> AND Datum<=<last day>.<m>.<yyyy>".
-QString monthFilter(int month, int year);
-
-// The statistics of one year, month by month through the month filter on the logbook and on
-// the fuel-purchase log when that is given and open. Afterwards both filters are off, the
-// logbook's current trip is the one that was current before and its controls are enabled
-// again, whatever failed.
-YearStatistics computeYearStatistics(DataSet& tab, DataSet* purchases, int year,
+// The statistics of one year, month by month: the logbook's trips and, when the fuel-purchase
+// log is given and open, its purchases, whatever filter either has. Only the stored records
+// are read: neither table's filter, cursor nor record being edited changes.
+YearStatistics computeYearStatistics(const DataSet& tab, const DataSet* purchases, int year,
                                      const VehicleChoice& vehicles);
 
 } // namespace trasovnik

@@ -173,6 +173,9 @@ private slots:
         purchases.createEmpty();
         addRow(purchases, {{u"Datum", QDate(1999, 4, 3)}, {u"Vozidlo", car}});
         addRow(purchases, {{u"Datum", QDate(1999, 4, 4)}, {u"Vozidlo", u"9Z9 9999"_s}});
+        // A search filter of the user's, which the statistics do not heed.
+        tab().setFilter(u"Vozidlo='1AB 2345'"_s);
+        tab().setFiltered(true);
         tab().setRecNo(3);
 
         ModalDrive drive([&](QWidget* dialog) {
@@ -235,10 +238,11 @@ private slots:
         });
         action(u"information"_s)->trigger();
         VERIFY_MODAL_DRIVEN(drive);
-        // The logbook is whole again, on the same trip.
-        QVERIFY(!tab().isFiltered());
+        // The user's filter is still on, on the same trip.
+        QVERIFY(tab().isFiltered());
+        QCOMPARE(tab().filter(), u"Vozidlo='1AB 2345'"_s);
         QVERIFY(!purchases.isFiltered());
-        QCOMPARE(tab().recordCount(), 6);
+        QCOMPARE(tab().recordCount(), 4);
         QCOMPARE(tab().recNo(), 3);
         QCOMPARE(tab().field(u"Misto").asString(), u"C"_s);
         purchases.close();

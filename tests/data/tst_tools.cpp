@@ -483,11 +483,37 @@ private slots:
 
     // ---- statistics --------------------------------------------------------------------
 
-    void monthFilters()
+    // A trip counts in the month of its date, on the first and on the last day too, and in
+    // no other year.
+    void monthBoundaries_data()
     {
-        QCOMPARE(monthFilter(2, 2000), u"Datum>=1.2.2000 AND Datum<=29.2.2000"_s);
-        QCOMPARE(monthFilter(2, 1999), u"Datum>=1.2.1999 AND Datum<=28.2.1999"_s);
-        QCOMPARE(monthFilter(12, 1999), u"Datum>=1.12.1999 AND Datum<=31.12.1999"_s);
+        QTest::addColumn<int>("year");
+        QTest::newRow("a leap year") << 2000;
+        QTest::newRow("a common year") << 1999;
+        QTest::newRow("a century not leap") << 2100;
+    }
+    void monthBoundaries()
+    {
+        QFETCH(int, year);
+        const QDate endOfFebruary(year, 2, QDate(year, 2, 1).daysInMonth());
+        DataSet& tab = logbook({{QDate(year - 1, 12, 31), u"A"_s, 1.0},
+                                {QDate(year, 1, 31), u"B"_s, 2.0},
+                                {QDate(year, 2, 1), u"C"_s, 4.0},
+                                {endOfFebruary, u"D"_s, 8.0},
+                                {QDate(year, 3, 1), u"E"_s, 16.0},
+                                {QDate(year + 1, 1, 1), u"F"_s, 32.0}});
+        VehicleChoice vehicles;
+        vehicles.add(u"1A1 1111"_s, true);
+        const YearStatistics statistics = computeYearStatistics(tab, nullptr, year, vehicles);
+        QCOMPARE(statistics.months[0].trips, 1);
+        QCOMPARE(statistics.months[0].km, 2.0);
+        QCOMPARE(statistics.months[1].trips, 2);
+        QCOMPARE(statistics.months[1].km, 12.0);
+        QCOMPARE(statistics.months[2].trips, 1);
+        QCOMPARE(statistics.months[2].km, 16.0);
+        QCOMPARE(statistics.months[11].trips, 0);
+        QCOMPARE(statistics.year().trips, 4);
+        QCOMPARE(statistics.year().km, 30.0);
     }
 
     void statisticsOfAYear()
@@ -552,13 +578,16 @@ private slots:
             YearStatistics::yearTexts(statistics.year()),
             QStringList({u"4"_s, u"2"_s, u"2"_s, u"1\u00a0244,5"_s, u"2,5"_s, u"1\u00a0247,0"_s,
                          u"1\u00a0075,00"_s, u"4,00"_s, u"1\u00a0079,00"_s, u"2"_s, u"1"_s}));
-        // Afterwards both are unfiltered and the same trip is current.
-        QVERIFY(!tab.isFiltered());
+        // Afterwards the search filter is still on, the purchase log still unfiltered, and the
+        // same trip is current.
+        QVERIFY(tab.isFiltered());
+        QCOMPARE(tab.filter(), u"Vozidlo='1A1 1111'"_s);
         QVERIFY(!purchases.isFiltered());
-        QCOMPARE(tab.recordCount(), 7);
-        QCOMPARE(tab.recNo(), 5);
+        QCOMPARE(tab.recordCount(), 5);
+        QCOMPARE(tab.recNo(), 3);
         QCOMPARE(tab.field(u"Datum").asDate(), QDate(2000, 2, 29));
         QVERIFY(!tab.controlsDisabled());
+        tab.setFiltered(false);
 
         // Unfiltered before: the same number again; with no purchase log, no purchases.
         tab.setRecNo(6);
