@@ -3,8 +3,10 @@
 #include "app/DateBox.h"
 #include "calc/CalculatorEdit.h"
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "data/OdometerRun.h"
 #include "data/StoreError.h"
+#include "platform/Prompts.h"
 #include "widgets/Named.h"
 #include "widgets/TextWidths.h"
 
@@ -45,7 +47,7 @@ TTachForm::TTachForm(DataSet& tab, DataSet& cars, Prompts& prompts, Services ser
     setModal(true);
 
     // The vehicles in the table's order; none chosen at first.
-    const int spz = m_cars.fieldIndex(u"SPZ");
+    const int spz = m_cars.fieldIndex(car::SPZ);
     for (int row = 0; spz >= 0 && row < m_cars.recordCount(); ++row)
         CarSel->addItem(m_cars.textAt(row, spz));
     CarSel->setCurrentIndex(-1);
@@ -139,11 +141,11 @@ bool TTachForm::eventFilter(QObject* watched, QEvent* event)
 
 void TTachForm::CarSelChange()
 {
-    if (!m_cars.isActive())
+    // Found beside the cursor, so that the vehicle list's current vehicle stays.
+    const DataSet::Rows vehicle = m_cars.select(Query().equals(car::SPZ, CarSel->currentText()));
+    if (vehicle.isEmpty())
         return;
-    if (!m_cars.locate(u"SPZ"_s, CarSel->currentText()))
-        return;
-    PS->setValue(m_cars.field(u"Tachometr").asFloat());
+    PS->setValue(vehicle.number(0, m_cars.fieldIndex(car::Tachometr)).value_or(0.0));
     UseDate->setChecked(false);
 }
 
@@ -176,26 +178,18 @@ void TTachForm::Button1Click()
         request.direction = OdometerRun::Direction::Backward;
         request.reading = KS->value();
     }
-    OdometerRun run(m_tab, m_prompts, m_services.ask, m_services.attachAfterPost);
-    run.run(request);
+    OdometerRun run(m_tab, m_prompts, m_services.ask);
+    try {
+        run.run(request);
+    } catch (const StoreError& error) {
+        // None of the run's readings is stored; the dialog stays open.
+        m_prompts.message(error.text());
+    }
 }
 
 void TTachForm::Button3Click()
 {
     reject();
-}
-
-void TTachForm::done(int result)
-{
-    FormClose();
-    QDialog::done(result);
-}
-
-void TTachForm::FormClose()
-{
-    // The filter text stays in place, inactive.
-    if (m_tab.isActive())
-        m_tab.setFiltered(false);
 }
 
 } // namespace trasovnik

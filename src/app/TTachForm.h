@@ -20,7 +20,7 @@ class Prompts;
 // "Tachometr": rewrites the odometer readings of one vehicle's trips from their distances,
 // forward from a reading before the first trip (optionally from a date on) or backward from
 // the reading after the last one. The run itself is OdometerRun; the dialog gathers its inputs.
-// Made for each use; closing it in any way switches the logbook's filter off.
+// Made for each use; the logbook's filter and current trip stay as the user left them.
 class TTachForm : public QDialog
 {
     Q_OBJECT
@@ -30,7 +30,8 @@ public:
     {
         // The zero-distance question (QuestCheck of kind 1).
         std::function<bool(const QString&)> ask;
-        // Detaches (false) and attaches (true) the logbook's after-post reaction.
+        // Not called: the run's readings post nothing, so no after-post reaction has to be
+        // held off any more. Kept until the main window stops passing it.
         std::function<void(bool)> attachAfterPost;
     };
 
@@ -43,14 +44,10 @@ public:
     void Button1Click();
     void Button3Click();
 
-    void done(int result) override;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormClose();
-
     DataSet& m_tab;
     DataSet& m_cars;
     Prompts& m_prompts;

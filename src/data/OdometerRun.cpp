@@ -1,8 +1,8 @@
 #include "data/OdometerRun.h"
 
 #include "data/DataSet.h"
-#include "data/SearchFilter.h"
-#include "data/StoreError.h"
+#include "data/FieldNames.h"
+#include "data/Query.h"
 #include "platform/CzFormat.h"
 #include "platform/Prompts.h"
 
@@ -14,31 +14,21 @@ namespace {
 
 const auto stepError = u"Chyba : Výpočet"_s;
 
-// Detaches the after-post reaction for a scope and groups the run's writes into one
-// transaction, so that a failure part-way leaves the file as it was before the run.
-class RunScope
+// The grid hears of the new readings once, when the run is over, on every way out.
+class ControlsOff
 {
 public:
-    RunScope(DataSet& tab, const std::function<void(bool)>& attach) : m_tab(tab), m_attach(attach)
-    {
-        if (m_attach)
-            m_attach(false);
-        m_tab.disableControls();
-    }
-    ~RunScope()
-    {
-        m_tab.enableControls();
-        if (m_attach)
-            m_attach(true);
-    }
-    RunScope(const RunScope&) = delete;
-    RunScope& operator=(const RunScope&) = delete;
+    explicit ControlsOff(DataSet& tab) : m_tab(tab) { m_tab.disableControls(); }
+    ~ControlsOff() { m_tab.enableControls(); }
+    ControlsOff(const ControlsOff&) = delete;
+    ControlsOff& operator=(const ControlsOff&) = delete;
 
 private:
     DataSet& m_tab;
-    const std::function<void(bool)>& m_attach;
 };
 
+// The run's writes in one transaction, so that a failure part-way leaves the file as it was
+// before the run.
 class Bulk
 {
 public:
@@ -53,10 +43,8 @@ public:
             // The error that ended the run is the one to report.
         }
     }
-    // Posts the trip the run edited last, so that all of the run is in the transaction.
     void commit()
     {
-        m_tab.checkBrowseMode();
         m_done = true;
         m_tab.endBulk();
     }
@@ -70,123 +58,113 @@ private:
 
 } // namespace
 
-OdometerRun::OdometerRun(DataSet& tab, Prompts& prompts,
-                         std::function<bool(const QString&)> askZeroDistance,
-                         std::function<void(bool)> attachAfterPost)
-    : m_tab(tab), m_prompts(prompts), m_askZeroDistance(std::move(askZeroDistance)),
-      m_attachAfterPost(std::move(attachAfterPost))
-{}
-
-QString OdometerRun::filterText(const QString& vehicle, QDate fromDate)
+// The vehicle's trips in the logbook's order, read and written by their row.
+class OdometerRun::Trips
 {
-    QString text = u"Vozidlo='"_s + vehicle + u'\'';
-    if (fromDate.isValid())
-        text += u" AND Datum>="_s + search::dateConstant(fromDate);
-    return text;
-}
+public:
+    Trips(DataSet& tab, const Query& query)
+        : m_tab(tab), m_rows(tab.select(query)), m_distance(tab.fieldIndex(trip::UjetoKm)),
+          m_reading(tab.fieldIndex(trip::Tachometr))
+    {}
+
+    int size() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    // An empty distance reads as 0.
+    double distance(int row) const { return m_rows.number(row, m_distance).value_or(0.0); }
+    void setReading(int row, double reading) { m_tab.setNumberOf(m_rows, row, m_reading, reading); }
+
+private:
+    DataSet& m_tab;
+    // The readings are no part of the logbook's order, so writing them keeps these rows valid.
+    const DataSet::Rows m_rows;
+    int m_distance;
+    int m_reading;
+};
+
+OdometerRun::OdometerRun(DataSet& tab, Prompts& prompts,
+                         std::function<bool(const QString&)> askZeroDistance)
+    : m_tab(tab), m_prompts(prompts), m_askZeroDistance(std::move(askZeroDistance))
+{}
 
 void OdometerRun::run(const Request& request)
 {
-    const QString message = runInScope(request);
-    if (!message.isEmpty())
-        m_prompts.plainMessage(message);
+    if (request.direction == Direction::None)
+        return;
+    if (request.vehicle.isEmpty()) {
+        m_prompts.plainMessage(u"Nejprve vyberte vozidlo !"_s);
+        return;
+    }
+    // The readings are written beside the cursor, which a record being edited would hold up.
+    m_tab.checkBrowseMode();
+    const QString message = runQuietly(request);
+    m_prompts.plainMessage(message);
 }
 
-QString OdometerRun::runInScope(const Request& request)
+QString OdometerRun::runQuietly(const Request& request)
 {
-    const RunScope scope(m_tab, m_attachAfterPost);
-    m_tab.setFiltered(false);
-    if (request.direction == Direction::None)
-        return {};
-    if (request.vehicle.isEmpty())
-        return u"Nejprve vyberte vozidlo !"_s;
-    if (const std::optional<QString> refused = applyFilter(request))
-        return *refused;
-    if (m_tab.isEmpty()) {
-        // Editing an empty view would append a trip; nothing is to be changed.
+    const ControlsOff quiet(m_tab);
+    Query query;
+    query.equals(trip::Vozidlo, request.vehicle);
+    if (request.direction == Direction::Forward && request.fromDate.isValid())
+        query.compare(trip::Datum, Query::Op::GreaterOrEqual, request.fromDate);
+    Trips trips(m_tab, query);
+    if (trips.isEmpty())
         return u"Vozidlo "_s + request.vehicle + u" nemá v trasovníku žádné jízdy k přepočtu."_s;
-    }
     Bulk bulk(m_tab);
-    const QString message = request.direction == Direction::Forward ? forward(request.reading)
-                                                                    : backward(request.reading);
+    const QString message = request.direction == Direction::Forward
+                                ? forward(trips, request.reading)
+                                : backward(trips, request.reading);
     bulk.commit();
     return message;
 }
 
-std::optional<QString> OdometerRun::applyFilter(const Request& request)
+bool OdometerRun::goOnPastZero(const Trips& trips, int row)
 {
-    // Only a registration number that fits between quotes and a real date reach the filter,
-    // so the filter always parses and no message has to show its text.
-    if (!search::fitsInQuotes(request.vehicle))
-        return u"Jízdy vozidla se SPZ obsahující apostrof (') nelze vybrat."_s;
-    const QDate from = request.direction == Direction::Forward ? request.fromDate : QDate();
-    try {
-        m_tab.setFilter(filterText(request.vehicle, from));
-        m_tab.setFiltered(true);
-        return std::nullopt;
-    } catch (const StoreError& error) {
-        return u"Jízdy vozidla "_s + request.vehicle + u" se nepodařilo vybrat ("_s +
-               fmt::asDetail(error.text()) + u")."_s;
-    }
-}
-
-double OdometerRun::distance()
-{
-    return m_tab.field(u"UjetoKm").asFloat(); // empty reads as 0
-}
-
-void OdometerRun::setReading(double reading)
-{
-    m_tab.edit();
-    m_tab.field(u"Tachometr").setAsFloat(reading);
-}
-
-bool OdometerRun::goOnPastZero()
-{
-    if (distance() != 0.0)
+    if (trips.distance(row) != 0.0)
         return true;
-    const QString question = u"Položka č. "_s + QString::number(m_tab.recNo()) +
+    // The trips are numbered as the user saw them when the run showed only the vehicle's.
+    const QString question = u"Položka č. "_s + QString::number(row + 1) +
                              u" nemá vyplněnou délku trasy (Ujeto km). \r\nChcete pokračovat ?"_s;
     return m_askZeroDistance && m_askZeroDistance(question);
 }
 
-QString OdometerRun::forward(double reading)
+QString OdometerRun::forward(Trips& trips, double reading)
 {
     int steps = 0;
-    m_tab.first();
-    do {
-        if (!goOnPastZero())
+    for (int row = 0; row < trips.size(); ++row) {
+        if (!goOnPastZero(trips, row))
             break;
-        reading += distance();
-        setReading(reading);
-        m_tab.next(); // posts the reading
+        reading += trips.distance(row);
+        trips.setReading(row, reading);
         if (++steps > StepLimit)
             return stepError;
-    } while (!m_tab.eof());
+    }
     return u"Přepočet tachometru dokončen.\r\nStav tachometru na konci: "_s +
            fmt::formatNumber(reading, u",0.0") + u" km."_s;
 }
 
-QString OdometerRun::backward(double reading)
+QString OdometerRun::backward(Trips& trips, double reading)
 {
     int steps = 0;
-    m_tab.last();
-    for (;;) {
-        if (!goOnPastZero())
+    const int last = trips.size() - 1;
+    for (int row = last; row >= 0; --row) {
+        // The reading at the end of an earlier trip is known before its distance is looked
+        // at, so it is written even when the run stops at that trip; the last trip's reading
+        // is the one given and is written only when the run goes on.
+        if (row < last) {
+            trips.setReading(row, reading);
+            if (++steps > StepLimit)
+                return stepError;
+        }
+        if (!goOnPastZero(trips, row))
             break;
-        setReading(reading);
-        reading -= distance();
+        if (row == last)
+            trips.setReading(row, reading);
+        reading -= trips.distance(row);
         if (reading < 0.0) {
-            return u"Chyba : Stav tachometru je před jízdou č. "_s +
-                   QString::number(m_tab.recNo()) +
+            return u"Chyba : Stav tachometru je před jízdou č. "_s + QString::number(row + 1) +
                    u" menší než 0. Zkontrolujte počet ujetých kilometrů v celém trasovníku."_s;
         }
-        m_tab.prior(); // posts the reading
-        if (m_tab.bof())
-            break;
-        setReading(reading);
-        if (++steps > StepLimit)
-            return stepError;
     }
     return u"Přepočet tachometru dokončen.\r\nPočáteční stav tachometru : "_s +
            fmt::formatNumber(reading, u",0.0") + u" km."_s;

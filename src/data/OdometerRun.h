@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace trasovnik {
 
@@ -13,10 +12,11 @@ class Prompts;
 
 // Rewrites the odometer readings (Tachometr, the reading at the end of each trip) of one
 // vehicle's trips from their distances, forward from a known reading before the first trip
-// or backward from a known reading after the last one. The run leaves the logbook filtered to
-// the vehicle; its messages go through the prompts as plain message boxes. The closing
-// message comes after the logbook's controls are enabled again, so that the grid shows the
-// new readings beside it.
+// or backward from a known reading after the last one. The trips are found by a query, so the
+// user's filter and current trip stay as they are; a record being edited is stored first. The
+// run's messages go through the prompts as plain message boxes; the closing message comes
+// after the logbook's controls are enabled again, so that the grid shows the new readings
+// beside it.
 class OdometerRun
 {
 public:
@@ -36,30 +36,26 @@ public:
     };
 
     // askZeroDistance asks whether to go on past a trip without a distance (true: go on).
-    // attachAfterPost(false) detaches the logbook's after-post reaction for the run;
-    // attachAfterPost(true) attaches it again on every way out.
-    OdometerRun(DataSet& tab, Prompts& prompts, std::function<bool(const QString&)> askZeroDistance,
-                std::function<void(bool attached)> attachAfterPost = {});
+    OdometerRun(DataSet& tab, Prompts& prompts,
+                std::function<bool(const QString&)> askZeroDistance);
 
+    // Either every reading of the run reaches the file or none does: when the record being
+    // edited cannot be stored or the file refuses the readings, StoreError is thrown with no
+    // reading stored and no message shown.
     void run(const Request& request);
 
-    // "Vozidlo='<SPZ>'", with " AND Datum>=<dd.MM.yyyy>" for a valid start date.
-    static QString filterText(const QString& vehicle, QDate fromDate);
-
 private:
-    // The run inside its scope; returns the message to show once the scope is left.
-    QString runInScope(const Request& request);
-    std::optional<QString> applyFilter(const Request& request);
-    bool goOnPastZero();
-    QString forward(double reading);
-    QString backward(double reading);
-    double distance();
-    void setReading(double reading);
+    class Trips;
+
+    // The run with the controls off; returns the message to show once they are on again.
+    QString runQuietly(const Request& request);
+    bool goOnPastZero(const Trips& trips, int row);
+    QString forward(Trips& trips, double reading);
+    QString backward(Trips& trips, double reading);
 
     DataSet& m_tab;
     Prompts& m_prompts;
     std::function<bool(const QString&)> m_askZeroDistance;
-    std::function<void(bool)> m_attachAfterPost;
 };
 
 } // namespace trasovnik

@@ -1,10 +1,8 @@
 #include "data/RangeDelete.h"
 
 #include "data/DataSet.h"
-#include "data/SearchFilter.h"
-#include "data/StoreError.h"
-
-using namespace Qt::StringLiterals;
+#include "data/FieldNames.h"
+#include "data/Query.h"
 
 namespace trasovnik {
 
@@ -12,30 +10,12 @@ int deleteTripsBetween(DataSet& tab, QDate fromDate, QDate toDate)
 {
     if (!fromDate.isValid() || !toDate.isValid())
         return 0;
-    tab.setFiltered(false);
-    tab.setFilter(u"Datum>="_s + search::dateConstant(fromDate) + u" AND Datum<="_s +
-                  search::dateConstant(toDate));
-    tab.setFiltered(true);
-    int deleted = 0;
-    tab.beginBulk();
-    try {
-        while (!tab.isEmpty()) {
-            tab.first();
-            tab.remove();
-            ++deleted;
-        }
-    } catch (const StoreError&) {
-        // Nothing of the range is deleted then, in the file or in the table.
-        try {
-            tab.cancelBulk();
-        } catch (const StoreError&) {
-            // The table shows what the file holds; the first error is the one to report.
-        }
-        throw;
-    }
-    tab.endBulk(); // a refused transaction reads the table again and throws
-    tab.setFiltered(false);
-    return deleted;
+    // The trips go beside the cursor, which a record being edited would hold up.
+    tab.checkBrowseMode();
+    const DataSet::Rows period = tab.select(Query().within(trip::Datum, fromDate, toDate));
+    const int count = period.size();
+    tab.removeRows(period);
+    return count;
 }
 
 int goToTrip(DataSet& tab, int number)

@@ -7,9 +7,10 @@ namespace trasovnik {
 class DataSet;
 
 // Deletes every trip dated from fromDate to toDate, both included, in one transaction of the
-// file; afterwards the logbook's filter is off. Returns how many trips went. An invalid date
-// deletes nothing and leaves the filter as it was; a failed delete throws StoreError with
-// nothing of the range deleted.
+// file, and returns how many trips went. A record being edited is stored first. The user's
+// filter stays, and so does the current trip unless it is one of those deleted (then the next
+// one left is current). An invalid date deletes nothing; a failed delete throws StoreError
+// with nothing of the range deleted.
 int deleteTripsBetween(DataSet& tab, QDate fromDate, QDate toDate);
 
 // Makes trip number `number` of the view current. A number past the last trip moves to the

@@ -33,9 +33,4 @@ QString dateConstant(QDate date)
         .arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
-bool fitsInQuotes(const QString& text)
-{
-    return !text.contains(u'\'');
-}
-
 } // namespace trasovnik::search

@@ -39,9 +39,6 @@ QString flagCondition(const QString& field);
 // A valid date as a filter constant: "dd.MM.yyyy", the year always in four digits, since the
 // filter reads a two-digit year as one of 1950-2049.
 QString dateConstant(QDate date);
-// Whether a text can stand between the quotes of a filter constant: one with an apostrophe
-// cannot.
-bool fitsInQuotes(const QString& text);
 
 } // namespace search
 

@@ -115,6 +115,17 @@ private:
         seed(trips);
     }
 
+    // The logbook opened again, only to be read: the tools' writes are refused.
+    void reopenReadOnly()
+    {
+        const QString path = tab().fileName();
+        tab().close();
+        tab().setReadOnly(true);
+        tab().setFileName(path);
+        tab().open();
+        QVERIFY(tab().isActive());
+    }
+
     bool afterPostAttached()
     {
         // Disconnecting tells whether the reaction was there; it is put back at once.
@@ -268,6 +279,9 @@ private slots:
               {QDate(1999, 3, 3), u"C"_s, 30.0, car}});
         // A second vehicle with a stored reading.
         addRow(m_f->form->data().Cars, {{u"SPZ", u"2CD 0001"_s}, {u"Tachometr", 1234.5}});
+        // A search filter of the user's, on the trip without a distance.
+        tab().setFilter(u"Misto='B*'"_s);
+        tab().setFiltered(true);
         m_f->prompts.answerWithCheck(true, false);
         ModalDrive drive([&](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), u"Tachometr"_s);
@@ -297,7 +311,11 @@ private slots:
                      u"Přepočet tachometru dokončen.\r\nStav tachometru na konci: 10\u00a0042,5 "
                      u"km."_s);
             QVERIFY(afterPostAttached());
-            QVERIFY(tab().isFiltered()); // while the dialog is open
+            // The user's filter and trip stay as they were.
+            QVERIFY(tab().isFiltered());
+            QCOMPARE(tab().filter(), u"Misto='B*'"_s);
+            QCOMPARE(tab().recordCount(), 1);
+            QCOMPARE(tab().field(u"Misto").asString(), u"B"_s);
             // Clicking the caption of the selected mode clears it: a run changes nothing.
             QTest::mouseClick(child<QLabel>(*dialog, u"Label3"_s), Qt::LeftButton);
             QVERIFY(!child<QRadioButton>(*dialog, u"odZacatku"_s)->isChecked());
@@ -309,7 +327,9 @@ private slots:
         });
         action(u"odometer"_s)->trigger();
         VERIFY_MODAL_DRIVEN(drive);
-        QVERIFY(!tab().isFiltered());
+        // Closing the dialog leaves the filter on too.
+        QVERIFY(tab().isFiltered());
+        tab().setFiltered(false);
         QList<double> readings;
         for (int row = 0; row < tab().recordCount(); ++row)
             readings.append(tab().numberAt(row, tab().fieldIndex(u"Tachometr")).value_or(-1));
@@ -347,6 +367,32 @@ private slots:
         VERIFY_MODAL_DRIVEN(drive);
         QCOMPARE(readings(), before);
         QCOMPARE(before.size(), 2);
+    }
+
+    // A run the logbook refuses tells the store's reason in the window's message, and the
+    // dialog stays open.
+    void odometerRefused()
+    {
+        seed({{QDate(1999, 3, 1), u"A"_s, 12.5, car}, {QDate(1999, 3, 2), u"B"_s, 2.0, car}});
+        reopenReadOnly();
+        ModalDrive drive([&](QWidget* dialog) {
+            auto* vehicle = child<QComboBox>(*dialog, u"CarSel"_s);
+            vehicle->setCurrentIndex(vehicle->findText(car));
+            child<CalculatorEdit>(*dialog, u"PS"_s)->setValue(100.0);
+            child<QPushButton>(*dialog, u"Button1"_s)->click();
+            QCOMPARE(m_f->prompts.texts(Kind::Message),
+                     QStringList(u"Tabulka Tab je jen pro čtení."_s));
+            QCOMPARE(m_f->prompts.texts(Kind::PlainMessage), QStringList());
+            QVERIFY(dialog->isVisible());
+            child<QPushButton>(*dialog, u"Button3"_s)->click();
+        });
+        action(u"odometer"_s)->trigger();
+        VERIFY_MODAL_DRIVEN(drive);
+        const int reading = tab().fieldIndex(u"Tachometr");
+        for (int row = 0; row < tab().recordCount(); ++row)
+            QCOMPARE(tab().numberAt(row, reading).value_or(-1), 0.0);
+        tab().close();
+        tab().setReadOnly(false);
     }
 
     // ---- search filter -----------------------------------------------------------------
@@ -522,6 +568,9 @@ private slots:
         QFETCH(bool, yes);
         QFETCH(int, left);
         twelveTrips();
+        // A search filter of the user's, which every trip passes, stays on.
+        tab().setFilter(u"Misto='Praha*'"_s);
+        tab().setFiltered(true);
         m_f->prompts.answer(yes);
         ModalDrive drive([&](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), u" Vymazat položky"_s);
@@ -536,7 +585,8 @@ private slots:
                  QStringList(u"Opravdu chcete vymazat tyto položky ?"_s));
         QCOMPARE(m_f->prompts.texts(Kind::PlainMessage),
                  yes ? QStringList(u"Položky byly odstraněny."_s) : QStringList());
-        QVERIFY(!tab().isFiltered());
+        QVERIFY(tab().isFiltered());
+        QCOMPARE(tab().filter(), u"Misto='Praha*'"_s);
         QCOMPARE(tab().recordCount(), left);
         // In the file too.
         const QString path = tab().fileName();
@@ -569,6 +619,29 @@ private slots:
         action(u"deleteRange"_s)->trigger();
         VERIFY_MODAL_DRIVEN(drive);
         QCOMPARE(tab().recordCount(), 12);
+    }
+
+    // A delete the logbook refuses says why, deletes nothing and leaves the dialog open.
+    void rangeDeleteRefused()
+    {
+        twelveTrips();
+        reopenReadOnly();
+        m_f->prompts.answer(true);
+        ModalDrive drive([&](QWidget* dialog) {
+            typeDate(*dialog, u"DateEdit1"_s, u"03.03.1999"_s);
+            typeDate(*dialog, u"DateEdit2"_s, u"07.03.1999"_s);
+            child<QPushButton>(*dialog, u"Button1"_s)->click();
+            QCOMPARE(m_f->prompts.texts(Kind::PlainMessage),
+                     QStringList(u"Položky se nepodařilo odstranit (Tabulka Tab je jen pro "
+                                 u"čtení)."_s));
+            QVERIFY(dialog->isVisible());
+            child<QPushButton>(*dialog, u"Button2"_s)->click();
+        });
+        action(u"deleteRange"_s)->trigger();
+        VERIFY_MODAL_DRIVEN(drive);
+        QCOMPARE(tab().recordCount(), 12);
+        tab().close();
+        tab().setReadOnly(false);
     }
 
     void rangeDeleteBackwards()

@@ -1,7 +1,9 @@
 // The logbook tools without windows: the odometer run, the search conditions, the range
-// delete, the go-to and the yearly statistics.
+// delete, the go-to and the yearly statistics. The tools find their trips by queries, so the
+// user's filter and current trip stay as they were.
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "data/LogbookFile.h"
 #include "data/OdometerRun.h"
 #include "data/RangeDelete.h"
@@ -15,11 +17,14 @@
 #include "support/TableRows.h"
 #include "support/TestSupport.h"
 
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +41,17 @@ struct Trip
     QVariant km;
     QString vehicle = u"1A1 1111"_s;
 };
+
+// The tools of the test of the user's view.
+enum Tool { Statistics, Forward, ForwardFromADate, Backward, Delete };
+
+// The id of the current trip in the logbook's file, or -1 when there is none.
+std::int64_t currentId(const DataSet& tab)
+{
+    const DataSet::Rows all = tab.all();
+    const std::optional<int> at = tab.currentAmong(all);
+    return at ? all.id(*at) : -1;
+}
 
 } // namespace
 
@@ -100,21 +116,12 @@ private:
                 {QDate(2000, 3, 3), u"C"_s, 30.0}};
     }
 
-    void runOdometer(DataSet& tab, const OdometerRun::Request& request, QuestionCheck& ask,
-                     QList<bool>* attachedAtPosts = nullptr)
+    void runOdometer(DataSet& tab, const OdometerRun::Request& request, QuestionCheck& ask)
     {
-        bool attached = true;
-        const auto connection = QObject::connect(&tab, &DataSet::afterPost, [&] {
-            if (attachedAtPosts)
-                attachedAtPosts->append(attached);
+        OdometerRun run(tab, m_prompts, [&](const QString& text) {
+            return ask.QuestCheck(text, QuestionCheck::OdometerKind);
         });
-        OdometerRun run(
-            tab, m_prompts,
-            [&](const QString& text) { return ask.QuestCheck(text, QuestionCheck::OdometerKind); },
-            [&](bool on) { attached = on; });
         run.run(request);
-        QObject::disconnect(connection);
-        QVERIFY(attached);
     }
 
 private slots:
@@ -134,19 +141,23 @@ private slots:
             logbook(threeTrips() + QList<Trip>{{QDate(2000, 3, 2), u"X"_s, 5.0, u"2B2 2222"_s}});
         QuestionCheck ask(m_prompts);
         m_prompts.answerWithCheck(true, false);
-        QList<bool> attached;
-        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 10000.0, {}}, ask,
-                    &attached);
+        tab.setRecNo(3);
+        QSignalSpy posts(&tab, &DataSet::afterPost);
+        QSignalSpy told(&tab, &DataSet::afterRecordsChange);
+        runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 10000.0, {}}, ask);
         QCOMPARE(m_prompts.texts(),
                  QStringList({u"Položka č. 2 nemá vyplněnou délku trasy (Ujeto km). \r\nChcete "
                               u"pokračovat ?"_s,
                               u"Přepočet tachometru dokončen.\r\nStav tachometru na konci: "
                               u"10\u00a0042,5 km."_s}));
-        // Posted with the totals' reaction detached, every one.
-        QCOMPARE(attached, QList<bool>({false, false, false}));
-        // The logbook stays filtered to the vehicle while the dialog is open.
-        QVERIFY(tab.isFiltered());
-        QCOMPARE(tab.recordCount(), 3);
+        // The readings post nothing: the views hear of them once, at the end.
+        QCOMPARE(posts.count(), 0);
+        QCOMPARE(told.count(), 1);
+        // The logbook's view is as it was, on the same trip.
+        QVERIFY(!tab.isFiltered());
+        QCOMPARE(tab.recordCount(), 4);
+        QCOMPARE(tab.recNo(), 3);
+        QCOMPARE(tab.field(trip::Misto).asString(), u"X"_s);
         // The other vehicle's trip (third in index order) keeps its reading.
         QCOMPARE(readingsInFile(), QList<double>({10012.5, 10012.5, 1.0, 10042.5}));
     }
@@ -195,7 +206,11 @@ private slots:
         QuestionCheck ask(m_prompts);
         runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 500.0, QDate(2000, 3, 3)},
                     ask);
-        QCOMPARE(tab.filter(), u"Vozidlo='1A1 1111' AND Datum>=03.03.2000"_s);
+        QCOMPARE(
+            m_prompts.texts(Kind::PlainMessage),
+            QStringList(u"Přepočet tachometru dokončen.\r\nStav tachometru na konci: 530,0 km."_s));
+        QVERIFY(!tab.isFiltered());
+        QCOMPARE(tab.filter(), QString());
         QCOMPARE(readingsInFile(), QList<double>({1.0, 1.0, 530.0}));
     }
 
@@ -205,7 +220,6 @@ private slots:
             logbook({{QDate(2000, 3, 1), u"Zlín"_s, 10.0}, {QDate(2000, 3, 1), u"Brno"_s, 1.0}});
         QuestionCheck ask(m_prompts);
         runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 0.0, {}}, ask);
-        tab.setFiltered(false);
         tab.first();
         QCOMPARE(tab.field(u"Misto").asString(), u"Brno"_s);
         QCOMPARE(readingsInFile(), QList<double>({1.0, 11.0}));
@@ -287,12 +301,17 @@ private slots:
         QCOMPARE(readingsInFile(), QList<double>({1.0, 1.0, 1.0, 1.0}));
     }
 
-    // The same for a range delete that dies after its third delete.
+    // A range delete whose process is killed part-way through writing the delete: the
+    // kernel ends it at its first write past the size its files may have, two pages after
+    // where the file's log stood. The file holds none of the delete, and what was stored
+    // before stays.
     void crashDuringRangeDelete()
     {
+        // Long routes, so that the trips fill many pages of the file.
+        const int count = 300;
         QList<Trip> trips;
-        for (int day = 1; day <= 7; ++day)
-            trips.append({QDate(2000, 3, day), u"R"_s, 1.0});
+        for (int i = 0; i < count; ++i)
+            trips.append({QDate(2000, 1, 1).addDays(i), u"R"_s + QString(100, u'x'), 1.0});
         DataSet& tab = logbook(trips);
         const QString path = tab.fileName();
         tab.close();
@@ -301,18 +320,27 @@ private slots:
             trip::configureLogbook(child);
             child.setFileName(path);
             child.open();
-            int deleted = 0;
-            QObject::connect(&child, &DataSet::afterDelete, [&] {
-                if (++deleted == 3)
-                    _exit(7);
-            });
-            deleteTripsBetween(child, QDate(2000, 3, 1), QDate(2000, 3, 31));
+            // A reading stored first starts the file's write-ahead log.
+            const DataSet::Rows all = child.all();
+            child.setNumberOf(all, 0, child.fieldIndex(trip::Tachometr), 5.0);
+            const qint64 logSize = QFileInfo(path + u"-wal"_s).size();
+            if (logSize <= 0)
+                return 3;
+            // Room for two pages of the log (each with its frame header); SIGXFSZ, left as it
+            // is, ends the process at the first write past them.
+            const auto room = rlim_t(logSize + 2 * (24 + 4096));
+            const rlimit limit{room, room};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 4;
+            deleteTripsBetween(child, QDate(2000, 1, 2), QDate(2001, 1, 1));
             return 0;
         });
-        QCOMPARE(code, 7);
+        QCOMPARE(code, -1); // killed, not ended
         tab.setFileName(path);
         tab.open();
-        QCOMPARE(readingsInFile().size(), 7);
+        QList<double> expected(count, 1.0);
+        expected[0] = 5.0;
+        QCOMPARE(readingsInFile(), expected);
     }
 
     void vehicleAndModeRequired()
@@ -325,22 +353,44 @@ private slots:
         QCOMPARE(m_prompts.texts(Kind::PlainMessage),
                  QStringList({u"Nejprve vyberte vozidlo !"_s,
                               u"Vozidlo 9Z9 9999 nemá v trasovníku žádné jízdy k přepočtu."_s}));
-        QCOMPARE(tab.recordCount(), 0); // filtered to the unknown vehicle, nothing added
+        QCOMPARE(tab.recordCount(), 3); // the view as it was, nothing added
+        QVERIFY(!tab.isFiltered());
         QCOMPARE(readingsInFile(), QList<double>({1.0, 1.0, 1.0}));
     }
 
-    // A registration number with an apostrophe cannot be a filter constant: the run says so
-    // without any filter text and changes nothing.
+    // A registration number with an apostrophe selects its trips like any other: no filter
+    // text is built from it.
+    void vehicleWithAnApostrophe_data()
+    {
+        QTest::addColumn<bool>("forwardRun");
+        QTest::addColumn<double>("reading");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("forward")
+            << true << 100.0
+            << u"Přepočet tachometru dokončen.\r\nStav tachometru na konci: 107,5 km."_s;
+        QTest::newRow("backward")
+            << false << 107.5
+            << u"Přepočet tachometru dokončen.\r\nPočáteční stav tachometru : 100,0 km."_s;
+    }
     void vehicleWithAnApostrophe()
     {
-        DataSet& tab =
-            logbook(threeTrips() + QList<Trip>{{QDate(2000, 3, 4), u"D"_s, 5.0, u"O'1"_s}});
+        QFETCH(bool, forwardRun);
+        QFETCH(double, reading);
+        QFETCH(QString, message);
+        const QString car = u"1A'3456"_s;
+        DataSet& tab = logbook(threeTrips() + QList<Trip>{{QDate(2000, 3, 4), u"D"_s, 5.0, car},
+                                                          {QDate(2000, 3, 5), u"E"_s, 2.5, car}});
         QuestionCheck ask(m_prompts);
-        runOdometer(tab, {u"O'1"_s, OdometerRun::Direction::Forward, 0.0, {}}, ask);
-        QCOMPARE(m_prompts.texts(Kind::PlainMessage),
-                 QStringList(u"Jízdy vozidla se SPZ obsahující apostrof (') nelze vybrat."_s));
+        runOdometer(
+            tab,
+            {car,
+             forwardRun ? OdometerRun::Direction::Forward : OdometerRun::Direction::Backward,
+             reading,
+             {}},
+            ask);
+        QCOMPARE(m_prompts.texts(), QStringList(message));
         QVERIFY(!tab.isFiltered());
-        QCOMPARE(readingsInFile(), QList<double>({1.0, 1.0, 1.0, 1.0}));
+        QCOMPARE(readingsInFile(), QList<double>({1.0, 1.0, 1.0, 105.0, 107.5}));
     }
 
     // A start date is a date whatever its year: a year before 1000 is not read as 19xx or 20xx.
@@ -350,12 +400,11 @@ private slots:
         QuestionCheck ask(m_prompts);
         runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 0.0, QDate(26, 6, 1)},
                     ask);
-        QCOMPARE(tab.filter(), u"Vozidlo='1A1 1111' AND Datum>=01.06.0026"_s);
         QCOMPARE(readingsInFile(), QList<double>({1.0, 3.0}));
     }
 
-    // The closing message comes when the logbook's controls work again and the after-post
-    // reaction is back, so that the grid beside the message shows the new readings.
+    // The closing message comes when the logbook's controls work again and the views have
+    // heard of the new readings, so that the grid beside the message shows them.
     void messageAfterTheGridCatchesUp()
     {
         struct Watching : ScriptedPrompts
@@ -368,16 +417,15 @@ private slots:
             }
         } prompts;
         DataSet& tab = logbook(threeTrips());
-        bool attached = true;
+        QSignalSpy told(&tab, &DataSet::afterRecordsChange);
         int messages = 0;
         prompts.atMessage = [&] {
             ++messages;
             QVERIFY(!tab.controlsDisabled());
-            QVERIFY(attached);
+            QCOMPARE(told.count(), 1);
             QCOMPARE(tab.state(), DataSet::State::Browse);
         };
-        OdometerRun run(
-            tab, prompts, [](const QString&) { return true; }, [&](bool on) { attached = on; });
+        OdometerRun run(tab, prompts, [](const QString&) { return true; });
         run.run({u"1A1 1111"_s, OdometerRun::Direction::Forward, 100.0, {}});
         QCOMPARE(messages, 1);
         QCOMPARE(tab.numberAt(2, tab.fieldIndex(u"Tachometr")).value_or(-1), 142.5);
@@ -437,10 +485,11 @@ private slots:
         for (int day = 1; day <= 7; ++day)
             trips.append({QDate(2000, 3, day), u"R"_s, 1.0});
         DataSet& tab = logbook(trips);
-        tab.setFilter(u"Misto='R*'"_s); // a search filter before is replaced
+        tab.setFilter(u"Misto='R*'"_s); // a search filter stays
         tab.setFiltered(true);
         QCOMPARE(deleteTripsBetween(tab, from, to), 7 - left);
-        QVERIFY(!tab.isFiltered());
+        QVERIFY(tab.isFiltered());
+        QCOMPARE(tab.filter(), u"Misto='R*'"_s);
         QCOMPARE(tab.recordCount(), left);
         QCOMPARE(readingsInFile().size(), left);
     }
@@ -630,6 +679,170 @@ private slots:
         QCOMPARE(
             YearStatistics::yearTexts(statistics.year()).mid(0, 6),
             QStringList({u"6"_s, u"3"_s, u"3"_s, u"1\u00a0107,5"_s, u"25,5"_s, u"1\u00a0133,0"_s}));
+    }
+
+    // ---- the user's view --------------------------------------------------------------
+
+    // With a search filter on and a trip current, each tool does its work on the trips it
+    // selects itself, and the user finds the filter and the trip as they left them.
+    void toolsKeepTheUserView_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QList<double>>("readings"); // in the file afterwards, in index order
+        QTest::addColumn<int>("shown");              // trips in the user's view afterwards
+        const QList<double> untouched = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+        QTest::newRow("statistics") << int(Statistics) << QString() << untouched << 4;
+        QTest::newRow("odometer forward")
+            << int(Forward)
+            << u"Přepočet tachometru dokončen.\r\nStav tachometru na konci: 40,0 km."_s
+            << QList<double>{10.0, 30.0, 1.0, 37.0, 40.0, 1.0} << 4;
+        QTest::newRow("odometer forward from a date")
+            << int(ForwardFromADate)
+            << u"Přepočet tachometru dokončen.\r\nStav tachometru na konci: 130,0 km."_s
+            << QList<double>{1.0, 120.0, 1.0, 127.0, 130.0, 1.0} << 4;
+        QTest::newRow("odometer backward")
+            << int(Backward)
+            << u"Přepočet tachometru dokončen.\r\nPočáteční stav tachometru : 0,0 km."_s
+            << QList<double>{10.0, 30.0, 1.0, 37.0, 40.0, 1.0} << 4;
+        QTest::newRow("range delete after the current trip")
+            << int(Delete) << QString() << QList<double>{1.0, 1.0, 1.0, 1.0} << 3;
+    }
+    void toolsKeepTheUserView()
+    {
+        QFETCH(int, tool);
+        QFETCH(QString, message);
+        QFETCH(QList<double>, readings);
+        QFETCH(int, shown);
+        const QString other = u"2B2 2222"_s;
+        DataSet& tab = logbook({{QDate(2000, 3, 1), u"Brno"_s, 10.0},
+                                {QDate(2000, 3, 2), u"Praha"_s, 20.0},
+                                {QDate(2000, 3, 3), u"Brno - Zlín"_s, 5.0, other},
+                                {QDate(2000, 3, 4), u"Brno"_s, 7.0},
+                                {QDate(2000, 4, 10), u"Praha"_s, 3.0},
+                                {QDate(2000, 4, 11), u"Brno"_s, 1.0, other}});
+        const QString filter = u"Misto='Brno*'"_s;
+        tab.setFilter(filter);
+        tab.setFiltered(true);
+        QCOMPARE(tab.recordCount(), 4);
+        tab.setRecNo(3);
+        QCOMPARE(tab.field(trip::Datum).asDate(), QDate(2000, 3, 4));
+        const std::int64_t current = currentId(tab);
+        QVERIFY(current > 0);
+
+        QuestionCheck ask(m_prompts);
+        const QString car = u"1A1 1111"_s;
+        switch (Tool(tool)) {
+        case Statistics: {
+            VehicleChoice vehicles;
+            vehicles.add(car, true);
+            vehicles.add(other, true);
+            const YearStatistics statistics = computeYearStatistics(tab, nullptr, 2000, vehicles);
+            QCOMPARE(statistics.months[2].trips, 4);
+            QCOMPARE(statistics.months[2].km, 42.0);
+            QCOMPARE(statistics.months[3].trips, 2);
+            QCOMPARE(statistics.months[3].km, 4.0);
+            QCOMPARE(statistics.year().trips, 6);
+            break;
+        }
+        case Forward:
+            runOdometer(tab, {car, OdometerRun::Direction::Forward, 0.0, {}}, ask);
+            break;
+        case ForwardFromADate:
+            runOdometer(tab, {car, OdometerRun::Direction::Forward, 100.0, QDate(2000, 3, 2)}, ask);
+            break;
+        case Backward:
+            runOdometer(tab, {car, OdometerRun::Direction::Backward, 40.0, {}}, ask);
+            break;
+        case Delete:
+            QCOMPARE(deleteTripsBetween(tab, QDate(2000, 3, 5), QDate(2000, 4, 30)), 2);
+            break;
+        }
+        QCOMPARE(m_prompts.texts(), message.isEmpty() ? QStringList() : QStringList(message));
+        QCOMPARE(tab.filter(), filter);
+        QVERIFY(tab.isFiltered());
+        QCOMPARE(currentId(tab), current);
+        QCOMPARE(tab.recNo(), 3);
+        QCOMPARE(tab.field(trip::Datum).asDate(), QDate(2000, 3, 4));
+        QCOMPARE(tab.state(), DataSet::State::Browse);
+        QVERIFY(!tab.controlsDisabled());
+        QCOMPARE(tab.recordCount(), shown);
+        QCOMPARE(readingsInFile(), readings);
+    }
+
+    // A trip still being typed is stored before a tool changes trips beside it, and stays
+    // current.
+    void anEditIsStoredFirst_data()
+    {
+        QTest::addColumn<bool>("odometer");
+        QTest::addColumn<int>("left");
+        QTest::newRow("odometer") << true << 3;
+        QTest::newRow("range delete") << false << 2;
+    }
+    void anEditIsStoredFirst()
+    {
+        QFETCH(bool, odometer);
+        QFETCH(int, left);
+        DataSet& tab = logbook(threeTrips());
+        tab.setRecNo(1);
+        tab.edit();
+        tab.field(trip::Poznamka).setAsString(u"psáno"_s);
+        QuestionCheck ask(m_prompts);
+        if (odometer) {
+            m_prompts.answerWithCheck(true, false);
+            runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Forward, 0.0, {}}, ask);
+        } else {
+            QCOMPARE(deleteTripsBetween(tab, QDate(2000, 3, 3), QDate(2000, 3, 3)), 1);
+        }
+        QCOMPARE(tab.state(), DataSet::State::Browse);
+        QCOMPARE(tab.recNo(), 1);
+        QCOMPARE(tab.field(trip::Poznamka).asString(), u"psáno"_s);
+        const QString path = tab.fileName();
+        tab.close();
+        tab.setFileName(path);
+        tab.open();
+        QCOMPARE(tab.recordCount(), left);
+        QCOMPARE(tab.field(trip::Poznamka).asString(), u"psáno"_s);
+        if (odometer)
+            QCOMPARE(tab.field(trip::Tachometr).asFloat(), 12.5);
+    }
+
+    // A logbook that is only read refuses the tools' writes: StoreError, no message of the
+    // run's own, and the file as it was.
+    void aReadOnlyLogbookChangesNothing_data()
+    {
+        QTest::addColumn<bool>("odometer");
+        QTest::newRow("odometer") << true;
+        QTest::newRow("range delete") << false;
+    }
+    void aReadOnlyLogbookChangesNothing()
+    {
+        QFETCH(bool, odometer);
+        const QString path = logbook(threeTrips()).fileName();
+        m_tab->close();
+        m_tab->setReadOnly(true);
+        m_tab->open();
+        DataSet& tab = *m_tab;
+        tab.setRecNo(2);
+        QuestionCheck ask(m_prompts);
+        bool refused = false;
+        try {
+            if (odometer)
+                runOdometer(tab, {u"1A1 1111"_s, OdometerRun::Direction::Backward, 50.0, {}}, ask);
+            else
+                deleteTripsBetween(tab, QDate(2000, 3, 1), QDate(2000, 3, 2));
+        } catch (const StoreError& error) {
+            refused = !error.text().isEmpty();
+        }
+        QVERIFY(refused);
+        QCOMPARE(m_prompts.texts(Kind::PlainMessage), QStringList());
+        QVERIFY(!tab.controlsDisabled());
+        QCOMPARE(tab.recordCount(), 3);
+        m_tab->close();
+        m_tab->setReadOnly(false);
+        m_tab->setFileName(path);
+        m_tab->open();
+        QCOMPARE(readingsInFile(), QList<double>({1.0, 1.0, 1.0}));
     }
 };
 
