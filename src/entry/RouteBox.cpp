@@ -1,6 +1,7 @@
 #include "entry/RouteBox.h"
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "data/StoreError.h"
 #include "data/StringPool.h"
 #include "platform/Options.h"
@@ -58,7 +59,7 @@ void RouteBox::textChanged()
         try {
             if (!m_tab.isEditing())
                 m_tab.edit();
-            m_tab.field(u"UjetoKm").setAsInteger(*result.distance);
+            m_tab.field(trip::UjetoKm).setAsInteger(*result.distance);
         } catch (const StoreError&) {
         }
     }

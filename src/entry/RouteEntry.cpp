@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 #include "data/Field.h"
+#include "data/FieldNames.h"
 
 #include <cmath>
 #include <exception>
@@ -59,7 +60,7 @@ RouteEnterResult RouteEntry::enter(const QString& text, NewRoutes newRoutes)
     }
     if (m_used.locate(u"Misto"_s, result.text)) {
         result.action = RouteEnterAction::AcceptRoute;
-        result.distance = m_used.field(u"km").asInteger();
+        result.distance = m_used.field(route::Km).asInteger();
     } else {
         result.action = RouteEnterAction::AskDistance;
     }
@@ -70,8 +71,8 @@ void RouteEntry::rememberRoute(const QString& route, double distance)
 {
     m_used.append();
     try {
-        m_used.field(u"Misto").setAsString(route);
-        m_used.field(u"km").setAsInteger(static_cast<std::int64_t>(std::trunc(distance)));
+        m_used.field(route::Misto).setAsString(route);
+        m_used.field(route::Km).setAsInteger(static_cast<std::int64_t>(std::trunc(distance)));
         m_used.post();
     } catch (...) {
         // A route that cannot be stored must not stay half-inserted in the table.
@@ -85,7 +86,7 @@ std::optional<std::int64_t> RouteEntry::knownDistance(const QString& route)
     // The distance is only a convenience while typing; a failed lookup must not disturb it.
     try {
         if (m_used.isActive() && m_used.locate(u"Misto"_s, route))
-            return m_used.field(u"km").asInteger();
+            return m_used.field(route::Km).asInteger();
     } catch (const std::exception&) {
     }
     return std::nullopt;
@@ -130,7 +131,7 @@ std::optional<QString> RouteEntry::nearestMunicipality(const QString& fragment)
     if (!m_mesta.isActive() || m_mesta.isEmpty())
         return std::nullopt;
     m_mesta.findNearest({fragment});
-    return m_mesta.field(u"Mesto").asString();
+    return m_mesta.field(municipality::Mesto).asString();
 }
 
 RouteChangeResult RouteEntry::change(const RouteChange& input)

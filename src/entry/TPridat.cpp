@@ -2,6 +2,7 @@
 
 #include "calc/TVypNahr.h"
 #include "data/DataModule.h"
+#include "data/FieldNames.h"
 #include "entry/PurposeList.h"
 #include "entry/RouteBox.h"
 #include "platform/CzFormat.h"
@@ -79,7 +80,7 @@ TPridat::TPridat(const TripFormContext& context, QWidget* parent)
     if (used.isActive()) {
         QStringList routes;
         for (int row = 0; row < used.recordCount(); ++row)
-            routes.append(used.textAt(row, used.fieldIndex(u"Misto")));
+            routes.append(used.textAt(row, used.fieldIndex(trip::Misto)));
         setRouteItems(routes);
     }
     DBUcel->setItems(purposes::load(m_registry));

@@ -4,6 +4,7 @@
 
 #include "data/DataModule.h"
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "data/StoreError.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBLookupCombo.h"
@@ -166,7 +167,7 @@ void TPridat::Button7Click()
             // The trip keeps the first 30 characters; the list keeps the whole text.
             try {
                 if (ensureEditing())
-                    tab().field(u"Ucel").setAsString(purpose);
+                    tab().field(trip::Ucel).setAsString(purpose);
             } catch (const StoreError& error) {
                 showError(error.text());
             }

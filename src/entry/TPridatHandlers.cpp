@@ -271,9 +271,9 @@ void TPridat::TabDataChanged()
         recordEntered();
     try {
         DataSet& t = tab();
-        Soukrome->setChecked(t.field(u"Soukrome").asBoolean());
-        prives->setChecked(t.field(u"Prives").asBoolean());
-        m_rules.applyCompanyVehicleRule(t.field(u"Vozidlo").editText());
+        Soukrome->setChecked(t.field(trip::Soukrome).asBoolean());
+        prives->setChecked(t.field(trip::Prives).asBoolean());
+        m_rules.applyCompanyVehicleRule(t.field(trip::Vozidlo).editText());
     } catch (const StoreError&) {
         // A record that cannot be read leaves the controls as they are.
     }
@@ -289,9 +289,9 @@ void TPridat::recordEntered()
     // A distance without a fare was never computed (a default distance, an older file).
     try {
         const DataSet& t = tab();
-        const QVariant distance = t.value(t.fieldIndex(u"UjetoKm"));
+        const QVariant distance = t.value(t.fieldIndex(trip::UjetoKm));
         m_fareStale =
-            !distance.isNull() && distance.toDouble() > 0.0 && t.isNull(t.fieldIndex(u"Jizdne"));
+            !distance.isNull() && distance.toDouble() > 0.0 && t.isNull(t.fieldIndex(trip::Jizdne));
     } catch (const StoreError&) {
         m_fareStale = false;
     }
@@ -311,23 +311,23 @@ void TPridat::tripFieldChanged(int field)
     if (!isVisible() || m_computing)
         return;
     const DataSet& t = tab();
-    if (field == t.fieldIndex(u"Vozidlo") || field == t.fieldIndex(u"Datum")) {
+    if (field == t.fieldIndex(trip::Vozidlo) || field == t.fieldIndex(trip::Datum)) {
         m_rateStale = true;
         refreshStartReading();
-    } else if (field == t.fieldIndex(u"Prives")) {
+    } else if (field == t.fieldIndex(trip::Prives)) {
         m_rateStale = true;
-    } else if (field == t.fieldIndex(u"UjetoKm")) {
+    } else if (field == t.fieldIndex(trip::UjetoKm)) {
         m_fareStale = true;
         m_fareTyped = false;
         m_odometerTouched = true;
-    } else if (field == t.fieldIndex(u"Tachometr")) {
+    } else if (field == t.fieldIndex(trip::Tachometr)) {
         m_odometerTouched = true;
-    } else if (field == t.fieldIndex(u"Sazba")) {
+    } else if (field == t.fieldIndex(trip::Sazba)) {
         // A rate typed by hand stands; the fare follows it.
         m_rateStale = false;
         m_fareStale = true;
         m_fareTyped = false;
-    } else if (field == t.fieldIndex(u"Jizdne")) {
+    } else if (field == t.fieldIndex(trip::Jizdne)) {
         // So does a fare typed by hand.
         m_fareStale = false;
         m_fareTyped = true;
@@ -351,9 +351,9 @@ void TPridat::completeAmounts()
     DataSet& t = tab();
     if (!t.isEditing())
         return;
-    const Field distance = t.field(u"UjetoKm");
+    const Field distance = t.field(trip::UjetoKm);
     const bool driven = !distance.isNull() && distance.asFloat() > 0.0;
-    const bool noRate = t.field(u"Sazba").isNull();
+    const bool noRate = t.field(trip::Sazba).isNull();
     // The rate follows a changed vehicle, date or trailer, and is found for a distance that
     // has none; the fare follows a changed distance or rate, unless the user typed it.
     const bool rate = driven && (m_rateStale || (m_fareStale && noRate));
@@ -373,8 +373,8 @@ bool TPridat::odometerAgreesOrAccepted()
         return true;
     const DataSet& t = tab();
     const auto start = fmt::parseNumber(TachBegin->text());
-    const QVariant endValue = t.value(t.fieldIndex(u"Tachometr"));
-    const QVariant distanceValue = t.value(t.fieldIndex(u"UjetoKm"));
+    const QVariant endValue = t.value(t.fieldIndex(trip::Tachometr));
+    const QVariant distanceValue = t.value(t.fieldIndex(trip::UjetoKm));
     const std::optional<double> end = endValue.isNull() || endValue.toDouble() <= 0.0
                                           ? std::nullopt
                                           : std::optional(endValue.toDouble());
@@ -427,10 +427,10 @@ void TPridat::saveClick()
         return;
     DataSet& t = tab();
     TripSaveValues values;
-    values.Datum = t.field(u"Datum").asDate();
-    values.Misto = t.field(u"Misto").asString();
-    values.Ucel = t.field(u"Ucel").asString();
-    values.Vozidlo = t.field(u"Vozidlo").asString();
+    values.Datum = t.field(trip::Datum).asDate();
+    values.Misto = t.field(trip::Misto).asString();
+    values.Ucel = t.field(trip::Ucel).asString();
+    values.Vozidlo = t.field(trip::Vozidlo).asString();
     if (const auto problem = firstSaveProblem(values)) {
         showError(problem->message);
         switch (problem->focus) {
@@ -648,8 +648,8 @@ bool TPridat::askDistance()
         return false;
     // The dialog starts from this trip's readings, never from an earlier trip's.
     const double start = fmt::parseNumber(TachBegin->text()).value_or(0.0);
-    const double distanceNow = tab().field(u"UjetoKm").asFloat();
-    const double endNow = tab().field(u"Tachometr").asFloat();
+    const double distanceNow = tab().field(trip::UjetoKm).asFloat();
+    const double endNow = tab().field(trip::Tachometr).asFloat();
     m_distanceDialog.setValues(start, endNow > 0.0 ? endNow : 0.0, distanceNow);
     const int answer = m_distanceDialog.exec();
     backFromDialog();
@@ -681,13 +681,13 @@ void TPridat::leaving(QWidget* widget)
         timesLeft(widget);
     } else if (widget == rxVozidla) {
         guarded([this] {
-            if (m_rules.applyCompanyVehicleRule(tab().field(u"Vozidlo").asString()))
+            if (m_rules.applyCompanyVehicleRule(tab().field(trip::Vozidlo).asString()))
                 m_rules.clearAmounts();
         });
     } else if (widget == DBUcel) {
         DBUcel->flush();
         m_lastPurpose = DBUcel->currentText();
-        guarded([this] { m_rules.applyCompanyVehicleRule(tab().field(u"Vozidlo").asString()); });
+        guarded([this] { m_rules.applyCompanyVehicleRule(tab().field(trip::Vozidlo).asString()); });
     } else if (widget == dbUjeto || widget == Nahr1km || widget == DBEdit1 || widget == DBEdit7 ||
                widget == DBEdit2) {
         auto* edit = static_cast<DBEdit*>(widget);
@@ -734,8 +734,8 @@ void TPridat::timesLeft(QWidget* edit)
 {
     if (!static_cast<DBEdit*>(edit)->flush())
         return;
-    const QString departure = tab().field(u"Odjezd").editText();
-    const QString arrival = tab().field(u"Prijezd").editText();
+    const QString departure = tab().field(trip::Odjezd).editText();
+    const QString arrival = tab().field(trip::Prijezd).editText();
     if (!departureAfterArrival(departure, arrival))
         return;
     if (!m_host.QuestCheck(u"Čas odjezdu je větší než čas příjezdu !\nChcete pokračovat ?"_s,
@@ -748,8 +748,8 @@ void TPridat::durationFromTimes()
     if (!tab().isActive())
         return;
     try {
-        const Field departure = tab().field(u"Odjezd");
-        const Field arrival = tab().field(u"Prijezd");
+        const Field departure = tab().field(trip::Odjezd);
+        const Field arrival = tab().field(trip::Prijezd);
         if ((DBEdit6->hasFocus() && departure.isNull()) ||
             (DBEdit5->hasFocus() && arrival.isNull())) {
             setDelka(u"00:00"_s);
@@ -773,9 +773,9 @@ void TPridat::durationTyped()
         const QScopedValueRollback suspended(m_arrivalSuspended, true);
         try {
             const auto arrival =
-                arrivalFromDuration(timeOf(tab().field(u"Odjezd")), m_state.duration);
+                arrivalFromDuration(timeOf(tab().field(trip::Odjezd)), m_state.duration);
             if (arrival)
-                tab().field(u"Prijezd").setAsTime(*arrival);
+                tab().field(trip::Prijezd).setAsTime(*arrival);
         } catch (const StoreError& error) {
             failure = error.text();
         }
@@ -806,7 +806,7 @@ void TPridat::spinDate(SpinDirection direction)
     if (DBEdit3->hasFocus() && !DBEdit3->flush())
         return;
     guarded([&] {
-        Field date = tab().field(u"Datum");
+        Field date = tab().field(trip::Datum);
         date.setAsDate(trasovnik::spinDate(date.asDate(), direction, Clock::today()));
     });
 }
@@ -820,7 +820,7 @@ void TPridat::spinDelka(SpinDirection direction)
     if (!mealAllowanceOn() || !ensureEditing())
         return;
     guarded([&] {
-        tab().field(u"Stravne").setAsFloat(m_rules.VypocitejStravne(*duration));
+        tab().field(trip::Stravne).setAsFloat(m_rules.VypocitejStravne(*duration));
         m_rules.totalOfAmounts();
     });
 }
@@ -833,11 +833,11 @@ void TPridat::odometerChanged()
         return;
     // The end box shows its formatted value until it is typed in.
     const QString end =
-        TachEnd->hasFocus() ? TachEnd->text() : tab().field(u"Tachometr").editText();
+        TachEnd->hasFocus() ? TachEnd->text() : tab().field(trip::Tachometr).editText();
     const auto distance = distanceFromOdometer(TachBegin->text(), end);
     if (!distance || !ensureEditing())
         return;
-    guarded([&] { tab().field(u"UjetoKm").setAsFloat(*distance); });
+    guarded([&] { tab().field(trip::UjetoKm).setAsFloat(*distance); });
 }
 
 void TPridat::spinDistance(SpinDirection direction)
@@ -847,7 +847,7 @@ void TPridat::spinDistance(SpinDirection direction)
     if (dbUjeto->hasFocus() && !dbUjeto->flush())
         return;
     guarded([&] {
-        Field distance = tab().field(u"UjetoKm");
+        Field distance = tab().field(trip::UjetoKm);
         const std::optional<double> current =
             distance.isNull() ? std::nullopt : std::optional<double>(distance.asFloat());
         distance.setAsFloat(trasovnik::spinDistance(current, direction));
@@ -862,7 +862,7 @@ void TPridat::StravneActiveClicked(bool checked)
     if (!ensureEditing())
         return;
     guarded([&] {
-        Field meal = tab().field(u"Stravne");
+        Field meal = tab().field(trip::Stravne);
         if (checked)
             meal.setAsFloat(m_rules.VypocitejStravne(m_state.duration));
         else
@@ -877,7 +877,7 @@ void TPridat::StravneLabelClick()
     if (!ensureEditing())
         return;
     guarded([this] {
-        Field active = tab().field(u"StravneActive");
+        Field active = tab().field(trip::StravneActive);
         active.setAsBoolean(!active.asBoolean());
     });
 }
@@ -886,7 +886,7 @@ void TPridat::SoukromeClick(bool checked)
 {
     if (!tab().isActive() || tab().controlsDisabled() || !ensureEditing())
         return;
-    guarded([&] { tab().field(u"Soukrome").setAsBoolean(checked); });
+    guarded([&] { tab().field(trip::Soukrome).setAsBoolean(checked); });
     m_host.repaintGrid();
 }
 
@@ -895,7 +895,7 @@ void TPridat::privesClick(bool checked)
     if (!tab().isActive() || tab().controlsDisabled() || !ensureEditing())
         return;
     guarded([&] {
-        tab().field(u"Prives").setAsBoolean(checked);
+        tab().field(trip::Prives).setAsBoolean(checked);
         computeAmounts(Recompute::RateAndFare);
     });
 }
@@ -906,8 +906,8 @@ void TPridat::PrepocitejClick()
         return;
     flushAll();
     guarded([this] {
-        if (tab().field(u"StravneActive").asBoolean())
-            tab().field(u"Stravne").setAsFloat(m_rules.VypocitejStravne(m_state.duration));
+        if (tab().field(trip::StravneActive).asBoolean())
+            tab().field(trip::Stravne).setAsFloat(m_rules.VypocitejStravne(m_state.duration));
         computeAmounts(Recompute::RateAndFare);
     });
 }
@@ -916,7 +916,7 @@ void TPridat::Button5Click()
 {
     if (!tab().isActive())
         return;
-    if (tab().field(u"Vozidlo").isNull()) {
+    if (tab().field(trip::Vozidlo).isNull()) {
         showError(u"Nejprve vyberte vozidlo !"_s);
         return;
     }
@@ -939,7 +939,7 @@ void TPridat::Button6Click()
         return;
     // The dialog opens over the date box.
     m_datePicker.move(mapToGlobal(DBEdit3->geometry().topLeft()));
-    const QDate picked = m_datePicker.pick(tab().field(u"Datum").asDate());
+    const QDate picked = m_datePicker.pick(tab().field(trip::Datum).asDate());
     backFromDialog();
     guarded([&] { writeField(u"Datum"_s, picked.isValid() ? QVariant(picked) : QVariant()); });
 }
