@@ -2,6 +2,7 @@
 // and the month filter they are measured against.
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "data/LogbookFile.h"
 #include "data/OdometerRun.h"
 #include "data/RangeDelete.h"
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <random>
 #include <vector>
@@ -139,27 +141,26 @@ template <typename Body> void guarded(benchmark::State& state, Body body)
     }
 }
 
-// The yardstick: one month filtered and walked, as the store benchmark measures it.
-void BM_MonthFilter(benchmark::State& state)
+// The yardstick: one month's trips selected and their distances added, as the statistics
+// read each month.
+void BM_MonthQuery(benchmark::State& state)
 {
     guarded(state, [&] {
         DataSet tab(u"Tab"_s);
         open(tab, logbook(int(state.range(0))));
-        trasovnik::Field km = tab.field(u"UjetoKm");
+        const std::array<int, 1> km{tab.fieldIndex(trasovnik::trip::UjetoKm)};
         std::int64_t i = 0, rows = 0;
         for (auto _ : state) {
             const int month = int(i % 120);
             ++i;
-            tab.setFilter(trasovnik::monthFilter(month % 12 + 1, 2016 + month / 12));
-            tab.setFiltered(true);
+            const int y = 2016 + month / 12, m = month % 12 + 1;
+            const DataSet::Rows found = tab.select(
+                trasovnik::Query().within(trasovnik::trip::Datum, trasovnik::firstOfMonth(y, m),
+                                          trasovnik::lastOfMonth(y, m)));
             double sum = 0.0;
-            tab.first();
-            while (!tab.eof()) {
-                sum += km.asFloat();
-                ++rows;
-                tab.next();
-            }
-            tab.setFiltered(false);
+            tab.forEachNumbers(found, km,
+                               [&](int, const std::array<double, 1>& values) { sum += values[0]; });
+            rows += found.size();
             benchmark::DoNotOptimize(sum);
         }
         state.counters["rows_per_month"] = double(rows) / double(std::max<std::int64_t>(i, 1));
@@ -229,7 +230,7 @@ void BM_RangeDelete(benchmark::State& state)
     });
 }
 
-BENCHMARK(BM_MonthFilter)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonthQuery)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Statistics)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Odometer)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RangeDelete)->Arg(1000)->Unit(benchmark::kMillisecond);

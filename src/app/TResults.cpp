@@ -85,6 +85,8 @@ TResults::TResults(DataSet& tab, Registry& registry, QWidget* parent)
 
     // A new filter shows other trips: their sums are taken afresh, as on opening a logbook.
     connect(&m_tab, &DataSet::afterFilterChange, this, [this] { Aktualizuj(); });
+    // So do trips changed or deleted away from the cursor (the odometer run, a range delete).
+    connect(&m_tab, &DataSet::afterRecordsChange, this, [this] { Aktualizuj(); });
 }
 
 bool TResults::Aktualizuj()

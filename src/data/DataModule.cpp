@@ -1,5 +1,6 @@
 #include "data/DataModule.h"
 
+#include "data/FieldNames.h"
 #include "data/Schemas.h"
 #include "data/StoreError.h"
 #include "data/TripRecord.h"
@@ -24,11 +25,11 @@ struct TableSetup
 const TableSetup setups[] = {
     {u"Cars", schema::cars, u"", false, false},
     {u"Ridici", schema::drivers, u"", false, false},
-    {u"Ceny", schema::fuelPrices, u"od", false, false},
-    {u"Zakladni", schema::basicRates, u"od", false, false},
-    {u"StravneTAB", schema::mealRates, u"Od", false, false},
+    {u"Ceny", schema::fuelPrices, rate::Od, false, false},
+    {u"Zakladni", schema::basicRates, rate::Od, false, false},
+    {u"StravneTAB", schema::mealRates, rate::Od, false, false},
     {u"Used", schema::routes, u"", false, false},
-    {u"Mesta", schema::municipalities, u"Mesto", true, false},
+    {u"Mesta", schema::municipalities, municipality::Mesto, true, false},
     {u"CarsTab", schema::carCatalogue, u"", false, true},
 };
 

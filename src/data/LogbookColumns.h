@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/FieldNames.h"
+
 #include <QStringView>
 
 #include <array>
@@ -17,18 +19,18 @@ struct LogbookColumn
 };
 
 inline constexpr std::array<LogbookColumn, 12> logbookColumns = {{
-    {u"Datum", u"Datum", u"00.00.00 (út)", false},
-    {u"Odjezd", u"Odjezd", u"00:00", true},
-    {u"Prijezd", u"Příjezd", u"00:00", true},
-    {u"Misto", u"Místo", u"Praha-Brno-Praha", false},
-    {u"Ucel", u"Účel", u"Jednání", false},
-    {u"UjetoKm", u"Ujeto km", u"0 000,0", true},
-    {u"Stravne", u"Stravné", u"000,00", true},
-    {u"CelkemKC", u"Celkem Kč", u"0 000,00", true},
-    {u"Poznamka", u"Poznámka", u"Poznámka", false},
-    {u"Ridic", u"Řidič", u"Jan Novák", false},
-    {u"Vozidlo", u"Vozidlo", u"1A2 3456", false},
-    {u"Tachometr", u"Tachometr", u"000 000,0", true},
+    {trip::Datum, u"Datum", u"00.00.00 (út)", false},
+    {trip::Odjezd, u"Odjezd", u"00:00", true},
+    {trip::Prijezd, u"Příjezd", u"00:00", true},
+    {trip::Misto, u"Místo", u"Praha-Brno-Praha", false},
+    {trip::Ucel, u"Účel", u"Jednání", false},
+    {trip::UjetoKm, u"Ujeto km", u"0 000,0", true},
+    {trip::Stravne, u"Stravné", u"000,00", true},
+    {trip::CelkemKC, u"Celkem Kč", u"0 000,00", true},
+    {trip::Poznamka, u"Poznámka", u"Poznámka", false},
+    {trip::Ridic, u"Řidič", u"Jan Novák", false},
+    {trip::Vozidlo, u"Vozidlo", u"1A2 3456", false},
+    {trip::Tachometr, u"Tachometr", u"000 000,0", true},
 }};
 
 } // namespace trasovnik

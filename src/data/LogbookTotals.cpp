@@ -1,6 +1,7 @@
 #include "data/LogbookTotals.h"
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "platform/CzFormat.h"
 
 #include <cmath>
@@ -38,8 +39,8 @@ QString LogbookTotals::celkemText() const
 namespace {
 
 // The totals' fields, in the order of RunningTotals' sums.
-constexpr std::array<std::u16string_view, 5> totalFields = {u"UjetoKm", u"Jizdne", u"Ostatni",
-                                                            u"CelkemKC", u"Stravne"};
+constexpr std::array<QStringView, 5> totalFields = {trip::UjetoKm, trip::Jizdne, trip::Ostatni,
+                                                    trip::CelkemKC, trip::Stravne};
 constexpr std::array<double LogbookTotals::*, 5> totalMembers = {
     &LogbookTotals::UjetoKm, &LogbookTotals::Jizdne, &LogbookTotals::Ostatni,
     &LogbookTotals::CelkemKC, &LogbookTotals::Stravne};

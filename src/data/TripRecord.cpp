@@ -1,6 +1,7 @@
 #include "data/TripRecord.h"
 
 #include "data/DataSet.h"
+#include "data/FieldNames.h"
 #include "data/Schemas.h"
 
 using namespace Qt::StringLiterals;
@@ -11,7 +12,7 @@ void configureLogbook(DataSet& tab)
 {
     tab.setFieldDefs(schema::trip());
     tab.setIndexFieldNames(QString::fromUtf16(schema::tripIndex));
-    const int prives = tab.fieldIndex(u"Prives");
+    const int prives = tab.fieldIndex(Prives);
     QObject::connect(&tab, &DataSet::beforePost, &tab, [&tab] { TabBeforePost(tab); });
     QObject::connect(&tab, &DataSet::fieldChanged, &tab, [&tab, prives](int field) {
         if (field == prives)
@@ -21,7 +22,7 @@ void configureLogbook(DataSet& tab)
 
 void TabBeforePost(DataSet& tab)
 {
-    for (const auto name : {u"Soukrome", u"Prives"}) {
+    for (const QStringView name : {Soukrome, Prives}) {
         Field field = tab.field(name);
         if (field.isNull())
             field.setAsBoolean(false);
@@ -32,7 +33,7 @@ void TabPrivesChange(DataSet& tab)
 {
     if (tab.controlsDisabled() || !tab.isEditing())
         return;
-    tab.field(u"PrivesCZ").setAsString(tab.field(u"Prives").asBoolean() ? u"Ano"_s : u"Ne"_s);
+    tab.field(PrivesCZ).setAsString(tab.field(Prives).asBoolean() ? u"Ano"_s : u"Ne"_s);
 }
 
 } // namespace trasovnik::trip

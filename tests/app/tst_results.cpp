@@ -249,6 +249,28 @@ private slots:
         QCOMPARE(boxTexts(results)[4], u"7\u00A0668,06"_s);
     }
 
+    // Trips changed or deleted away from the cursor, as the odometer run and a range delete
+    // change them, are summed again, also after the controls come back.
+    void sumsFollowChangesOfFoundRecords()
+    {
+        Setup setup;
+        setup.addThreeTrips();
+        TResults results(setup.tab, *setup.registry, &setup.mainWindow);
+        results.show();
+        QCOMPARE(boxTexts(results)[0], u"3\u00A0700,8"_s);
+
+        const int km = setup.tab.fieldIndex(u"UjetoKm");
+        setup.tab.setNumberOf(setup.tab.all(), 1, km, 100.0);
+        QCOMPARE(boxTexts(results)[0], u"3\u00A0800,8"_s);
+
+        setup.tab.disableControls();
+        setup.tab.removeRows(
+            setup.tab.select(Query().within(u"Datum", QDate(2026, 3, 1), QDate(2026, 3, 31))));
+        setup.tab.enableControls();
+        QCOMPARE(boxTexts(results)[0], u"1\u00A0300,5"_s);
+        QCOMPARE(boxTexts(results)[4], u"6\u00A0185,50"_s);
+    }
+
     void closedLogbookShowsZeros()
     {
         // The sums of a logbook that is no longer open belong to no file.
