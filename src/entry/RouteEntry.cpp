@@ -58,9 +58,9 @@ RouteEnterResult RouteEntry::enter(const QString& text, NewRoutes newRoutes)
         result.action = RouteEnterAction::StayInRoute;
         return result;
     }
-    if (m_used.locate(u"Misto"_s, result.text)) {
+    if (const std::optional<std::int64_t> distance = storedDistance(result.text)) {
         result.action = RouteEnterAction::AcceptRoute;
-        result.distance = m_used.field(route::Km).asInteger();
+        result.distance = *distance;
     } else {
         result.action = RouteEnterAction::AskDistance;
     }
@@ -81,12 +81,20 @@ void RouteEntry::rememberRoute(const QString& route, double distance)
     }
 }
 
+std::optional<std::int64_t> RouteEntry::storedDistance(const QString& route) const
+{
+    // Read beside the cursor, so the frequent-routes window keeps its place.
+    const DataSet::Rows found = m_used.select(Query().equals(route::Misto, route));
+    if (found.isEmpty())
+        return std::nullopt;
+    return std::int64_t(found.number(0, m_used.fieldIndex(route::Km)).value_or(0.0));
+}
+
 std::optional<std::int64_t> RouteEntry::knownDistance(const QString& route)
 {
     // The distance is only a convenience while typing; a failed lookup must not disturb it.
     try {
-        if (m_used.isActive() && m_used.locate(u"Misto"_s, route))
-            return m_used.field(route::Km).asInteger();
+        return storedDistance(route);
     } catch (const std::exception&) {
     }
     return std::nullopt;

@@ -91,6 +91,8 @@ public:
 
 private:
     std::optional<QString> nearestMunicipality(const QString& fragment);
+    // The distance stored for a route named exactly so; nothing when it is not stored.
+    std::optional<std::int64_t> storedDistance(const QString& route) const;
 
     DataSet& m_used;
     DataSet& m_mesta;

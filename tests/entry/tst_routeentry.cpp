@@ -170,14 +170,16 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, distance);
         const int before = m_used.recordCount();
+        m_used.last(); // the frequent routes' window keeps its place
         RouteEntry entry(m_used, m_mesta);
         const RouteEnterResult result =
             entry.enter(text, noAddToUsed ? NewRoutes::DoNotRemember : NewRoutes::Remember);
         QCOMPARE(result.action, action);
         QCOMPARE(result.text, shown);
         QCOMPARE(result.distance.value_or(-1), distance);
-        // Enter alone never adds a route.
+        // Enter alone never adds a route, nor moves the routes' cursor.
         QCOMPARE(m_used.recordCount(), before);
+        QCOMPARE(m_used.recNo(), before);
     }
 
     void confirmedRouteIsRemembered()
@@ -227,9 +229,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, distance);
         RouteEntry entry(m_used, m_mesta);
+        m_used.last();
         // Also when the caret is not at the end.
         QCOMPARE(entry.change({text, 0, QChar(u'o')}).distance.value_or(-1), distance);
         QCOMPARE(entry.knownDistance(text).value_or(-1), distance);
+        QCOMPARE(m_used.recNo(), m_used.recordCount());
     }
 
     void completion_data()
