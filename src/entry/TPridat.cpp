@@ -162,7 +162,8 @@ void TPridat::createControls()
     Button18 = named<QPushButton>(u"Button18"_s, u"Implicitní hodnoty..."_s, this);
     Button12 = named<QPushButton>(u"Button12"_s, u"Přidat nákup PHM..."_s, this);
 
-    // The dialogs of these buttons come with the reference-table editors and the fuel log.
+    // These buttons wait for their dialogs (the reference-table editors, the fuel log), which
+    // setDialogs hands in.
     for (QPushButton* later :
          {Button4, Button13, Button7, Button1, Button2, Button10, Button11, Button12})
         later->setEnabled(false);

@@ -549,7 +549,7 @@ void TestTripForm::routeEnter()
 {
     f->newTrip({{u"Datum", QDate(2024, 3, 4)}});
     show();
-    // Empty: the route builder comes later, so the focus stays.
+    // Empty: this form was given no route builder, so the focus stays.
     f->ui<DBComboBox>(u"dbTrasa")->setFocus();
     press(Qt::Key_Return);
     QVERIFY(focusIn(f->ui<DBComboBox>(u"dbTrasa")));
