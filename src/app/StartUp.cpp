@@ -31,7 +31,7 @@ QList<int> StartUp::dialogSteps()
 
 bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
 {
-    if (!form.FormCreate(screenWidth))
+    if (!form.prepare(screenWidth))
         return false;
     DataModule& data = form.data();
     // The groups keep the order in which the application's dialogs are made, with the

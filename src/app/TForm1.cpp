@@ -394,7 +394,7 @@ void TForm1::storePlacement()
     settings::write(m_registry, Setting::GridRowsHeight, rowsHeight());
 }
 
-bool TForm1::FormCreate(int screenWidth)
+bool TForm1::prepare(int screenWidth)
 {
     if (screenWidth < MinimumScreenWidth) {
         m_prompts.message(u"Zvyšte rozlišení obrazovky, alespoň na 800x600. Bez tohoto "
@@ -419,12 +419,12 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!FormCloseQuery()) {
+    if (!confirmClose()) {
         event->ignore();
         return;
     }
     m_closeAccepted = true;
-    FormClose();
+    shutDown();
     event->accept();
 }
 

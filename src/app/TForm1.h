@@ -53,9 +53,11 @@ class TVozidla;
 class TZakladniNahrady;
 
 // The main window: the open logbook in the grid, the bar with the current trip's route,
-// purpose and note, the status bar, and every command of the application. It owns every
-// dataset for the run (data()) and the dialogs made once at start-up, which StartUp hands
-// over; it talks to the user only through the prompts it is given.
+// purpose and note, the status bar, and every command of the application. It shows the
+// logbook document (document(), which owns every dataset for the run and runs the file and
+// data commands) and owns the dialogs made once at start-up, which StartUp hands over; it
+// talks to the user only through the prompts it is given. No command lets an error out: each
+// shows it through the prompts.
 //
 // Commands whose dialogs do not exist yet are present with their captions and shortcuts and
 // stay disabled, also while a logbook is open.
@@ -79,7 +81,7 @@ public:
     // The window's creation steps: the screen check (false: the application is to end, after
     // the message), the stored placement and properties, the reference tables with their
     // messages, the recent-file captions.
-    bool FormCreate(int screenWidth);
+    bool prepare(int screenWidth);
 
     // The options for the run, read from the settings when the window is made; the options
     // dialog edits them.
@@ -128,24 +130,24 @@ public:
     void setLogWindows(const LogWindows& windows);
     TNakupPHM* fuelWindow() const;
     TOpravy* repairWindow() const;
-    // Fuel-purchase file commands.
-    void NovNkupPHM1Click();
-    void OtevtNkupPHM1Click();
+    // Fuel-purchase file commands; the file dialogs ask for the file.
+    void newFuelLog();
+    void openFuelLog();
     void openFuelLog(const QString& path);
-    void LastPHMClick();
+    void openLastFuelLog();
     // Repair file commands.
-    void NovsouborOpravyvozidel1Click();
-    void OtevtsouborOpravyvozidel1Click();
+    void newRepairLog();
+    void openRepairLog();
     void openRepairLog(const QString& path);
-    void LastOpravyClick();
+    void openLastRepairLog();
     // Adds a trip, then a fuel purchase for its vehicle and date.
-    void Button1Click();
+    void addTripWithPurchase();
     // The grid's "Přidat nákup PHM...": a purchase for the current trip.
-    void gridPurchaseClick();
+    void addPurchaseForCurrentTrip();
     // A side log's list tells that the user selected a record: the logbook moves to its
     // trip when the list is the active window, a logbook is open, the option Spojit is
     // ticked and the side log is open.
-    void Spoj(const QWidget& list, DataSet& sideLog);
+    void followSideLog(const QWidget& list, DataSet& sideLog);
 
     // The trip form. Until there is one, adding and correcting a trip stay disabled.
     void setTripForm(TripFormOpener opener);
@@ -180,10 +182,10 @@ public:
     // logbook is filtered; connected to every change of the logbook's filter.
     void showFilterState();
 
-    // Logbook commands.
-    void Nov1Click();
-    void Otevt1Click();
-    void LastTRClick();
+    // Logbook commands; the file dialogs ask for the file.
+    void newLogbook();
+    void openLogbook();
+    void openLastLogbook();
     // Opens the logbook at path with the open command's messages.
     void openLogbook(const QString& path);
     // Opens a file named on the command line or handed over by a second start: a fuel-purchase
@@ -197,24 +199,26 @@ public:
     // being written the file waits until that is over, so nothing unsaved is posted.
     void takeHandOver(const QStringList& files);
     // Trip commands.
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    // Totals.
-    void VypocitejCelkem();
-    void ReCalcClick();
-    void ShowHideClick();
-    // "Použít filtr...": the filter off, the indicator hidden.
+    void addTrip();
+    void correctTrip();
+    void deleteTrip();
+    // Totals: following a post or a delete, "Přepočítat celkové hodnoty", showing or hiding
+    // the totals window.
+    void followTotals();
+    void recalculateTotals();
+    void toggleTotals();
+    // "Použít filtr...": the filter off.
     void removeFilter();
+    // The indicator's half-second blink.
     void blinkFilterIndicator();
 
     // Logbook tools, in TForm1Tools.cpp: statistics, odometer, search filter, range delete
     // and go-to.
-    void InformaceClick();
-    void TachometrClick();
-    void VyhledatClick();
-    void VymazatOdDoClick();
-    void PrejitNaPolozkuClick();
+    void showStatistics();
+    void recalculateOdometer();
+    void searchTrips();
+    void deleteTripRange();
+    void goToTrip();
     // Detaches (false) and attaches again (true) the logbook's after-post reaction.
     void attachTabAfterPost(bool attached);
     TSearch* searchDialog();
@@ -229,8 +233,20 @@ public:
     void TabAfterDelete();
 
     // Shutdown: the close question, then what closing stores and closes.
-    bool FormCloseQuery();
-    void FormClose();
+    bool confirmClose();
+    void shutDown();
+
+    // The former names, which the side logs' tests still call.
+    void NovNkupPHM1Click() { newFuelLog(); }
+    void OtevtNkupPHM1Click() { openFuelLog(); }
+    void LastPHMClick() { openLastFuelLog(); }
+    void NovsouborOpravyvozidel1Click() { newRepairLog(); }
+    void OtevtsouborOpravyvozidel1Click() { openRepairLog(); }
+    void LastOpravyClick() { openLastRepairLog(); }
+    void LastTRClick() { openLastLogbook(); }
+    void Button1Click() { addTripWithPurchase(); }
+    void BitBtn2Click() { correctTrip(); }
+    void Spoj(const QWidget& list, DataSet& sideLog) { followSideLog(list, sideLog); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

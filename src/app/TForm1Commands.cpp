@@ -79,12 +79,12 @@ void TForm1::logbookOpened(const QString& path)
     Grid->setFocus();
 }
 
-void TForm1::Nov1Click()
+void TForm1::newLogbook()
 {
     m_document.newLogbook();
 }
 
-void TForm1::Otevt1Click()
+void TForm1::openLogbook()
 {
     m_document.openLogbook();
 }
@@ -154,28 +154,28 @@ void TForm1::reopenLastLogbook()
         m_document.openLastLogbook();
 }
 
-void TForm1::LastTRClick()
+void TForm1::openLastLogbook()
 {
     m_document.openLastLogbook();
 }
 
 // ---- trip commands ---------------------------------------------------------------------
 
-void TForm1::BitBtn1Click()
+void TForm1::addTrip()
 {
     if (!requireLogbook() || !m_tripForm || !m_document.startNewTrip(*this))
         return;
     runCommand(m_prompts, [this] { m_tripForm(TripFormMode::Add); });
 }
 
-void TForm1::BitBtn2Click()
+void TForm1::correctTrip()
 {
     if (!requireLogbook() || !m_tripForm)
         return;
     runCommand(m_prompts, [this] { m_tripForm(TripFormMode::Correct); });
 }
 
-void TForm1::BitBtn3Click()
+void TForm1::deleteTrip()
 {
     // An empty logbook has no marked trip to ask about.
     if (!requireLogbook() || !m_document.hasCurrentTrip())
@@ -227,17 +227,17 @@ void TForm1::TabAfterInsert()
 
 void TForm1::TabAfterPost()
 {
-    VypocitejCelkem();
+    followTotals();
 }
 
 void TForm1::TabAfterDelete()
 {
-    VypocitejCelkem();
+    followTotals();
 }
 
 // ---- totals ----------------------------------------------------------------------------
 
-void TForm1::VypocitejCelkem()
+void TForm1::followTotals()
 {
     // Called after each post and delete: following the change keeps typing into a large
     // logbook as quick as into a small one.
@@ -245,7 +245,7 @@ void TForm1::VypocitejCelkem()
         m_results->followChange();
 }
 
-void TForm1::ReCalcClick()
+void TForm1::recalculateTotals()
 {
     if (!m_results)
         return;
@@ -255,7 +255,7 @@ void TForm1::ReCalcClick()
         m_prompts.message(u"Chyba při počítání celkových hodnot !!!"_s);
 }
 
-void TForm1::ShowHideClick()
+void TForm1::toggleTotals()
 {
     // The entry's own toggle flips the mark; its handler follows it.
     ShowHide->trigger();
@@ -341,12 +341,12 @@ void TForm1::startCalculator()
 
 // ---- shutdown --------------------------------------------------------------------------
 
-bool TForm1::FormCloseQuery()
+bool TForm1::confirmClose()
 {
     return Quest(u"Opravdu chcete ukončit program ?"_s);
 }
 
-void TForm1::FormClose()
+void TForm1::shutDown()
 {
     GridLayout::store(m_registry, *Grid->horizontalHeader(), gridFieldNames());
     // Every table was written through on each post; closing gives the files back. A close

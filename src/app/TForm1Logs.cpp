@@ -57,14 +57,14 @@ void TForm1::setLogWindows(const LogWindows& windows)
             connect(action, &QAction::triggered, this, handler);
         setAvailable(action, available);
     };
-    wire(m_newFuelLog, fuel, &TForm1::NovNkupPHM1Click);
-    wire(m_openFuelLog, fuel, &TForm1::OtevtNkupPHM1Click);
-    wire(LastPHM, fuel, &TForm1::LastPHMClick);
-    wire(m_gridPurchase, fuel, &TForm1::gridPurchaseClick);
-    wire(m_addTripWithPurchase, fuel && m_tripForm, &TForm1::Button1Click);
-    wire(m_newRepairLog, repairs, &TForm1::NovsouborOpravyvozidel1Click);
-    wire(m_openRepairLog, repairs, &TForm1::OtevtsouborOpravyvozidel1Click);
-    wire(LastOpravy, repairs, &TForm1::LastOpravyClick);
+    wire(m_newFuelLog, fuel, &TForm1::newFuelLog);
+    wire(m_openFuelLog, fuel, &TForm1::openFuelLog);
+    wire(LastPHM, fuel, &TForm1::openLastFuelLog);
+    wire(m_gridPurchase, fuel, &TForm1::addPurchaseForCurrentTrip);
+    wire(m_addTripWithPurchase, fuel && m_tripForm, &TForm1::addTripWithPurchase);
+    wire(m_newRepairLog, repairs, &TForm1::newRepairLog);
+    wire(m_openRepairLog, repairs, &TForm1::openRepairLog);
+    wire(LastOpravy, repairs, &TForm1::openLastRepairLog);
 
     // A list closes with its log. Its selections may move the logbook.
     using SideLog = LogbookDocument::SideLog;
@@ -76,7 +76,7 @@ void TForm1::setLogWindows(const LogWindows& windows)
         });
         m_fuelWindow->setLink([this] {
             if (m_fuelWindow)
-                Spoj(*m_fuelWindow, m_data.Nakup);
+                followSideLog(*m_fuelWindow, m_data.Nakup);
         });
     }
     if (m_repairWindow) {
@@ -87,7 +87,7 @@ void TForm1::setLogWindows(const LogWindows& windows)
         });
         m_repairWindow->setLink([this] {
             if (m_repairWindow)
-                Spoj(*m_repairWindow, m_data.OpravyTab);
+                followSideLog(*m_repairWindow, m_data.OpravyTab);
         });
     }
 }
@@ -134,12 +134,12 @@ void TForm1::showSideLogWindow(LogbookDocument::SideLog log)
             *window, [this](QWidget& shown) { placeToolWindowBeside(shown); }, other);
 }
 
-void TForm1::NovNkupPHM1Click()
+void TForm1::newFuelLog()
 {
     m_document.newSideLog(LogbookDocument::SideLog::Fuel);
 }
 
-void TForm1::OtevtNkupPHM1Click()
+void TForm1::openFuelLog()
 {
     m_document.openSideLog(LogbookDocument::SideLog::Fuel);
 }
@@ -149,19 +149,19 @@ void TForm1::openFuelLog(const QString& path)
     m_document.openSideLog(LogbookDocument::SideLog::Fuel, path);
 }
 
-void TForm1::LastPHMClick()
+void TForm1::openLastFuelLog()
 {
     // Shown also after a failure, empty: the user sees where the purchases would be.
     if (m_document.openLastSideLog(LogbookDocument::SideLog::Fuel))
         showSideLogWindow(LogbookDocument::SideLog::Fuel);
 }
 
-void TForm1::NovsouborOpravyvozidel1Click()
+void TForm1::newRepairLog()
 {
     m_document.newSideLog(LogbookDocument::SideLog::Repairs);
 }
 
-void TForm1::OtevtsouborOpravyvozidel1Click()
+void TForm1::openRepairLog()
 {
     m_document.openSideLog(LogbookDocument::SideLog::Repairs);
 }
@@ -171,7 +171,7 @@ void TForm1::openRepairLog(const QString& path)
     m_document.openSideLog(LogbookDocument::SideLog::Repairs, path);
 }
 
-void TForm1::LastOpravyClick()
+void TForm1::openLastRepairLog()
 {
     if (m_document.openLastSideLog(LogbookDocument::SideLog::Repairs))
         showSideLogWindow(LogbookDocument::SideLog::Repairs);
@@ -179,7 +179,7 @@ void TForm1::LastOpravyClick()
 
 // ---- trips with purchases ------------------------------------------------------------
 
-void TForm1::Button1Click()
+void TForm1::addTripWithPurchase()
 {
     if (!requireLogbook() || !m_tripForm || !m_fuelWindow || !m_document.startNewTrip(*this))
         return;
@@ -196,7 +196,7 @@ void TForm1::Button1Click()
     });
 }
 
-void TForm1::gridPurchaseClick()
+void TForm1::addPurchaseForCurrentTrip()
 {
     if (!requireLogbook() || !m_fuelWindow)
         return;
@@ -213,7 +213,7 @@ void TForm1::gridPurchaseClick()
 
 // ---- the link to the logbook ----------------------------------------------------------
 
-void TForm1::Spoj(const QWidget& list, DataSet& sideLog)
+void TForm1::followSideLog(const QWidget& list, DataSet& sideLog)
 {
     if (!list.isActiveWindow() || !m_options.Spojit)
         return;

@@ -129,19 +129,19 @@ void TForm1::createActions()
         command(u"calendar"_s, u"Kalendář..."_s, always, later, QKeySequence(u"Alt+F11"_s));
     m_about = command(u"about"_s, u"O programu..."_s, always, works);
 
-    connect(Nov1, &QAction::triggered, this, &TForm1::Nov1Click);
-    connect(Otevt1, &QAction::triggered, this, &TForm1::Otevt1Click);
+    connect(Nov1, &QAction::triggered, this, &TForm1::newLogbook);
+    connect(Otevt1, &QAction::triggered, this, qOverload<>(&TForm1::openLogbook));
     connect(m_printerSetup, &QAction::triggered, this, [this] { m_prompts.printerSetup(); });
     // What the user sees: the columns in the order they were dragged to, hidden ones left out.
     connect(m_exportCsv, &QAction::triggered, this, [this] { exportGrid(*Grid, m_prompts); });
-    connect(LastTR, &QAction::triggered, this, &TForm1::LastTRClick);
+    connect(LastTR, &QAction::triggered, this, &TForm1::openLastLogbook);
     connect(m_quit, &QAction::triggered, this, &QWidget::close);
     connect(ShowHide, &QAction::triggered, this, &TForm1::applyShowHide);
-    connect(m_addTrip, &QAction::triggered, this, &TForm1::BitBtn1Click);
-    connect(m_correctTrip, &QAction::triggered, this, &TForm1::BitBtn2Click);
-    connect(m_deleteTrip, &QAction::triggered, this, &TForm1::BitBtn3Click);
+    connect(m_addTrip, &QAction::triggered, this, &TForm1::addTrip);
+    connect(m_correctTrip, &QAction::triggered, this, &TForm1::correctTrip);
+    connect(m_deleteTrip, &QAction::triggered, this, &TForm1::deleteTrip);
     connect(m_applyFilter, &QAction::triggered, this, &TForm1::removeFilter);
-    connect(ReCalc, &QAction::triggered, this, &TForm1::ReCalcClick);
+    connect(ReCalc, &QAction::triggered, this, &TForm1::recalculateTotals);
     connect(m_optionsAction, &QAction::triggered, this, [this] { openOptions(false); });
     connect(m_calculatorAction, &QAction::triggered, this, &TForm1::startCalculator);
     connect(m_about, &QAction::triggered, this, &TForm1::openAbout);
@@ -243,11 +243,11 @@ void TForm1::createToolBar()
             shown->setToolTipDuration(hintDuration);
     }
 
-    connect(BitBtn1, &QAction::triggered, this, &TForm1::BitBtn1Click);
-    connect(BitBtn3, &QAction::triggered, this, &TForm1::BitBtn3Click);
-    connect(BitBtn2, &QAction::triggered, this, &TForm1::BitBtn2Click);
-    connect(m_newButton, &QAction::triggered, this, &TForm1::Nov1Click);
-    connect(m_openButton, &QAction::triggered, this, &TForm1::Otevt1Click);
+    connect(BitBtn1, &QAction::triggered, this, &TForm1::addTrip);
+    connect(BitBtn3, &QAction::triggered, this, &TForm1::deleteTrip);
+    connect(BitBtn2, &QAction::triggered, this, &TForm1::correctTrip);
+    connect(m_newButton, &QAction::triggered, this, &TForm1::newLogbook);
+    connect(m_openButton, &QAction::triggered, this, qOverload<>(&TForm1::openLogbook));
 }
 
 QAction* TForm1::forwarder(QMenu* menu, const QString& name, const QString& text, QAction* target)

@@ -16,20 +16,20 @@ namespace trasovnik {
 
 void TForm1::connectTools()
 {
-    connect(m_information, &QAction::triggered, this, &TForm1::InformaceClick);
-    connect(m_odometer, &QAction::triggered, this, &TForm1::TachometrClick);
-    connect(m_search, &QAction::triggered, this, &TForm1::VyhledatClick);
-    connect(m_deleteRange, &QAction::triggered, this, &TForm1::VymazatOdDoClick);
-    connect(m_goTo, &QAction::triggered, this, &TForm1::PrejitNaPolozkuClick);
+    connect(m_information, &QAction::triggered, this, &TForm1::showStatistics);
+    connect(m_odometer, &QAction::triggered, this, &TForm1::recalculateOdometer);
+    connect(m_search, &QAction::triggered, this, &TForm1::searchTrips);
+    connect(m_deleteRange, &QAction::triggered, this, &TForm1::deleteTripRange);
+    connect(m_goTo, &QAction::triggered, this, &TForm1::goToTrip);
 }
 
-void TForm1::InformaceClick()
+void TForm1::showStatistics()
 {
     TInfo dialog(m_data.Tab, m_data.Cars, m_data.Nakup, m_prompts, this);
     dialog.exec();
 }
 
-void TForm1::TachometrClick()
+void TForm1::recalculateOdometer()
 {
     if (!m_data.Tab.isActive())
         return;
@@ -60,7 +60,7 @@ TSearch* TForm1::searchDialog()
     return m_searchDialog;
 }
 
-void TForm1::VyhledatClick()
+void TForm1::searchTrips()
 {
     if (!m_data.Tab.isActive())
         return;
@@ -74,7 +74,7 @@ TDelFromTo* TForm1::deleteRangeDialog()
     return m_deleteRangeDialog;
 }
 
-void TForm1::VymazatOdDoClick()
+void TForm1::deleteTripRange()
 {
     if (!m_data.Tab.isActive())
         return;
@@ -88,7 +88,7 @@ TGotoRecNo* TForm1::goToDialog()
     return m_goToDialog;
 }
 
-void TForm1::PrejitNaPolozkuClick()
+void TForm1::goToTrip()
 {
     if (!m_data.Tab.isActive())
         return;

@@ -113,7 +113,7 @@ public:
 inline void createLogbook(MainWindowFixture& f, const QString& name)
 {
     f.prompts.answer(f.file(name));
-    f.form->Nov1Click();
+    f.form->newLogbook();
 }
 
 // Appends and posts a trip with its date, route and other values by field name.

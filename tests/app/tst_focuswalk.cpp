@@ -99,9 +99,9 @@ void TestFocusWalk::seed()
     DataModule& data = m_f->form->data();
     testsupport::createLogbook(*m_f, u"kniha.trs"_s);
     m_f->prompts.answer(m_f->file(u"nakupy.phm"_s));
-    m_f->form->NovNkupPHM1Click();
+    m_f->form->newFuelLog();
     m_f->prompts.answer(m_f->file(u"opravy.opr"_s));
-    m_f->form->NovsouborOpravyvozidel1Click();
+    m_f->form->newRepairLog();
     QVERIFY(data.Nakup.isActive() && data.OpravyTab.isActive());
     {
         const testsupport::BulkPosts bulk{&data.Cars, &data.Ridici, &data.Tab, &data.Nakup,

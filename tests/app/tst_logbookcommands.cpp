@@ -134,7 +134,7 @@ void TestLogbookCommands::createOverExistingFileAnsweredNo()
     m_f->prompts.clear();
     m_f->prompts.answer(other);
     m_f->prompts.answer(false);
-    m_f->form->Nov1Click();
+    m_f->form->newLogbook();
     QCOMPARE(m_f->prompts.texts(Kind::Question),
              QStringList{u"Chcete přepsat soubor druhy.trs?"_s});
     QVERIFY(tab.isActive());
@@ -148,7 +148,7 @@ void TestLogbookCommands::createOverExistingFileAnsweredNo()
     // Answered "Ano", the new logbook replaces it.
     m_f->prompts.answer(other);
     m_f->prompts.answer(true);
-    m_f->form->Nov1Click();
+    m_f->form->newLogbook();
     QCOMPARE(tab.fileName(), other);
     QCOMPARE(tab.recordCount(), 0);
     QCOMPARE(m_f->registry->readString(Registry::Section::Main, u"LastTR"_s, {}), other);
@@ -157,9 +157,9 @@ void TestLogbookCommands::createOverExistingFileAnsweredNo()
 void TestLogbookCommands::createAndCancel()
 {
     m_f->prompts.answer(QVariant());
-    m_f->form->Nov1Click();
+    m_f->form->newLogbook();
     m_f->prompts.answer(QVariant());
-    m_f->form->Otevt1Click();
+    m_f->form->openLogbook();
     QCOMPARE(m_f->prompts.shown().size(), 2);
     QCOMPARE(m_f->prompts.shown()[1].file.title, u"Trasovník / Název souboru"_s);
     QVERIFY(!m_f->form->data().Tab.isActive());
@@ -180,7 +180,7 @@ void TestLogbookCommands::openNonLogbookFile()
         createLogbook(*m_f, logbook);
         m_f->prompts.clear();
         m_f->prompts.answer(m_f->file(name));
-        m_f->form->Otevt1Click();
+        m_f->form->openLogbook();
         const QStringList shown = m_f->prompts.texts(Kind::Message);
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].startsWith(u"Chyba : načítání souboru ("_s), qPrintable(shown[0]));
@@ -202,7 +202,7 @@ void TestLogbookCommands::reopenLastLogbook()
     addTrip(tab, QDate(1999, 5, 4), u"Brno-Praha"_s);
     tab.close();
     m_f->prompts.clear();
-    m_f->form->LastTRClick();
+    m_f->form->openLastLogbook();
     QVERIFY(m_f->prompts.shown().isEmpty());
     QVERIFY(tab.isActive());
     QCOMPARE(tab.recNo(), 1);
@@ -216,7 +216,7 @@ void TestLogbookCommands::reopenDeletedLastLogbook()
     m_f->form->data().Tab.close();
     QVERIFY(QFile::remove(m_f->file(u"kniha.trs"_s)));
     m_f->prompts.clear();
-    m_f->form->LastTRClick();
+    m_f->form->openLastLogbook();
     QVERIFY(m_f->prompts.shown().isEmpty());
     QVERIFY(!m_f->form->data().Tab.isActive());
     QVERIFY(!QFile::exists(m_f->file(u"kniha.trs"_s)));
@@ -339,7 +339,7 @@ void TestLogbookCommands::defaultsFillANewTrip()
     });
     createLogbook(*m_f, u"kniha.trs"_s);
     m_f->prompts.clear();
-    m_f->form->BitBtn1Click();
+    m_f->form->addTrip();
     QCOMPARE(opened, 1);
     QVERIFY(m_f->prompts.shown().isEmpty());
     // The proposed date replaces the default one; the rest are the defaults.
@@ -373,7 +373,7 @@ void TestLogbookCommands::badDefaultDateGivesTheDefaultsError()
     createLogbook(*m_f, u"kniha.trs"_s);
     m_f->prompts.clear();
 
-    m_f->form->BitBtn1Click();
+    m_f->form->addTrip();
     const QStringList shown = m_f->prompts.texts(Kind::Message);
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].startsWith(u"Chyba v nastavení implicitních hodnot ("_s),
@@ -393,8 +393,8 @@ void TestLogbookCommands::addTripNeedsALogbook()
 {
     int opened = 0;
     m_f->form->setTripForm([&](TripFormMode) { ++opened; });
-    m_f->form->BitBtn1Click();
-    m_f->form->BitBtn2Click();
+    m_f->form->addTrip();
+    m_f->form->correctTrip();
     m_f->action(u"BitBtn3"_s)->trigger();
     QCOMPARE(m_f->prompts.texts(Kind::Message), (QStringList{noLogbook, noLogbook, noLogbook}));
     QCOMPARE(opened, 0);
@@ -430,7 +430,7 @@ void TestLogbookCommands::prictiDatum()
     m_f->form->defaultsDialog()->findChild<QLineEdit*>(u"DatumStr"_s)->setText(u"24.12.98"_s);
     m_f->form->setTripForm([](TripFormMode) {});
     createLogbook(*m_f, u"kniha.trs"_s);
-    m_f->form->BitBtn1Click();
+    m_f->form->addTrip();
     QCOMPARE(m_f->form->data().Tab.field(u"Datum").asDate(), proposed);
     m_f->form->data().Tab.cancel();
 }
@@ -471,7 +471,7 @@ void TestLogbookCommands::totalsFollowPostsAndDeletes()
     totals->findChild<QCheckBox*>(u"Auto"_s)->setChecked(false);
     addTrip(tab, QDate(1999, 5, 5), u"Praha-Kolín"_s, {{u"UjetoKm"_s, 60.0}});
     QCOMPARE(box(*m_f, u"CUjetoKm"_s), u"200,0"_s);
-    m_f->form->ReCalcClick();
+    m_f->form->recalculateTotals();
     QCOMPARE(box(*m_f, u"CUjetoKm"_s), u"260,0"_s);
 }
 
@@ -479,10 +479,10 @@ void TestLogbookCommands::recalculate()
 {
     createLogbook(*m_f, u"kniha.trs"_s);
     m_f->prompts.clear();
-    m_f->form->ReCalcClick();
+    m_f->form->recalculateTotals();
     // Also when the window is hidden and nothing was summed.
     QVERIFY(!m_f->form->resultsWindow()->isVisible());
-    m_f->form->ReCalcClick();
+    m_f->form->recalculateTotals();
     QCOMPARE(m_f->prompts.texts(Kind::Message),
              (QStringList{u"Celkové hodnoty byly přepočítány."_s,
                           u"Celkové hodnoty byly přepočítány."_s}));
@@ -493,9 +493,9 @@ void TestLogbookCommands::recalculate()
     m_f->form->setResultsWindow(failing);
     failing->show();
     m_f->prompts.clear();
-    m_f->form->ReCalcClick();
+    m_f->form->recalculateTotals();
     failing->fail = false;
-    m_f->form->ReCalcClick();
+    m_f->form->recalculateTotals();
     QCOMPARE(m_f->prompts.texts(Kind::Message),
              (QStringList{u"Chyba při počítání celkových hodnot !!!"_s,
                           u"Celkové hodnoty byly přepočítány."_s}));
@@ -508,16 +508,16 @@ void TestLogbookCommands::showHide()
     TResults* totals = m_f->form->resultsWindow();
     QAction* mark = m_f->action(u"ShowHide"_s);
     QVERIFY(totals->isVisible());
-    m_f->form->ShowHideClick();
+    m_f->form->toggleTotals();
     QVERIFY(!totals->isVisible());
     QVERIFY(!mark->isChecked());
-    m_f->form->ShowHideClick();
+    m_f->form->toggleTotals();
     QVERIFY(totals->isVisible());
     QVERIFY(mark->isChecked());
     // Closing the window itself takes the mark away.
     totals->close();
     QVERIFY(!mark->isChecked());
-    m_f->form->ShowHideClick();
+    m_f->form->toggleTotals();
     QVERIFY(totals->isVisible());
 }
 
@@ -544,7 +544,7 @@ void TestLogbookCommands::deleteTrip()
     createLogbook(*m_f, u"kniha.trs"_s);
     DataSet& tab = m_f->form->data().Tab;
     m_f->prompts.clear();
-    m_f->form->BitBtn3Click(); // nothing to delete, nothing asked
+    m_f->form->deleteTrip(); // nothing to delete, nothing asked
     QVERIFY(m_f->prompts.shown().isEmpty());
     addTrip(tab, QDate(1999, 5, 3), u"Praha-Brno"_s);
     addTrip(tab, QDate(1999, 5, 4), u"Brno-Praha"_s);
@@ -603,7 +603,7 @@ void TestLogbookCommands::uncaughtErrorReachesTheHandler()
         // clean-ups, which is the price of the last-resort handler, not a leak of ours.
         NoLeakCheck noLeakCheck;
         QEventLoop loop;
-        QTimer::singleShot(0, &loop, [this] { m_f->form->BitBtn2Click(); });
+        QTimer::singleShot(0, &loop, [this] { m_f->form->correctTrip(); });
         QTimer::singleShot(0, &loop, &QEventLoop::quit);
         loop.exec();
     }

@@ -317,7 +317,7 @@ private slots:
                 handOverWhileWriting();
                 QTest::keyClick(modal, Qt::Key_Escape);
             });
-            f.form->BitBtn2Click();
+            f.form->correctTrip();
             VERIFY_MODAL_DRIVEN(drive);
         } else {
             tab.edit();

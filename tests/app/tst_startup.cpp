@@ -299,7 +299,7 @@ void TestStartUp::placementAndPropertiesSurviveARestart()
     f.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
     QVERIFY(f.form->resultsWindow()->isVisible()); // the mark is on at the first start
-    f.form->ShowHideClick();
+    f.form->toggleTotals();
     f.form->setRowsHeight(22);
     f.form->resize(640, 480);
     f.prompts.answer(true);
@@ -345,7 +345,7 @@ void TestStartUp::damagedSettingsNeverStopTheStart()
 
     // The empty LastTR opens nothing and says nothing.
     QCOMPARE(f.action(u"LastTR"_s)->text(), u"Trasovník : "_s);
-    f.form->LastTRClick();
+    f.form->openLastLogbook();
     QVERIFY(f.prompts.shown().isEmpty());
     QVERIFY(!f.form->data().Tab.isActive());
 

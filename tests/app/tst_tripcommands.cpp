@@ -91,7 +91,7 @@ void TestTripCommands::addAndSave()
         tab.field(u"Vozidlo").setAsString(vehicle);
         control<QPushButton>(u"SaveButton"_s)->click();
     });
-    m_f->form->BitBtn1Click();
+    m_f->form->addTrip();
     VERIFY_MODAL_DRIVEN(drive);
     QCOMPARE(tab.recordCount(), 1);
     QCOMPARE(tab.state(), DataSet::State::Browse);
@@ -101,7 +101,7 @@ void TestTripCommands::addAndSave()
         QCOMPARE(tab.field(u"Datum").asDate(), m_f->form->PrictiDatum());
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    m_f->form->BitBtn1Click();
+    m_f->form->addTrip();
     VERIFY_MODAL_DRIVEN(nextDrive);
     QCOMPARE(tab.recordCount(), 1);
 }
@@ -154,7 +154,7 @@ void TestTripCommands::dataChangeWhileFormUp()
         QVERIFY(control<QCheckBox>(u"Soukrome"_s)->isChecked());
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    m_f->form->BitBtn2Click();
+    m_f->form->correctTrip();
     VERIFY_MODAL_DRIVEN(drive);
     QVERIFY(!tab.field(u"Soukrome").asBoolean());
 }
