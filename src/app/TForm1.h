@@ -296,6 +296,9 @@ private:
     QVariant rowBackground(int row) const;
 
     // Commands, in TForm1Commands.cpp.
+    // Runs a command; what it throws is shown through the prompts and goes no further.
+    bool run(const std::function<void()>& command);
+    void takeHandOverNow(const QStringList& files);
     void logbookOpened(const QString& path);
     bool requireLogbook();
     void gridDeleteKey();

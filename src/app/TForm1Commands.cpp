@@ -59,6 +59,11 @@ QDate TForm1::PrictiDatum() const
     return trasovnik::PrictiDatum(m_lastSaved, m_options.dny, Clock::today());
 }
 
+bool TForm1::run(const std::function<void()>& command)
+{
+    return runCommand(m_prompts, command);
+}
+
 void TForm1::showError(const QString& text)
 {
     // What the top-level handler would show, for errors that widgets report instead of
@@ -100,6 +105,11 @@ void TForm1::openFile(const QString& path)
 }
 
 void TForm1::takeHandOver(const QStringList& files)
+{
+    run([this, &files] { takeHandOverNow(files); });
+}
+
+void TForm1::takeHandOverNow(const QStringList& files)
 {
     // Another start in this folder: the user is looking for this window, or for the dialog
     // open over it.
@@ -165,14 +175,14 @@ void TForm1::addTrip()
 {
     if (!requireLogbook() || !m_tripForm || !m_document.startNewTrip(*this))
         return;
-    runCommand(m_prompts, [this] { m_tripForm(TripFormMode::Add); });
+    run([this] { m_tripForm(TripFormMode::Add); });
 }
 
 void TForm1::correctTrip()
 {
     if (!requireLogbook() || !m_tripForm)
         return;
-    runCommand(m_prompts, [this] { m_tripForm(TripFormMode::Correct); });
+    run([this] { m_tripForm(TripFormMode::Correct); });
 }
 
 void TForm1::deleteTrip()
@@ -194,35 +204,44 @@ void TForm1::gridDeleteKey()
 
 // ---- reactions of the logbook ----------------------------------------------------------
 
+// The reactions run inside the store's own calls: what they throw is shown here and does not
+// undo the open, close or insert that is under way.
+
 void TForm1::TabAfterOpen()
 {
-    updateCommands();
-    if (m_results)
-        m_results->Aktualizuj();
-    GridLayout::restore(m_registry, *Grid->horizontalHeader(), gridFieldNames());
-    updateStatusBar();
-    showGridOrStart();
+    run([this] {
+        updateCommands();
+        if (m_results)
+            m_results->recompute();
+        GridLayout::restore(m_registry, *Grid->horizontalHeader(), gridFieldNames());
+        updateStatusBar();
+        showGridOrStart();
+    });
 }
 
 void TForm1::TabAfterClose()
 {
-    if (m_results)
-        m_results->Aktualizuj();
-    updateCommands();
-    updateStatusBar();
-    showGridOrStart();
+    run([this] {
+        if (m_results)
+            m_results->recompute();
+        updateCommands();
+        updateStatusBar();
+        showGridOrStart();
+    });
 }
 
 void TForm1::TabAfterInsert()
 {
     if (!m_defaultF)
         return;
-    const std::optional<QString> failure = applyTripDefaults(m_data.Tab, m_defaultF->defaults());
+    std::optional<QString> failure;
+    if (!run([this, &failure] { failure = applyTripDefaults(m_data.Tab, m_defaultF->defaults()); }))
+        return;
     if (!failure)
         return;
     m_prompts.message(*failure);
     if (m_openDefaults)
-        m_openDefaults();
+        run(m_openDefaults);
 }
 
 void TForm1::TabAfterPost()
@@ -242,14 +261,14 @@ void TForm1::followTotals()
     // Called after each post and delete: following the change keeps typing into a large
     // logbook as quick as into a small one.
     if (m_results && m_results->isAuto())
-        m_results->followChange();
+        run([this] { m_results->followChange(); });
 }
 
 void TForm1::recalculateTotals()
 {
     if (!m_results)
         return;
-    if (m_results->Aktualizuj())
+    if (m_results->recompute())
         m_prompts.message(u"Celkové hodnoty byly přepočítány."_s);
     else
         m_prompts.message(u"Chyba při počítání celkových hodnot !!!"_s);
@@ -265,10 +284,12 @@ void TForm1::applyShowHide(bool shown)
 {
     if (!m_results)
         return;
-    if (shown)
-        showToolWindow(*m_results);
-    else
-        m_results->hide();
+    run([this, shown] {
+        if (shown)
+            showToolWindow(*m_results);
+        else
+            m_results->hide();
+    });
 }
 
 void TForm1::showToolWindow(QWidget& toolWindow)
@@ -320,22 +341,28 @@ void TForm1::openOptions(bool fontFirst)
 {
     if (!m_optionsDialog)
         return;
-    m_optionsDialog->setRowHeight(rowsHeight());
-    if (fontFirst)
-        m_optionsDialog->focusFontButton();
-    else
-        m_optionsDialog->exec();
+    run([this, fontFirst] {
+        m_optionsDialog->setRowHeight(rowsHeight());
+        if (fontFirst)
+            m_optionsDialog->focusFontButton();
+        else
+            m_optionsDialog->exec();
+    });
 }
 
 void TForm1::openAbout()
 {
-    TAboutBoxIn about(this);
-    about.exec();
+    run([this] {
+        TAboutBoxIn about(this);
+        about.exec();
+    });
 }
 
 void TForm1::startCalculator()
 {
-    if (!m_calculator.launch())
+    bool started = true;
+    run([this, &started] { started = m_calculator.launch(); });
+    if (!started)
         m_prompts.message(CalculatorLauncher::failureText());
 }
 
@@ -348,19 +375,25 @@ bool TForm1::confirmClose()
 
 void TForm1::shutDown()
 {
-    GridLayout::store(m_registry, *Grid->horizontalHeader(), gridFieldNames());
+    // Each step on its own: one that fails is told and the others still run, so the files are
+    // given back and the settings written whatever went wrong before.
+    run([this] { GridLayout::store(m_registry, *Grid->horizontalHeader(), gridFieldNames()); });
     // Every table was written through on each post; closing gives the files back. A close
     // that fails is told, and the others are closed all the same.
     m_document.closeAll();
-    storePlacement();
-    if (m_results)
-        m_results->savePosition();
-    m_options.save(m_registry);
+    run([this] {
+        storePlacement();
+        if (m_results)
+            m_results->savePosition();
+    });
+    run([this] { m_options.save(m_registry); });
     if (m_defaultF)
-        m_defaultF->save();
+        run([this] { m_defaultF->save(); });
     // Settings lost on a full disk are told, not dropped without a word.
-    if (!m_registry.sync())
-        m_prompts.message(m_registry.syncFailure());
+    run([this] {
+        if (!m_registry.sync())
+            m_prompts.message(m_registry.syncFailure());
+    });
 }
 
 } // namespace trasovnik

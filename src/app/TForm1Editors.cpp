@@ -50,7 +50,7 @@ void TForm1::setReferenceDialogs(const ReferenceDialogs& dialogs)
         if (available)
             connect(action, &QAction::triggered, this, [this, open, checksLogbook] {
                 if (!checksLogbook || requireLogbook())
-                    open();
+                    run(open);
             });
         setAvailable(action, available);
     };

@@ -131,9 +131,11 @@ void TForm1::createActions()
 
     connect(Nov1, &QAction::triggered, this, &TForm1::newLogbook);
     connect(Otevt1, &QAction::triggered, this, qOverload<>(&TForm1::openLogbook));
-    connect(m_printerSetup, &QAction::triggered, this, [this] { m_prompts.printerSetup(); });
+    connect(m_printerSetup, &QAction::triggered, this,
+            [this] { run([this] { m_prompts.printerSetup(); }); });
     // What the user sees: the columns in the order they were dragged to, hidden ones left out.
-    connect(m_exportCsv, &QAction::triggered, this, [this] { exportGrid(*Grid, m_prompts); });
+    connect(m_exportCsv, &QAction::triggered, this,
+            [this] { run([this] { exportGrid(*Grid, m_prompts); }); });
     connect(LastTR, &QAction::triggered, this, &TForm1::openLastLogbook);
     connect(m_quit, &QAction::triggered, this, &QWidget::close);
     connect(ShowHide, &QAction::triggered, this, &TForm1::applyShowHide);

@@ -21,11 +21,13 @@ void TForm1::openPrintDialog()
 {
     if (!m_data.Tab.isActive())
         return;
-    // The reports print on the printer that "Nastavit tiskárnu" configures.
-    auto* qtPrompts = dynamic_cast<QtPrompts*>(&m_prompts);
-    TTisk dialog(m_data, m_prompts, m_document.startUpDirectory(),
-                 qtPrompts ? &qtPrompts->printer() : nullptr, this);
-    dialog.exec();
+    run([this] {
+        // The reports print on the printer that "Nastavit tiskárnu" configures.
+        auto* qtPrompts = dynamic_cast<QtPrompts*>(&m_prompts);
+        TTisk dialog(m_data, m_prompts, m_document.startUpDirectory(),
+                     qtPrompts ? &qtPrompts->printer() : nullptr, this);
+        dialog.exec();
+    });
 }
 
 } // namespace trasovnik

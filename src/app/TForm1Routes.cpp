@@ -18,9 +18,9 @@ void TForm1::setRouteDialogs(const RouteDialogs& dialogs)
         disconnect(action, &QAction::triggered, this, nullptr);
         const QPointer<QDialog> shown = dialog;
         if (dialog)
-            connect(action, &QAction::triggered, this, [shown] {
+            connect(action, &QAction::triggered, this, [this, shown] {
                 if (shown)
-                    shown->exec();
+                    run([shown] { shown->exec(); });
             });
         setAvailable(action, dialog != nullptr);
     };

@@ -25,22 +25,26 @@ void TForm1::connectTools()
 
 void TForm1::showStatistics()
 {
-    TInfo dialog(m_data.Tab, m_data.Cars, m_data.Nakup, m_prompts, this);
-    dialog.exec();
+    run([this] {
+        TInfo dialog(m_data.Tab, m_data.Cars, m_data.Nakup, m_prompts, this);
+        dialog.exec();
+    });
 }
 
 void TForm1::recalculateOdometer()
 {
     if (!m_data.Tab.isActive())
         return;
-    TTachForm dialog(
-        m_data.Tab, m_data.Cars, m_prompts,
-        {[this](const QString& text) { return QuestCheck(text, QuestionCheck::OdometerKind); },
-         [this](bool attached) {
-             attachTabAfterPost(attached);
-         }},
-        this);
-    dialog.exec();
+    run([this] {
+        TTachForm dialog(
+            m_data.Tab, m_data.Cars, m_prompts,
+            {[this](const QString& text) { return QuestCheck(text, QuestionCheck::OdometerKind); },
+             [this](bool attached) {
+                 attachTabAfterPost(attached);
+             }},
+            this);
+        dialog.exec();
+    });
 }
 
 void TForm1::attachTabAfterPost(bool attached)
@@ -62,9 +66,8 @@ TSearch* TForm1::searchDialog()
 
 void TForm1::searchTrips()
 {
-    if (!m_data.Tab.isActive())
-        return;
-    searchDialog()->exec();
+    if (m_data.Tab.isActive())
+        run([this] { searchDialog()->exec(); });
 }
 
 TDelFromTo* TForm1::deleteRangeDialog()
@@ -76,15 +79,14 @@ TDelFromTo* TForm1::deleteRangeDialog()
 
 void TForm1::deleteTripRange()
 {
-    if (!m_data.Tab.isActive())
-        return;
-    deleteRangeDialog()->exec();
+    if (m_data.Tab.isActive())
+        run([this] { deleteRangeDialog()->exec(); });
 }
 
 TGotoRecNo* TForm1::goToDialog()
 {
     if (!m_goToDialog)
-        m_goToDialog = new TGotoRecNo(m_data.Tab, this);
+        m_goToDialog = new TGotoRecNo(m_data.Tab, m_prompts, this);
     return m_goToDialog;
 }
 
@@ -92,10 +94,12 @@ void TForm1::goToTrip()
 {
     if (!m_data.Tab.isActive())
         return;
-    TGotoRecNo* window = goToDialog();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    run([this] {
+        TGotoRecNo* window = goToDialog();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
 }
 
 } // namespace trasovnik

@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 #include "data/RangeDelete.h"
+#include "document/CommandGuard.h"
 #include "widgets/Named.h"
 #include "widgets/TextWidths.h"
 
@@ -20,8 +21,9 @@ using namespace Qt::StringLiterals;
 
 namespace trasovnik {
 
-TGotoRecNo::TGotoRecNo(DataSet& tab, QWidget* parent)
-    : QDialog(parent, Qt::Tool), m_tab(tab), Spin(named<QSpinBox>(u"Spin"_s, this)),
+TGotoRecNo::TGotoRecNo(DataSet& tab, Prompts& prompts, QWidget* parent)
+    : QDialog(parent, Qt::Tool), m_tab(tab), m_prompts(prompts),
+      Spin(named<QSpinBox>(u"Spin"_s, this)),
       m_close(named<QPushButton>(u"close"_s, u"Za&vřít"_s, this))
 {
     setObjectName(u"TGotoRecNo"_s);
@@ -48,7 +50,7 @@ TGotoRecNo::TGotoRecNo(DataSet& tab, QWidget* parent)
     // The whole title shows beside the title bar's buttons.
     setMinimumWidth(std::max(titleBarWidth(*this), minimumSizeHint().width()));
 
-    connect(Spin, &QSpinBox::valueChanged, this, &TGotoRecNo::SpinChange);
+    connect(Spin, &QSpinBox::valueChanged, this, &TGotoRecNo::goToTypedTrip);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -70,10 +72,11 @@ bool TGotoRecNo::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TGotoRecNo::SpinChange()
+void TGotoRecNo::goToTypedTrip()
 {
     const int wanted = Spin->value();
-    const int reached = goToTrip(m_tab, wanted);
+    int reached = m_tab.recNo();
+    runCommand(m_prompts, [this, wanted, &reached] { reached = goToTrip(m_tab, wanted); });
     if (reached != wanted) {
         const QSignalBlocker quiet(Spin);
         Spin->setValue(reached);

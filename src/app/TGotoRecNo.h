@@ -8,6 +8,7 @@ class QSpinBox;
 namespace trasovnik {
 
 class DataSet;
+class Prompts;
 
 // " Položka ": a small tool window that moves the logbook to the trip whose number is typed,
 // while the user goes on working in the main window. Made once and kept for the run.
@@ -16,9 +17,12 @@ class TGotoRecNo : public QDialog
     Q_OBJECT
 
 public:
-    explicit TGotoRecNo(DataSet& tab, QWidget* parent = nullptr);
+    // A move the logbook refuses (a trip being written that cannot be stored) is told through
+    // prompts.
+    TGotoRecNo(DataSet& tab, Prompts& prompts, QWidget* parent = nullptr);
 
-    void SpinChange();
+    // Moves the logbook to the trip whose number is typed, or to the nearest there is.
+    void goToTypedTrip();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -26,6 +30,7 @@ protected:
 
 private:
     DataSet& m_tab;
+    Prompts& m_prompts;
     QSpinBox* Spin;
     QPushButton* m_close;
 };

@@ -61,10 +61,10 @@ TResults::TResults(DataSet& tab, Registry& registry, QWidget* parent)
     form->addRow(u"Stravné"_s, m_meal);
     form->addRow(u"Celkem Kč"_s, m_total);
 
-    auto* recompute = new QPushButton(u"Přepočítat"_s, this);
-    recompute->setObjectName(u"Prepocitat"_s);
+    auto* again = new QPushButton(u"Přepočítat"_s, this);
+    again->setObjectName(u"Prepocitat"_s);
     // The button only recomputes; a failure leaves the boxes as they were.
-    connect(recompute, &QPushButton::clicked, this, [this] { Aktualizuj(); });
+    connect(again, &QPushButton::clicked, this, [this] { recompute(); });
 
     m_auto = new QCheckBox(u"Sčítat automaticky"_s, this);
     m_auto->setObjectName(u"Auto"_s);
@@ -73,7 +73,7 @@ TResults::TResults(DataSet& tab, Registry& registry, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_auto);
     buttons->addStretch();
-    buttons->addWidget(recompute);
+    buttons->addWidget(again);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -84,12 +84,12 @@ TResults::TResults(DataSet& tab, Registry& registry, QWidget* parent)
     restorePosition();
 
     // A new filter shows other trips: their sums are taken afresh, as on opening a logbook.
-    connect(&m_tab, &DataSet::afterFilterChange, this, [this] { Aktualizuj(); });
+    connect(&m_tab, &DataSet::afterFilterChange, this, [this] { recompute(); });
     // So do trips changed or deleted away from the cursor (the odometer run, a range delete).
-    connect(&m_tab, &DataSet::afterRecordsChange, this, [this] { Aktualizuj(); });
+    connect(&m_tab, &DataSet::afterRecordsChange, this, [this] { recompute(); });
 }
 
-bool TResults::Aktualizuj()
+bool TResults::recompute()
 {
     // Without a logbook there is nothing to add up; old sums would belong to no file.
     if (!m_tab.isActive()) {
@@ -115,11 +115,17 @@ bool TResults::Aktualizuj()
 
 void TResults::followChange()
 {
-    if (isVisible() && m_tab.isActive() && m_running.follow(m_tab)) {
-        showTotals(m_running.totals());
-        return;
+    // Called from the logbook's reactions, which must not see an exception: a change that
+    // cannot be followed is summed afresh.
+    try {
+        if (isVisible() && m_tab.isActive() && m_running.follow(m_tab)) {
+            showTotals(m_running.totals());
+            return;
+        }
+    } catch (const std::exception&) {
+        m_running.invalidate();
     }
-    Aktualizuj();
+    recompute();
 }
 
 void TResults::showTotals(const LogbookTotals& totals)
@@ -152,7 +158,7 @@ std::optional<LogbookTotals> TResults::computeTotals(DataSet& tab)
 void TResults::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    Aktualizuj();
+    recompute();
 }
 
 void TResults::restorePosition()

@@ -29,10 +29,10 @@ public:
     // Returns false when summing failed (the boxes keep their texts). While a trip is being
     // edited nothing is summed either (walking would post or drop it) and it returns true;
     // with Auto ticked the post that ends the edit recomputes.
-    bool Aktualizuj();
+    bool recompute();
     // After a post or a delete: the boxes follow the change alone (its old values out, its
     // new ones in), which costs the same for any size of logbook. When the sums shown are not
-    // those of the view the change started from, everything is summed again as Aktualizuj does.
+    // those of the view the change started from, everything is summed again as recompute does.
     void followChange();
     // "Sčítat automaticky" (ticked at start; not stored).
     bool isAuto() const;

@@ -43,7 +43,7 @@ QComboBox* TSearch::operatorList(const QString& name)
     list->addItems({u"="_s, u"<"_s, u">"_s, u">="_s, u"<="_s});
     list->setCurrentIndex(0);
     list->setMinimumContentsLength(3);
-    connect(list, &QComboBox::currentTextChanged, this, &TSearch::FiltrUpdate);
+    connect(list, &QComboBox::currentTextChanged, this, &TSearch::updateFilterText);
     return list;
 }
 
@@ -63,14 +63,14 @@ TSearch::TSearch(DataSet& tab, Prompts& prompts, QWidget* parent)
         Choice& choice = m_choices[std::size_t(i)];
         choice.button = named<QRadioButton>(u"RB%1"_s.arg(i + 1), captions[i], this);
         group->addButton(choice.button);
-        connect(choice.button, &QRadioButton::clicked, this, &TSearch::FiltrUpdate);
+        connect(choice.button, &QRadioButton::clicked, this, &TSearch::updateFilterText);
     }
     m_choices[0].button->setChecked(true);
 
     // The inputs of each choice, by the names of their controls.
     const auto textEdit = [this](int choice, const QString& name) {
         auto* edit = named<QLineEdit>(name, this);
-        connect(edit, &QLineEdit::textChanged, this, &TSearch::FiltrUpdate);
+        connect(edit, &QLineEdit::textChanged, this, &TSearch::updateFilterText);
         m_choices[std::size_t(choice)].text = edit;
     };
     textEdit(0, u"Edit1"_s);
@@ -81,7 +81,7 @@ TSearch::TSearch(DataSet& tab, Prompts& prompts, QWidget* parent)
 
     m_choices[1].op = operatorList(u"ComboBox1"_s);
     m_choices[1].date = named<DateBox>(u"DateEdit1"_s, this);
-    connect(m_choices[1].date, &DateBox::textChanged, this, &TSearch::FiltrUpdate);
+    connect(m_choices[1].date, &DateBox::textChanged, this, &TSearch::updateFilterText);
 
     const auto numberEdit = [this](int choice, const QString& list, const QString& name,
                                    const QString& pattern) {
@@ -89,8 +89,8 @@ TSearch::TSearch(DataSet& tab, Prompts& prompts, QWidget* parent)
         auto* edit = named<CalculatorEdit>(name, pattern, this);
         edit->setAlignment(Qt::AlignRight);
         edit->setValue(0.0);
-        connect(edit, &QLineEdit::textChanged, this, &TSearch::FiltrUpdate);
-        connect(edit, &CalculatorEdit::left, this, &TSearch::FiltrUpdate);
+        connect(edit, &QLineEdit::textChanged, this, &TSearch::updateFilterText);
+        connect(edit, &CalculatorEdit::left, this, &TSearch::updateFilterText);
         m_choices[std::size_t(choice)].number = edit;
     };
     numberEdit(4, u"ComboBox2"_s, u"CurrencyEdit1"_s, u"0.000"_s);
@@ -146,8 +146,8 @@ TSearch::TSearch(DataSet& tab, Prompts& prompts, QWidget* parent)
     // The whole title shows beside the title bar's buttons.
     setMinimumWidth(std::max(titleBarWidth(*this), minimumSizeHint().width()));
 
-    connect(Button1, &QPushButton::clicked, this, &TSearch::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TSearch::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &TSearch::applyFilter);
+    connect(Button2, &QPushButton::clicked, this, &TSearch::dropFilter);
     // Until the first change the current search filter is empty.
     m_filter.clear();
     Label6->clear();
@@ -177,7 +177,7 @@ QString TSearch::expression(int index) const
     return {};
 }
 
-void TSearch::FiltrUpdate()
+void TSearch::updateFilterText()
 {
     for (int i = 0; i < search::choiceCount; ++i) {
         if (m_choices[std::size_t(i)].button->isChecked()) {
@@ -188,7 +188,7 @@ void TSearch::FiltrUpdate()
     Label6->setText(m_filter);
 }
 
-void TSearch::Button1Click()
+void TSearch::applyFilter()
 {
     // A date condition needs a real date; the filter never sees a half typed one.
     for (const Choice& choice : m_choices) {
@@ -211,7 +211,7 @@ void TSearch::Button1Click()
     accept();
 }
 
-void TSearch::Button2Click()
+void TSearch::dropFilter()
 {
     // A trip being written that cannot be stored keeps the filter; the dialog closes anyway.
     runCommand(m_prompts, [this] { m_tab.setFiltered(false); });
@@ -221,7 +221,7 @@ void TSearch::Button2Click()
 void TSearch::reject()
 {
     // Escape answers "Zpět".
-    Button2Click();
+    dropFilter();
 }
 
 } // namespace trasovnik

@@ -34,9 +34,9 @@ public:
     // The current search filter; empty until the first change in the dialog.
     const QString& filterText() const { return m_filter; }
 
-    void FiltrUpdate();
-    void Button1Click();
-    void Button2Click();
+    void updateFilterText();
+    void applyFilter();
+    void dropFilter();
 
     void reject() override;
 

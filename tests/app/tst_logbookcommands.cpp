@@ -1,5 +1,5 @@
 // The logbook commands with their messages, new trips with their defaults and proposed
-// date, deleting trips, the totals, the questions, and errors that no command catches.
+// date, deleting trips, the totals, the questions, and errors that stop at their command.
 
 #include "MainWindowFixture.h"
 
@@ -11,7 +11,6 @@
 #include "entry/TDefaultF.h"
 #include "entry/TOptions.h"
 #include "platform/Clock.h"
-#include "support/LeakCheck.h"
 #include "support/TestSupport.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetModel.h"
@@ -25,12 +24,13 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
 using testsupport::addTrip;
 using testsupport::createLogbook;
 using testsupport::MainWindowFixture;
-using testsupport::NoLeakCheck;
 using testsupport::StartedMainWindow;
 using Kind = ScriptedPrompts::Kind;
 
@@ -97,7 +97,8 @@ private slots:
     void questCheckNotAskedAgain();
     void deleteTrip();
     void ctrlDeleteInGrid();
-    void uncaughtErrorReachesTheHandler();
+    void errorStopsAtTheCommand_data();
+    void errorStopsAtTheCommand();
 
 private:
     std::unique_ptr<StartedMainWindow> m_f;
@@ -582,34 +583,50 @@ void TestLogbookCommands::ctrlDeleteInGrid()
     QCOMPARE(m_f->prompts.shown().size(), 2);
 }
 
-void TestLogbookCommands::uncaughtErrorReachesTheHandler()
+void TestLogbookCommands::errorStopsAtTheCommand_data()
 {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("correct, store error") << u"BitBtn2"_s << u"store"_s;
+    QTest::newRow("add, store error") << u"BitBtn1"_s << u"store"_s;
+    QTest::newRow("correct, other error") << u"BitBtn2"_s << u"other"_s;
+}
+
+// An error of a command run from the event loop is shown by the command itself, with its own
+// text, through the window's prompts: it never reaches the application's last-resort handler
+// (whose prompts are others here), and the window goes on working.
+void TestLogbookCommands::errorStopsAtTheCommand()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, error);
     int opened = 0;
-    m_f->form->setTripForm([&opened](TripFormMode) {
-        if (++opened == 1)
+    m_f->form->setTripForm([&opened, error](TripFormMode) {
+        if (++opened > 1)
+            return;
+        if (error == u"store"_s)
             throw StoreError(u"Pole Datum: chybné datum."_s);
+        throw std::runtime_error("Pole Datum: chybné datum.");
     });
     createLogbook(*m_f, u"kniha.trs"_s);
     addTrip(m_f->form->data().Tab, QDate(1999, 5, 3), u"Praha-Brno"_s);
     m_f->form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_f->form.get()));
+    ScriptedPrompts lastResort;
+    auto* app = qobject_cast<Application*>(qApp);
+    QVERIFY(app);
+    app->setErrorPrompts(&lastResort);
     m_f->prompts.clear();
     auto* bar = m_f->form->findChild<QToolBar*>(u"toolBar"_s);
-    QWidget* correct = bar->widgetForAction(m_f->action(u"BitBtn2"_s));
-    QVERIFY(correct && correct->isEnabled());
-    {
-        // The command runs from the event loop, as every command does. Qt's widget library
-        // is built without exception support: an error unwinding through it skips Qt's own
-        // clean-ups, which is the price of the last-resort handler, not a leak of ours.
-        NoLeakCheck noLeakCheck;
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [this] { m_f->form->correctTrip(); });
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    QWidget* command = bar->widgetForAction(m_f->action(button));
+    QVERIFY(command && command->isEnabled());
+    QTest::mouseClick(command, Qt::LeftButton);
+    app->setErrorPrompts(&m_f->prompts);
     QCOMPARE(m_f->prompts.texts(Kind::Message), QStringList{u"Pole Datum: chybné datum."_s});
+    QVERIFY(lastResort.shown().isEmpty());
     // The window goes on working.
-    QTest::mouseClick(correct, Qt::LeftButton);
+    if (m_f->form->data().Tab.state() == DataSet::State::Insert)
+        m_f->form->data().Tab.cancel();
+    QTest::mouseClick(command, Qt::LeftButton);
     QCOMPARE(opened, 2);
     QCOMPARE(m_f->prompts.shown().size(), 1);
 }

@@ -186,7 +186,7 @@ private slots:
         TResults results(setup.tab, *setup.registry, &setup.mainWindow);
         results.show();
         markBoxes(results);
-        QVERIFY(results.Aktualizuj());
+        QVERIFY(results.recompute());
         QCOMPARE(boxTexts(results), Zeros);
     }
 
@@ -226,7 +226,7 @@ private slots:
         results.show();
         QCOMPARE(boxTexts(results), expected); // showing sums
         markBoxes(results);
-        QVERIFY(results.Aktualizuj());
+        QVERIFY(results.recompute());
         QCOMPARE(boxTexts(results), expected);
         QCOMPARE(setup.tab.recNo(), current);
         QCOMPARE(setup.tab.state(), DataSet::State::Browse);
@@ -241,7 +241,7 @@ private slots:
         results.hide();
 
         setup.addThreeTrips();
-        QVERIFY(results.Aktualizuj()); // nothing to do is no failure
+        QVERIFY(results.recompute()); // nothing to do is no failure
         QCOMPARE(boxTexts(results), Zeros);
 
         results.show();
@@ -280,7 +280,7 @@ private slots:
         results.show();
         setup.tab.close();
         markBoxes(results);
-        QVERIFY(results.Aktualizuj());
+        QVERIFY(results.recompute());
         QCOMPARE(boxTexts(results), Zeros);
         markBoxes(results);
         results.hide();
@@ -350,7 +350,7 @@ private slots:
         setup.tab.field(u"Jizdne").setAsFloat(99.0);
         const DataSet::State state = setup.tab.state();
 
-        QVERIFY(results.Aktualizuj());
+        QVERIFY(results.recompute());
         QCOMPARE(setup.tab.state(), state);
         QVERIFY(setup.tab.isModified());
         QCOMPARE(setup.tab.field(u"Jizdne").asFloat(), 99.0);
@@ -359,7 +359,7 @@ private slots:
 
         // The post that ends the edit makes the next run sum again.
         setup.tab.post();
-        QVERIFY(results.Aktualizuj());
+        QVERIFY(results.recompute());
         QCOMPARE(boxTexts(results)[1], inserting ? u"7\u00A0333,56"_s : u"6\u00A0333,56"_s);
     }
 
@@ -370,7 +370,7 @@ private slots:
         FailingResults results(setup.tab, *setup.registry, &setup.mainWindow);
         results.show(); // the failure on showing stays inside the window
         QCOMPARE(boxTexts(results), Zeros);
-        QVERIFY(!results.Aktualizuj());
+        QVERIFY(!results.recompute());
         QCOMPARE(boxTexts(results), Zeros);
         QTest::mouseClick(results.findChild<QPushButton*>(), Qt::LeftButton);
         QCOMPARE(boxTexts(results), Zeros);
