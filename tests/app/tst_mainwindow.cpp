@@ -645,7 +645,7 @@ void TestMainWindow::filterIndicatorFollowsEveryCommand()
         QCOMPARE(tab.fileName(), m_f->file(u"druha.trs"_s));
         QVERIFY(!tab.isFiltered());
     } else if (command == u"close") {
-        tab.close();
+        m_f->form->document().closeLogbook();
         QVERIFY(!tab.isActive());
     } else {
         QFAIL("a command without a drive");
