@@ -219,8 +219,6 @@ public:
     void searchTrips();
     void deleteTripRange();
     void goToTrip();
-    // Detaches (false) and attaches again (true) the logbook's after-post reaction.
-    void attachTabAfterPost(bool attached);
     TSearch* searchDialog();
     TDelFromTo* deleteRangeDialog();
     TGotoRecNo* goToDialog();
@@ -235,18 +233,6 @@ public:
     // Shutdown: the close question, then what closing stores and closes.
     bool confirmClose();
     void shutDown();
-
-    // The former names, which the side logs' tests still call.
-    void NovNkupPHM1Click() { newFuelLog(); }
-    void OtevtNkupPHM1Click() { openFuelLog(); }
-    void LastPHMClick() { openLastFuelLog(); }
-    void NovsouborOpravyvozidel1Click() { newRepairLog(); }
-    void OtevtsouborOpravyvozidel1Click() { openRepairLog(); }
-    void LastOpravyClick() { openLastRepairLog(); }
-    void LastTRClick() { openLastLogbook(); }
-    void Button1Click() { addTripWithPurchase(); }
-    void BitBtn2Click() { correctTrip(); }
-    void Spoj(const QWidget& list, DataSet& sideLog) { followSideLog(list, sideLog); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

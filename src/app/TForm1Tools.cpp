@@ -36,24 +36,12 @@ void TForm1::recalculateOdometer()
     if (!m_data.Tab.isActive())
         return;
     run([this] {
-        TTachForm dialog(
-            m_data.Tab, m_data.Cars, m_prompts,
-            {[this](const QString& text) { return QuestCheck(text, QuestionCheck::OdometerKind); },
-             [this](bool attached) {
-                 attachTabAfterPost(attached);
-             }},
-            this);
+        TTachForm dialog(m_data.Tab, m_data.Cars, m_prompts, {[this](const QString& text) {
+                             return QuestCheck(text, QuestionCheck::OdometerKind);
+                         }},
+                         this);
         dialog.exec();
     });
-}
-
-void TForm1::attachTabAfterPost(bool attached)
-{
-    if (attached)
-        connect(&m_data.Tab, &DataSet::afterPost, this, &TForm1::TabAfterPost,
-                Qt::UniqueConnection);
-    else
-        disconnect(&m_data.Tab, &DataSet::afterPost, this, &TForm1::TabAfterPost);
 }
 
 TSearch* TForm1::searchDialog()

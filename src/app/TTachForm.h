@@ -30,9 +30,6 @@ public:
     {
         // The zero-distance question (QuestCheck of kind 1).
         std::function<bool(const QString&)> ask;
-        // Not called: the run's readings post nothing, so no after-post reaction has to be
-        // held off any more. Kept until the main window stops passing it.
-        std::function<void(bool)> attachAfterPost;
     };
 
     TTachForm(DataSet& tab, DataSet& cars, Prompts& prompts, Services services,

@@ -39,13 +39,13 @@ const QString deleteQuestion = u"Opravdu chcete smazat označenou položku ?"_s;
 void createFuelLog(StartedMainWindow& f, const QString& name)
 {
     f.prompts.answer(f.file(name));
-    f.form->NovNkupPHM1Click();
+    f.form->newFuelLog();
 }
 
 void createRepairLog(StartedMainWindow& f, const QString& name)
 {
     f.prompts.answer(f.file(name));
-    f.form->NovsouborOpravyvozidel1Click();
+    f.form->newRepairLog();
 }
 
 void activate(QWidget* window)
@@ -192,7 +192,7 @@ void TestLogWindows::createFuelLogThroughTheWindow()
 
     f.prompts.clear();
     f.prompts.answer(f.file(u"nakupy.phm"_s));
-    f.form->OtevtNkupPHM1Click();
+    f.form->openFuelLog();
     QCOMPARE(f.prompts.shown().first().file.title, u"Nákup PHM / Otevření"_s);
     QCOMPARE(f.prompts.shown().size(), 1);
     QVERIFY(f.form->data().Nakup.isActive());
@@ -206,7 +206,7 @@ void TestLogWindows::createFuelLogThroughTheWindow()
     QCOMPARE(f.form->repairWindow()->windowTitle(), u" Opravy vozidel"_s);
     QVERIFY(f.form->repairWindow()->isVisible());
     f.prompts.answer(QVariant());
-    f.form->OtevtsouborOpravyvozidel1Click();
+    f.form->openRepairLog();
     QCOMPARE(f.prompts.shown().last().file.title, u"Opravy vozidel / Otevření"_s);
     QVERIFY(f.form->data().OpravyTab.isActive());
 }
@@ -223,7 +223,7 @@ void TestLogWindows::overwriteAnsweredNoKeepsTheOpenLog()
     f.prompts.clear();
     f.prompts.answer(f.file(u"prvni.phm"_s));
     f.prompts.answer(false);
-    f.form->NovNkupPHM1Click();
+    f.form->newFuelLog();
     QCOMPARE(f.prompts.texts(Kind::Question), QStringList{u"Chcete přepsat soubor prvni.phm?"_s});
     QCOMPARE(testsupport::fileHash(f.file(u"prvni.phm"_s)), before);
     QCOMPARE(nakup.fileName(), f.file(u"druhy.phm"_s));
@@ -235,8 +235,8 @@ void TestLogWindows::overwriteAnsweredNoKeepsTheOpenLog()
 void TestLogWindows::reopenMissingFileSaysNothing()
 {
     StartedMainWindow& f = *m_f;
-    f.form->LastPHMClick();
-    f.form->LastOpravyClick();
+    f.form->openLastFuelLog();
+    f.form->openLastRepairLog();
     createFuelLog(f, u"zmizi.phm"_s);
     createRepairLog(f, u"zmizi.opr"_s);
     f.form->data().Nakup.close();
@@ -262,7 +262,7 @@ void TestLogWindows::logbookRefusedAsFuelLog()
     const QByteArray before = testsupport::fileHash(f.file(u"kniha.trs"_s));
     f.prompts.clear();
     f.prompts.answer(f.file(u"kniha.trs"_s));
-    f.form->OtevtNkupPHM1Click();
+    f.form->openFuelLog();
     const QStringList shown = f.prompts.texts(Kind::Message);
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].startsWith(u"Chyba : načítání souboru ("_s), qPrintable(shown[0]));
@@ -274,7 +274,7 @@ void TestLogWindows::logbookRefusedAsFuelLog()
     // Reopened as the last fuel file: the short message, and the list shown empty.
     f.registry->writeString(Registry::Section::Main, u"LastPHM"_s, f.file(u"kniha.trs"_s));
     f.prompts.clear();
-    f.form->LastPHMClick();
+    f.form->openLastFuelLog();
     QCOMPARE(f.prompts.texts(Kind::Message), QStringList{u"Chyba: načítání souboru."_s});
     QVERIFY(!f.form->data().Nakup.isActive());
     QVERIFY(f.form->fuelWindow()->isVisible());
@@ -631,18 +631,18 @@ void TestLogWindows::tripFormFuelButton()
         command();
         VERIFY_MODAL_DRIVEN(drive);
     };
-    look(u"no fuel log"_s, [&] { f.form->BitBtn2Click(); });
+    look(u"no fuel log"_s, [&] { f.form->correctTrip(); });
     createFuelLog(f, u"nakupy.phm"_s);
-    look(u"fuel log"_s, [&] { f.form->BitBtn2Click(); });
+    look(u"fuel log"_s, [&] { f.form->correctTrip(); });
     std::unique_ptr<ModalDrive> purchase;
     look(
-        u"with purchase"_s, [&] { f.form->Button1Click(); }, &purchase);
+        u"with purchase"_s, [&] { f.form->addTripWithPurchase(); }, &purchase);
     QVERIFY(purchase);
     VERIFY_MODAL_DRIVEN(*purchase);
     // A later trip has both again.
-    look(u"after"_s, [&] { f.form->BitBtn2Click(); });
+    look(u"after"_s, [&] { f.form->correctTrip(); });
     f.form->data().Nakup.close();
-    look(u"closed"_s, [&] { f.form->BitBtn2Click(); });
+    look(u"closed"_s, [&] { f.form->correctTrip(); });
     QCOMPARE(seen, (QStringList{u"no fuel log off next"_s, u"fuel log on next"_s,
                                 u"with purchase off"_s, u"after on next"_s, u"closed off next"_s}));
 }
@@ -671,7 +671,7 @@ void TestLogWindows::tripFormShowsTheListAboveItself()
         VERIFY_MODAL_DRIVEN(*listDrive);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    f.form->BitBtn2Click();
+    f.form->correctTrip();
     VERIFY_MODAL_DRIVEN(drive);
     QVERIFY(listWasModal);
     // Afterwards it is the tool window again, up while the log is open.
@@ -750,7 +750,7 @@ void TestLogWindows::spojMovesTheLogbook()
     // Only from the active list.
     tab.first();
     activate(f.form.get());
-    f.form->Spoj(*list, nakup);
+    f.form->followSideLog(*list, nakup);
     QCOMPARE(tab.field(u"Misto").asString(), u"A"_s);
 }
 
@@ -771,9 +771,9 @@ void TestLogWindows::allThreeReopenedAfterACrash()
     QCOMPARE(f.action(u"LastPHM"_s)->text(), u"Nákupy PHM : "_s + f.file(u"nakupy.phm"_s));
     QCOMPARE(f.action(u"LastOpravy"_s)->text(), u"Opravy vozidel : "_s + f.file(u"opravy.opr"_s));
     f.prompts.clear();
-    f.form->LastTRClick();
-    f.form->LastPHMClick();
-    f.form->LastOpravyClick();
+    f.form->openLastLogbook();
+    f.form->openLastFuelLog();
+    f.form->openLastRepairLog();
     QVERIFY(f.prompts.shown().isEmpty());
     DataModule& again = f.form->data();
     QCOMPARE(again.Tab.recordCount(), 1);
