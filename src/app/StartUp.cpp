@@ -34,51 +34,50 @@ bool StartUp::run(TForm1& form, int screenWidth, const Progress& progress)
     if (!form.prepare(screenWidth))
         return false;
     DataModule& data = form.data();
-    // The groups keep the order in which the application's dialogs are made, with the
-    // progress each group reports; the comments name the dialogs that belong to each group.
-    // The question dialogs are made per question.
+    // The dialogs kept for the run are made here in groups, each group followed by the
+    // splash's progress; the steps without a dialog keep the splash moving at an even pace.
+    // Dialogs made at their first use (search, go to a trip, range delete) and the question
+    // dialogs (made per question) are not made here.
 
-    // The defaults; the meal-rate editor, the background picture, municipalities.
+    // The defaults, the meal-rate editor, the municipalities.
     form.setDefaultsDialog(new TDefaultF(form.registry(), data.Cars, data.Ridici, &form));
     auto* mealRates = new TStravne(data.StravneTAB, form.prompts(), &form);
     auto* municipalities = new TObceFrm(data.Mesta, form.prompts(), &form);
     progress(10);
-    // Search, calendar.
+    // The calendar.
     auto* calendar = new TKalendar(&form);
     progress(15);
-    // Go to a trip.
     progress(20);
     progress(25);
-    // The totals; adding a repair, range delete.
+    // The totals, the repair log and its entry.
     form.setResultsWindow(new TResults(data.Tab, form.registry(), &form));
     auto* repairEntry = new TOpravyPridat(data, form.prompts(), &form);
     auto* repairs = new TOpravy(data.OpravyTab, *repairEntry, form.prompts(), &form);
     progress(30);
     progress(40);
-    // The trip form's slot; it is made after the options, which it reads from the start.
     progress(40);
-    // Vehicles, drivers.
+    // The vehicles and the drivers.
     auto* vehicles = new TVozidla(data, form.prompts(), &form);
     auto* drivers = new TSeznamRidicu(data.Ridici, form.prompts(), &form);
     vehicles->setDriversDialog(drivers);
     progress(50);
-    // The compensation calculator (the trip form's own), frequent routes, distances.
+    // The frequent routes and the distance dialog.
     auto* frequentRoutes = new TCasteJizdy(data.Used, data.Tab, form.prompts(), &form);
     auto* distanceDialog = new TVzdalenost(&form);
     form.setRouteDialogs({municipalities, frequentRoutes, calendar});
     progress(60);
-    // Purposes, the date dialog, fuel prices.
+    // The purposes, the date dialog, the fuel prices.
     auto* purposes = new TUcely(form.prompts(), &form);
     auto* datePicker = new TDatum(&form);
     auto* fuelPrices = new TCenyPHmot(data.Ceny, form.prompts(), &form);
     progress(68);
-    // Basic rates; the fuel-purchase list and its entry.
+    // The basic rates, the fuel-purchase log and its entry.
     auto* basicRates = new TZakladniNahrady(data.Zakladni, form.prompts(), &form);
     form.setReferenceDialogs({vehicles, drivers, fuelPrices, basicRates, mealRates});
     auto* fuelEntry = new TNakupPridat(data, form.prompts(), &form);
     auto* fuel = new TNakupPHM(data.Nakup, *fuelEntry, form.prompts(), &form);
     progress(75);
-    // The options; the route builder.
+    // The options, then the trip form, which reads them from the start, and the route builder.
     form.setOptionsDialog(new TOptions(form.options(), form.registry(), form.prompts(), &form));
     auto* tripForm =
         new TPridat({data, form, form.prompts(), form.registry(), form.options(),

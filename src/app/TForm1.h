@@ -152,7 +152,7 @@ public:
     // The trip form. Until there is one, adding and correcting a trip stay disabled.
     void setTripForm(TripFormOpener opener);
     // Replaces how the defaults dialog is opened after a defaults error; by default it is
-    // shown modally (exec), which a test cannot answer.
+    // shown modally (exec), and tests put their own opener in its place.
     void setDefaultsOpener(DefaultsOpener opener) { m_openDefaults = std::move(opener); }
     void setCalculatorLauncher(CalculatorLauncher launcher) { m_calculator = std::move(launcher); }
 

@@ -205,9 +205,9 @@ void TForm1::createToolBar()
     m_toolBar->setObjectName(u"toolBar"_s);
     m_toolBar->setMovable(false);
 
-    // The adding button does what "Jízdy" → "Nová..." does, so it needs only a logbook; the
-    // last four would check for an open logbook themselves (their dialogs come later, so they
-    // stay disabled for now).
+    // The adding button does what "Jízdy" → "Nová..." does, so it needs only a logbook. The
+    // buttons whose dialogs are handed in after the window is made (the trip form, the
+    // reference editors) start unavailable and are made available when their dialog arrives.
     constexpr bool later = false;
     BitBtn1 = command(u"BitBtn1"_s, u"Přidat jízdu"_s, true, later);
     BitBtn3 = command(u"BitBtn3"_s, u"Smazat jízdu"_s, false, true);
