@@ -6,6 +6,7 @@
 #include "app/TResults.h"
 #include "app/TextColumnsFit.h"
 #include "app/ToolWindowPlacement.h"
+#include "data/FieldNames.h"
 #include "data/LogbookColumns.h"
 #include "entry/TDefaultF.h"
 #include "entry/TOptions.h"
@@ -107,7 +108,7 @@ void TForm1::createCentral()
     }
     m_gridModel = new DataSetModel(&m_data.Tab, columns, this);
     m_gridModel->setObjectName(u"gridModel"_s);
-    m_soukromeField = m_data.Tab.fieldIndex(u"Soukrome");
+    m_soukromeField = m_data.Tab.fieldIndex(trip::Soukrome);
     m_gridModel->setRowBackground([this](int row) { return rowBackground(row); });
 
     Grid = new DBGrid(central);
@@ -115,8 +116,8 @@ void TForm1::createCentral()
     m_header = new GridHeader(Grid);
     Grid->setHorizontalHeader(m_header);
     Grid->setDataSetModel(m_gridModel);
-    m_header->setGroup(u"Náhrada"_s,
-                       {m_gridModel->columnOf(u"Stravne"), m_gridModel->columnOf(u"CelkemKC")});
+    m_header->setGroup(u"Náhrada"_s, {m_gridModel->columnOf(trip::Stravne),
+                                      m_gridModel->columnOf(trip::CelkemKC)});
     m_header->setSectionsMovable(true);
     m_header->setSectionResizeMode(QHeaderView::Interactive);
     m_header->setHighlightSections(false);
@@ -135,7 +136,7 @@ void TForm1::createCentral()
         m_header->resizeSection(column, width);
         used += width;
     }
-    const int route = m_gridModel->columnOf(u"Misto");
+    const int route = m_gridModel->columnOf(trip::Misto);
     // The route takes what is left of the start width, or gives up what is missing (long
     // routes end in an ellipsis anyway), so that every column fits the window.
     const int spare = startWidth - 2 * Grid->frameWidth() - 2 * charWidth - used;
@@ -149,10 +150,11 @@ void TForm1::createCentral()
     Grid->setFont(m_options.gridFont);
     Grid->installEventFilter(this);
     // A wider window gives its width to the route first, then the purpose and the note.
-    new TextColumnsFit(
-        *Grid,
-        {{route, 2}, {m_gridModel->columnOf(u"Ucel"), 1}, {m_gridModel->columnOf(u"Poznamka"), 1}},
-        this);
+    new TextColumnsFit(*Grid,
+                       {{route, 2},
+                        {m_gridModel->columnOf(trip::Ucel), 1},
+                        {m_gridModel->columnOf(trip::Poznamka), 1}},
+                       this);
     connect(m_gridModel, &DataSetModel::storeError, this, &TForm1::showError);
 
     FiltrLabel = new QLabel(u"< Filtr >"_s, central);
@@ -183,8 +185,9 @@ void TForm1::createCentral()
     m_routeBand = band(u"routeBand"_s, u"Místo :"_s, m_routeEdit);
     QFrame* purposeBand = band(u"purposeBand"_s, u"Účel : "_s, m_purposeEdit);
     QFrame* noteBand = band(u"noteBand"_s, u"Poznámka :"_s, m_noteEdit);
-    const std::pair<DBEdit*, QString> bound[] = {
-        {m_routeEdit, u"Misto"_s}, {m_purposeEdit, u"Ucel"_s}, {m_noteEdit, u"Poznamka"_s}};
+    const std::pair<DBEdit*, QString> bound[] = {{m_routeEdit, trip::Misto.toString()},
+                                                 {m_purposeEdit, trip::Ucel.toString()},
+                                                 {m_noteEdit, trip::Poznamka.toString()}};
     for (const auto& [edit, field] : bound) {
         edit->setObjectName(field + u"Edit"_s);
         edit->bind(&m_data.Tab, field);

@@ -156,7 +156,7 @@ TSearch::TSearch(DataSet& tab, Prompts& prompts, QWidget* parent)
 QString TSearch::expression(int index) const
 {
     const Choice& choice = m_choices[std::size_t(index)];
-    const QString field = QString::fromUtf16(search::choices[index].field);
+    const QString field = search::choices[index].field.toString();
     switch (search::choices[index].kind) {
     case search::Kind::Text:
         return search::textCondition(field, choice.text->text());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/FieldNames.h"
+
 #include <QDate>
 #include <QString>
 
@@ -14,16 +16,16 @@ enum class Kind { Text, Date, Number, Flag };
 
 struct FieldChoice
 {
-    const char16_t* field; // the trip's field
+    QStringView field; // the trip's field
     Kind kind;
 };
 
 // The twelve choices in the order of the dialog's radio buttons RB1 ... RB12.
 inline constexpr FieldChoice choices[] = {
-    {u"Misto", Kind::Text},     {u"Datum", Kind::Date},    {u"Ucel", Kind::Text},
-    {u"Soukrome", Kind::Flag},  {u"Sazba", Kind::Number},  {u"Jizdne", Kind::Number},
-    {u"Ostatni", Kind::Number}, {u"Poznamka", Kind::Text}, {u"CelkemKC", Kind::Number},
-    {u"Prives", Kind::Flag},    {u"Ridic", Kind::Text},    {u"Vozidlo", Kind::Text},
+    {trip::Misto, Kind::Text},     {trip::Datum, Kind::Date},    {trip::Ucel, Kind::Text},
+    {trip::Soukrome, Kind::Flag},  {trip::Sazba, Kind::Number},  {trip::Jizdne, Kind::Number},
+    {trip::Ostatni, Kind::Number}, {trip::Poznamka, Kind::Text}, {trip::CelkemKC, Kind::Number},
+    {trip::Prives, Kind::Flag},    {trip::Ridic, Kind::Text},    {trip::Vozidlo, Kind::Text},
 };
 inline constexpr int choiceCount = int(std::size(choices));
 

@@ -107,34 +107,34 @@ template <typename W> W* TPridat::bound(const QString& name, const QString& fiel
 void TPridat::createControls()
 {
     // Made in the order the Tab key visits them.
-    DBEdit3 = bound<DBEdit>(u"DBEdit3"_s, u"Datum"_s);
+    DBEdit3 = bound<DBEdit>(u"DBEdit3"_s, trip::Datum.toString());
     DBEdit3->setCharFilters(DBEdit::DigitsOnly);
-    DBEdit5 = bound<DBEdit>(u"DBEdit5"_s, u"Odjezd"_s);
-    DBEdit6 = bound<DBEdit>(u"DBEdit6"_s, u"Prijezd"_s);
+    DBEdit5 = bound<DBEdit>(u"DBEdit5"_s, trip::Odjezd.toString());
+    DBEdit6 = bound<DBEdit>(u"DBEdit6"_s, trip::Prijezd.toString());
     Delka = named<QLineEdit>(u"Delka"_s, this);
     Delka->setInputMask(u"99:09; "_s);
-    dbTrasa = bound<DBComboBox>(u"dbTrasa"_s, u"Misto"_s);
-    DBUcel = bound<DBComboBox>(u"DBUcel"_s, u"Ucel"_s);
+    dbTrasa = bound<DBComboBox>(u"dbTrasa"_s, trip::Misto.toString());
+    DBUcel = bound<DBComboBox>(u"DBUcel"_s, trip::Ucel.toString());
     Soukrome = named<QCheckBox>(u"Soukrome"_s, u"&Soukromě"_s, this);
-    rxVozidla = bound<DBLookupCombo>(u"rxVozidla"_s, u"Vozidlo"_s);
-    rxVozidla->setListSource(&m_data.Cars, u"SPZ"_s, QStringList{u"SPZ"_s, u"Typ"_s});
+    rxVozidla = bound<DBLookupCombo>(u"rxVozidla"_s, trip::Vozidlo.toString());
+    rxVozidla->setListSource(&m_data.Cars, car::SPZ, {car::SPZ, car::Typ});
     prives = named<QCheckBox>(u"prives"_s, u"Jízda s &přívěsem"_s, this);
-    RxDBLookupCombo2 = bound<DBLookupCombo>(u"RxDBLookupCombo2"_s, u"Ridic"_s);
-    RxDBLookupCombo2->setListSource(&m_data.Ridici, u"JmenoPrijmeni"_s, u"JmenoPrijmeni"_s);
+    RxDBLookupCombo2 = bound<DBLookupCombo>(u"RxDBLookupCombo2"_s, trip::Ridic.toString());
+    RxDBLookupCombo2->setListSource(&m_data.Ridici, driver::JmenoPrijmeni, driver::JmenoPrijmeni);
     TachBegin = named<QLineEdit>(u"TachBegin"_s, this);
     TachBegin->setAlignment(Qt::AlignRight);
-    TachEnd = bound<DBEdit>(u"TachEnd"_s, u"Tachometr"_s);
+    TachEnd = bound<DBEdit>(u"TachEnd"_s, trip::Tachometr.toString());
     // Both readings in the one format the start box is typed in.
     TachEnd->setAlwaysEditText(true);
-    dbUjeto = bound<DBEdit>(u"dbUjeto"_s, u"UjetoKm"_s);
-    Nahr1km = bound<DBEdit>(u"Nahr1km"_s, u"Sazba"_s);
-    DBEdit1 = bound<DBEdit>(u"DBEdit1"_s, u"Jizdne"_s);
-    DBEdit7 = bound<DBEdit>(u"DBEdit7"_s, u"Stravne"_s);
+    dbUjeto = bound<DBEdit>(u"dbUjeto"_s, trip::UjetoKm.toString());
+    Nahr1km = bound<DBEdit>(u"Nahr1km"_s, trip::Sazba.toString());
+    DBEdit1 = bound<DBEdit>(u"DBEdit1"_s, trip::Jizdne.toString());
+    DBEdit7 = bound<DBEdit>(u"DBEdit7"_s, trip::Stravne.toString());
     DBEdit7->setCharFilters(DBEdit::NoMinus);
-    DBCheckBox1 = bound<DBCheckBox>(u"DBCheckBox1"_s, u"StravneActive"_s);
-    DBEdit2 = bound<DBEdit>(u"DBEdit2"_s, u"Ostatni"_s);
-    DBEdit4 = bound<DBEdit>(u"DBEdit4"_s, u"CelkemKC"_s);
-    DBMemo1 = bound<DBMemo>(u"DBMemo1"_s, u"Poznamka"_s);
+    DBCheckBox1 = bound<DBCheckBox>(u"DBCheckBox1"_s, trip::StravneActive.toString());
+    DBEdit2 = bound<DBEdit>(u"DBEdit2"_s, trip::Ostatni.toString());
+    DBEdit4 = bound<DBEdit>(u"DBEdit4"_s, trip::CelkemKC.toString());
+    DBMemo1 = bound<DBMemo>(u"DBMemo1"_s, trip::Poznamka.toString());
     DBMemo1->setTabChangesFocus(true);
     for (DBEdit* edit : {TachEnd, dbUjeto, Nahr1km, DBEdit1, DBEdit2, DBEdit4}) {
         edit->setCharFilters(DBEdit::DecimalComma | DBEdit::NoMinus);

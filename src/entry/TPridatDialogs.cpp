@@ -113,10 +113,11 @@ void TPridat::Button1Click()
 {
     if (!m_dialogs.vehicles)
         return;
-    const QSet<QString> before = keysOf(m_data.Cars, u"SPZ"_s);
+    const QSet<QString> before = keysOf(m_data.Cars, car::SPZ.toString());
     m_dialogs.vehicles();
     backFromDialog();
-    chooseAddedEntry(u"Vozidlo"_s, soleNew(before, keysOf(m_data.Cars, u"SPZ"_s)));
+    chooseAddedEntry(trip::Vozidlo.toString(),
+                     soleNew(before, keysOf(m_data.Cars, car::SPZ.toString())));
     rxVozidla->setFocus(Qt::OtherFocusReason);
 }
 
@@ -124,10 +125,11 @@ void TPridat::Button2Click()
 {
     if (!m_dialogs.drivers)
         return;
-    const QSet<QString> before = keysOf(m_data.Ridici, u"JmenoPrijmeni"_s);
+    const QSet<QString> before = keysOf(m_data.Ridici, driver::JmenoPrijmeni.toString());
     m_dialogs.drivers();
     backFromDialog();
-    chooseAddedEntry(u"Ridic"_s, soleNew(before, keysOf(m_data.Ridici, u"JmenoPrijmeni"_s)));
+    chooseAddedEntry(trip::Ridic.toString(),
+                     soleNew(before, keysOf(m_data.Ridici, driver::JmenoPrijmeni.toString())));
     RxDBLookupCombo2->setFocus(Qt::OtherFocusReason);
 }
 
@@ -173,7 +175,7 @@ void TPridat::Button7Click()
             }
         });
     backFromDialog();
-    if (!picked && chooseAddedEntry(u"Ucel"_s, soleNew(before, purposes())))
+    if (!picked && chooseAddedEntry(trip::Ucel.toString(), soleNew(before, purposes())))
         DBUcel->setFocus(Qt::OtherFocusReason);
 }
 

@@ -177,13 +177,13 @@ void TPridat::connectHandlers()
     connect(DatumSpin, &SpinButtons::up, this, [this] { spinDate(SpinDirection::Up); });
     connect(DatumSpin, &SpinButtons::down, this, [this] { spinDate(SpinDirection::Down); });
     connect(OdjezdSpin, &SpinButtons::up, this,
-            [this] { spinTime(DBEdit5, u"Odjezd"_s, SpinDirection::Up); });
+            [this] { spinTime(DBEdit5, trip::Odjezd.toString(), SpinDirection::Up); });
     connect(OdjezdSpin, &SpinButtons::down, this,
-            [this] { spinTime(DBEdit5, u"Odjezd"_s, SpinDirection::Down); });
+            [this] { spinTime(DBEdit5, trip::Odjezd.toString(), SpinDirection::Down); });
     connect(PrijezdSpin, &SpinButtons::up, this,
-            [this] { spinTime(DBEdit6, u"Prijezd"_s, SpinDirection::Up); });
+            [this] { spinTime(DBEdit6, trip::Prijezd.toString(), SpinDirection::Up); });
     connect(PrijezdSpin, &SpinButtons::down, this,
-            [this] { spinTime(DBEdit6, u"Prijezd"_s, SpinDirection::Down); });
+            [this] { spinTime(DBEdit6, trip::Prijezd.toString(), SpinDirection::Down); });
     connect(DelkaSpin, &SpinButtons::up, this, [this] { spinDelka(SpinDirection::Up); });
     connect(DelkaSpin, &SpinButtons::down, this, [this] { spinDelka(SpinDirection::Down); });
     connect(UjetoSpin, &SpinButtons::up, this, [this] { spinDistance(SpinDirection::Up); });
@@ -665,8 +665,8 @@ bool TPridat::askDistance()
     guarded([&] {
         // An end reading of 0 is none: the trip keeps what it had.
         if (end > 0.0)
-            writeField(u"Tachometr"_s, end);
-        writeField(u"UjetoKm"_s, distance);
+            writeField(trip::Tachometr.toString(), end);
+        writeField(trip::UjetoKm.toString(), distance);
     });
     return true;
 }
@@ -941,7 +941,9 @@ void TPridat::Button6Click()
     m_datePicker.move(mapToGlobal(DBEdit3->geometry().topLeft()));
     const QDate picked = m_datePicker.pick(tab().field(trip::Datum).asDate());
     backFromDialog();
-    guarded([&] { writeField(u"Datum"_s, picked.isValid() ? QVariant(picked) : QVariant()); });
+    guarded([&] {
+        writeField(trip::Datum.toString(), picked.isValid() ? QVariant(picked) : QVariant());
+    });
 }
 
 void TPridat::backFromDialog()
