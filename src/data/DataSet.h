@@ -311,6 +311,7 @@ private:
     void afterMove();
     template <typename Read> auto readAt(int row, int field, Read read) const;
     template <typename Read> auto readSlot(Slot slot, int field, Read read) const;
+    std::optional<double> numberOfSlot(Slot slot, int field) const;
     // The slots of the records of order[lo, hi) that pass conditions, into out; conditions
     // on the index's leading field narrow [lo, hi) first by binary search.
     void collect(const FilterExpression& conditions, std::vector<Slot>& out) const;

@@ -138,18 +138,9 @@ bool DataSet::Rows::isNull(int row, int field) const
 
 std::optional<double> DataSet::Rows::number(int row, int field) const
 {
-    if (isNull(row, field))
+    if (row < 0 || row >= size() || !m_set->isActive())
         return std::nullopt;
-    const Cell cell = m_set->cellsOf(m_slots[std::size_t(row)])[field];
-    switch (m_set->m_defs[field].type) {
-    case FieldType::Float:
-        return cell.f;
-    case FieldType::Integer:
-    case FieldType::Boolean:
-        return double(cell.i);
-    default:
-        return std::nullopt;
-    }
+    return m_set->numberOfSlot(m_slots[std::size_t(row)], field);
 }
 
 QDate DataSet::Rows::date(int row, int field) const

@@ -121,13 +121,14 @@ double DataSet::number(int field) const
 
 std::optional<double> DataSet::numberAt(int row, int field) const
 {
-    if (!isActive() || row < 0 || field < 0 || field >= m_width)
+    if (!isActive() || row < 0 || std::size_t(row) >= view().size())
         return std::nullopt;
-    const auto& v = view();
-    if (std::size_t(row) >= v.size())
-        return std::nullopt;
-    const Slot slot = v[std::size_t(row)];
-    if (isNullIn(m_meta[slot].nulls, field))
+    return numberOfSlot(view()[std::size_t(row)], field);
+}
+
+std::optional<double> DataSet::numberOfSlot(Slot slot, int field) const
+{
+    if (field < 0 || field >= m_width || isNullIn(m_meta[slot].nulls, field))
         return std::nullopt;
     const Cell cell = cellsOf(slot)[field];
     switch (m_defs[field].type) {

@@ -51,22 +51,23 @@ Query& Query::within(QStringView field, QDate first, QDate last)
     return *this;
 }
 
-Query& Query::isTrue(QStringView field)
+Query& Query::flag(QStringView field, bool set)
 {
     Term term;
     term.field = field.toString();
     term.kind = Term::Kind::Flag;
-    term.whole = 1;
+    term.whole = set ? 1 : 0;
     return add(std::move(term));
+}
+
+Query& Query::isTrue(QStringView field)
+{
+    return flag(field, true);
 }
 
 Query& Query::isFalse(QStringView field)
 {
-    Term term;
-    term.field = field.toString();
-    term.kind = Term::Kind::Flag;
-    term.whole = 0;
-    return add(std::move(term));
+    return flag(field, false);
 }
 
 Query& Query::operator&=(const Query& other)

@@ -54,6 +54,7 @@ public:
 
 private:
     Query& add(Term term);
+    Query& flag(QStringView field, bool set);
 
     std::vector<Term> m_terms;
 };
