@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -138,18 +140,172 @@ QList<QStringList> foundRows(const DataSet& dataSet, const DataSet::Rows& found,
                      [&](int row, int field) { return found.value(row, field); });
 }
 
+namespace {
+
+// Whether a character at the end of a cell makes it quoted: what QChar::isSpace says of the
+// first or last character of its UTF-8.
+bool blankAtEnds(std::string_view utf8)
+{
+    if (utf8.empty())
+        return false;
+    const auto blank = [](std::string_view character) {
+        const QList<uint> decoded =
+            QString::fromUtf8(character.data(), qsizetype(character.size())).toUcs4();
+        return !decoded.isEmpty() && QChar::isSpace(char32_t(decoded.front()));
+    };
+    std::size_t last = utf8.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(utf8[last]) & 0xC0) == 0x80)
+        --last;
+    return blank(utf8.substr(0, std::min<std::size_t>(4, utf8.size()))) || blank(utf8.substr(last));
+}
+
+// A file written through output::SafeFile from a buffer that is handed over whenever it
+// holds more than a block, with the messages of writeFile.
+class CsvFile
+{
+public:
+    explicit CsvFile(const QString& path) : m_file(path), m_shown(QDir::toNativeSeparators(path)) {}
+
+    QString open()
+    {
+        if (!m_file.open(QIODevice::WriteOnly))
+            return u"Soubor %1 nelze vytvořit (%2)."_s.arg(m_shown, m_file.reason());
+        return {};
+    }
+
+    void bytes(const QByteArray& data)
+    {
+        m_buffer.append(data);
+        flushIfFull();
+    }
+
+    // One cell of a row, quoted as quoted() quotes.
+    void cell(std::string_view utf8)
+    {
+        separate();
+        const bool needsQuotes =
+            utf8.find_first_of(";\"\r\n") != std::string_view::npos || blankAtEnds(utf8);
+        if (!needsQuotes) {
+            m_buffer.append(utf8.data(), qsizetype(utf8.size()));
+            return;
+        }
+        m_buffer.append('"');
+        for (const char c : utf8) {
+            if (c == '"')
+                m_buffer.append('"');
+            m_buffer.append(c);
+        }
+        m_buffer.append('"');
+    }
+    void cell(const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        cell(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    }
+
+    void endRow()
+    {
+        m_buffer.append("\r\n");
+        m_first = true;
+        flushIfFull();
+    }
+
+    QString finish()
+    {
+        // A failed write is kept by the file and reported by commit(), which then leaves the
+        // old file in place.
+        m_file.write(m_buffer);
+        m_buffer.clear();
+        if (!m_file.commit())
+            return u"Soubor %1 nelze uložit (%2)."_s.arg(m_shown, m_file.reason());
+        return {};
+    }
+
+private:
+    static constexpr qsizetype block = 64 * 1024;
+
+    void separate()
+    {
+        if (!m_first)
+            m_buffer.append(';');
+        m_first = false;
+    }
+    void flushIfFull()
+    {
+        if (m_buffer.size() < block)
+            return;
+        m_file.write(m_buffer);
+        m_buffer.clear();
+    }
+
+    output::SafeFile m_file;
+    QString m_shown;
+    QByteArray m_buffer;
+    bool m_first = true;
+};
+
+// The header and then count records: utf8At(row, field) reads a stored text, valueAt(row,
+// field) any other value.
+template <typename Utf8At, typename ValueAt>
+QString streamTable(const QString& path, const DataSet& dataSet, const QList<Column>& columns,
+                    int count, Utf8At utf8At, ValueAt valueAt)
+{
+    CsvFile file(path);
+    if (QString error = file.open(); !error.isEmpty())
+        return error;
+    file.bytes(QByteArray("\xEF\xBB\xBF"));
+    QList<int> fields;
+    QList<bool> texts;
+    for (const Column& column : columns) {
+        file.cell(column.caption);
+        const int field = dataSet.fieldIndex(column.field);
+        fields.append(field);
+        texts.append(field >= 0 && (dataSet.fieldDef(field).type == FieldType::Text ||
+                                    dataSet.fieldDef(field).type == FieldType::Memo));
+    }
+    file.endRow();
+    for (int row = 0; row < count; ++row) {
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const int field = fields[i];
+            if (field < 0)
+                file.cell(std::string_view());
+            else if (texts[i])
+                file.cell(utf8At(row, field));
+            else
+                file.cell(cellText(dataSet.fieldDef(field), valueAt(row, field)));
+        }
+        file.endRow();
+    }
+    return file.finish();
+}
+
+} // namespace
+
 QString writeFile(const QString& path, const QByteArray& bytes)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    output::SafeFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return u"Soubor %1 nelze vytvořit (%2)."_s.arg(shown, file.reason());
-    // A failed write is kept by the file and reported by commit(), which then leaves the old
-    // file in place.
-    file.write(bytes);
-    if (!file.commit())
-        return u"Soubor %1 nelze uložit (%2)."_s.arg(shown, file.reason());
-    return {};
+    CsvFile file(path);
+    if (QString error = file.open(); !error.isEmpty())
+        return error;
+    file.bytes(bytes);
+    return file.finish();
+}
+
+QString writeView(const QString& path, const DataSet& dataSet, const QList<Column>& columns)
+{
+    const int count = dataSet.isActive() ? dataSet.recordCount() : 0;
+    return streamTable(
+        path, dataSet, columns, count,
+        [&](int row, int field) { return dataSet.utf8At(row, field); },
+        [&](int row, int field) { return dataSet.valueAt(row, field); });
+}
+
+QString writeFound(const QString& path, const DataSet& dataSet, const DataSet::Rows& found,
+                   const QList<Column>& columns)
+{
+    return streamTable(
+        path, dataSet, columns, found.size(),
+        [&](int row, int field) { return found.utf8(row, field); },
+        [&](int row, int field) { return found.value(row, field); });
 }
 
 } // namespace trasovnik::csv

@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -151,6 +152,10 @@ public:
     QVariant valueAt(int row, int field) const;
     QString textAt(int row, int field) const;        // as Field::asString
     QString displayTextAt(int row, int field) const; // as Field::displayText
+    // A stored text as the file holds it (UTF-8), without making a QString of it: what an
+    // export of many rows reads. Empty for a null, a field that is not a text, or a row
+    // outside the view; valid until the table next changes.
+    std::string_view utf8At(int row, int field) const;
 
     // What the last post or delete did to the view, so that sums over the view can follow it
     // without walking every record. before: the record as the view held it (absent for an
@@ -199,8 +204,9 @@ public:
         int size() const { return int(m_slots.size()); }
         bool isEmpty() const { return m_slots.empty(); }
         QVariant value(int row, int field) const;
-        QString text(int row, int field) const;        // as Field::asString
-        QString displayText(int row, int field) const; // as Field::displayText
+        QString text(int row, int field) const;          // as Field::asString
+        QString displayText(int row, int field) const;   // as Field::displayText
+        std::string_view utf8(int row, int field) const; // as DataSet::utf8At
         // A number (a boolean as 1 or 0); none when null or not a number.
         std::optional<double> number(int row, int field) const;
         QDate date(int row, int field) const; // invalid when null or not a date
@@ -312,6 +318,7 @@ private:
     template <typename Read> auto readAt(int row, int field, Read read) const;
     template <typename Read> auto readSlot(Slot slot, int field, Read read) const;
     std::optional<double> numberOfSlot(Slot slot, int field) const;
+    std::string_view utf8OfSlot(Slot slot, int field) const;
     // The slots of the records of order[lo, hi) that pass conditions, into out; conditions
     // on the index's leading field narrow [lo, hi) first by binary search.
     void collect(const FilterExpression& conditions, std::vector<Slot>& out) const;

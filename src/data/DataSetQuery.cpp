@@ -129,6 +129,13 @@ QString DataSet::Rows::displayText(int row, int field) const
                            [](const Field& f) { return f.displayText(); });
 }
 
+std::string_view DataSet::Rows::utf8(int row, int field) const
+{
+    if (row < 0 || row >= size() || !m_set->isActive())
+        return {};
+    return m_set->utf8OfSlot(m_slots[std::size_t(row)], field);
+}
+
 bool DataSet::Rows::isNull(int row, int field) const
 {
     if (row < 0 || row >= size() || !m_set->isActive() || field < 0 || field >= m_set->m_width)

@@ -212,6 +212,21 @@ QString DataSet::textAt(int row, int field) const
     return readAt(row, field, [](const Field& f) { return f.asString(); });
 }
 
+std::string_view DataSet::utf8At(int row, int field) const
+{
+    if (!isActive() || row < 0 || std::size_t(row) >= view().size())
+        return {};
+    return utf8OfSlot(view()[std::size_t(row)], field);
+}
+
+std::string_view DataSet::utf8OfSlot(Slot slot, int field) const
+{
+    if (field < 0 || field >= m_width || !isText(m_defs[field].type) ||
+        isNullIn(m_meta[slot].nulls, field))
+        return {};
+    return m_pools[std::size_t(field)].utf8(StringPool::Id(cellsOf(slot)[field].i));
+}
+
 QString DataSet::displayTextAt(int row, int field) const
 {
     return readAt(row, field, [](const Field& f) { return f.displayText(); });

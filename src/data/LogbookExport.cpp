@@ -51,8 +51,7 @@ LogbookExportOutcome exportLogbook(const LogbookExport& request)
     QList<csv::Column> columns;
     for (const LogbookColumn& column : logbookColumns)
         columns.append({column.field.toString(), column.header.toString()});
-    const QString error =
-        csv::writeFile(request.csv, csv::encode(csv::foundRows(tab, tab.select(period), columns)));
+    const QString error = csv::writeFound(request.csv, tab, tab.select(period), columns);
     if (!error.isEmpty())
         return {1, {error}};
     return {};

@@ -41,7 +41,7 @@ bool exportToCsv(Prompts& prompts, const DataSet& dataSet, const QList<csv::Colu
     if (!logbook::mayReplace(
             path, [&prompts](const QString& question) { return prompts.question(question); }))
         return false;
-    const QString error = csv::writeFile(path, csv::encode(csv::viewRows(dataSet, columns)));
+    const QString error = csv::writeView(path, dataSet, columns);
     if (!error.isEmpty()) {
         prompts.message(error);
         return false;

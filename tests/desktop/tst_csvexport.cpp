@@ -5,6 +5,7 @@
 #include "data/DataSet.h"
 #include "data/FieldDef.h"
 #include "data/LogbookFile.h"
+#include "data/Query.h"
 #include "data/TripRecord.h"
 #include "desktop/FullDisk.h"
 #include "support/TableRows.h"
@@ -189,6 +190,65 @@ private slots:
         QCOMPARE(rows.at(1).at(6), QString());
         // Read without moving the cursor the grid shows.
         QCOMPARE(tab.recNo(), before);
+    }
+
+    // The file written row by row is what the rows encode to, byte for byte: texts that need
+    // quotes (a blank outside ASCII at either end too), the view and found records, and a
+    // table large enough to pass many buffers.
+    void streamedFileIsTheEncodedRows_data()
+    {
+        QTest::addColumn<QStringList>("texts"); // places and notes, one pair per trip
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("filtered");
+        QTest::newRow("fixture") << QStringList() << 0 << false;
+        QTest::newRow("fixture, filtered") << QStringList() << 0 << true;
+        QTest::newRow("quotes and blanks")
+            << QStringList{u"a;b"_s,     u"\"Jih\""_s, u"řádek\nnový"_s, u"konec\r"_s,
+                           u" vpředu"_s, u"vzadu\t"_s, u"Ústí\u00A0"_s,  u"\u2003Čáslav"_s,
+                           u"Žatec😀 "_s, u"😀"_s,       u"\u00A0"_s,      u"č"_s}
+            << 1 << false;
+        QTest::newRow("many buffers")
+            << QStringList{u"Praha - Brno; sklad \"Jih\""_s, u"Žluťoučký kůň úpěl ďábelské ódy"_s}
+            << 3000 << false;
+    }
+
+    void streamedFileIsTheEncodedRows()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(int, copies);
+        QFETCH(bool, filtered);
+        QTemporaryDir dir;
+        DataSet tab(u"Tab"_s);
+        if (texts.isEmpty()) {
+            seed(tab);
+        } else {
+            trip::configureLogbook(tab);
+            tab.setFileName(dir.filePath(u"k.trs"_s));
+            tab.createEmpty();
+            const testsupport::BulkPosts bulk(tab);
+            for (int copy = 0; copy < copies; ++copy) {
+                for (qsizetype i = 0; i + 1 < texts.size(); i += 2) {
+                    addRow(tab, {{u"Datum", QDate(2026, 1, 1).addDays(copy % 365)},
+                                 {u"Misto", texts[i]},
+                                 {u"Poznamka", texts[i + 1]},
+                                 {u"UjetoKm", 10.5 + copy},
+                                 {u"Soukrome", copy % 2 == 0}});
+                }
+            }
+        }
+        if (filtered) {
+            tab.setFilter(u"Vozidlo='1AB 2345'"_s);
+            tab.setFiltered(true);
+        }
+        const QString viewPath = dir.filePath(u"pohled.csv"_s);
+        QCOMPARE(csv::writeView(viewPath, tab, columns), QString());
+        QCOMPARE(readAll(viewPath), csv::encode(csv::viewRows(tab, columns)));
+        const DataSet::Rows found = tab.select(Query().isFalse(u"Soukrome"));
+        const QString foundPath = dir.filePath(u"nalezene.csv"_s);
+        QCOMPARE(csv::writeFound(foundPath, tab, found, columns), QString());
+        QCOMPARE(readAll(foundPath), csv::encode(csv::foundRows(tab, found, columns)));
+        if (copies > 1000)
+            QVERIFY(readAll(viewPath).size() > 4 * 64 * 1024);
     }
 
     void failureKeepsTheOldFile()
