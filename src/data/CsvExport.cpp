@@ -149,6 +149,10 @@ bool blankAtEnds(std::string_view utf8)
     if (utf8.empty())
         return false;
     const auto blank = [](std::string_view character) {
+        // Most cells begin and end with an ASCII character, which needs no decoding.
+        const auto first = static_cast<unsigned char>(character.front());
+        if (first < 0x80)
+            return QChar::isSpace(char32_t(first));
         const QList<uint> decoded =
             QString::fromUtf8(character.data(), qsizetype(character.size())).toUcs4();
         return !decoded.isEmpty() && QChar::isSpace(char32_t(decoded.front()));
