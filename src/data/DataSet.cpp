@@ -21,6 +21,8 @@ namespace {
 // Below this many rows a table's texts are ranked after it is read: a thread would cost more
 // than it saves.
 constexpr std::size_t backgroundRanking = 8192;
+// An open tells its progress after every this many rows.
+constexpr std::size_t progressRows = 16384;
 } // namespace
 
 DataSet::DataSet(QString name, QObject* parent) : QObject(parent)
@@ -143,16 +145,26 @@ void DataSet::open()
 
     FieldDefs defs = m_defs;
     resetStorage();
+    std::size_t expected = 0;
+    const auto tell = [this, &expected](std::size_t done) {
+        if (m_openProgress && !m_openProgress(done, std::max(done, expected)))
+            throw StoreCancelled(
+                u"Otevírání souboru %1 bylo zrušeno."_s.arg(QDir::toNativeSeparators(m_fileName)));
+    };
     try {
         m_width = 0;
         m_file.open(
             m_fileName, defs, m_readOnly, m_pools,
-            [this, &defs](std::int64_t id, const Cell* cells, NullMask nulls) {
+            [this, &defs, &tell](std::int64_t id, const Cell* cells, NullMask nulls) {
                 if (m_width == 0)
                     useLayout(defs);
                 addSlot(id, cells, nulls);
+                if (m_meta.size() % progressRows == 0)
+                    tell(m_meta.size());
             },
-            [this, &defs](std::size_t rows) {
+            [this, &defs, &expected, &tell](std::size_t rows) {
+                expected = rows;
+                tell(0);
                 // A large table's texts that it is sorted by are ranked while it is read; an
                 // index on a field the file lacks fails here, before the rows are read.
                 for (int f : indexFieldsIn(defs)) {
@@ -175,6 +187,8 @@ void DataSet::open()
         }
         sortOrder();
         rebuildView();
+        expected = m_meta.size();
+        tell(expected);
     } catch (const StoreError&) {
         abandonOpen();
         throw;

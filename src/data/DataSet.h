@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -59,6 +60,13 @@ public:
     // A unique index refuses to post a record whose key another record has.
     void setUniqueIndex(bool unique);
     bool isUniqueIndex() const { return m_unique; }
+
+    // Told while open reads a large table: rows read so far and how many to expect (the
+    // largest row id, so an estimate). Returning false gives the open up: it throws
+    // StoreCancelled and the table stays closed. Told every few thousand rows, and at the
+    // start and end of an open from a snapshot.
+    using OpenProgress = std::function<bool(std::size_t done, std::size_t expected)>;
+    void setOpenProgress(OpenProgress progress) { m_openProgress = std::move(progress); }
 
     // Life cycle. Nothing but StoreError leaves open. close closes the table whatever fails,
     // and then throws if the record being edited could not be posted or the file could not
@@ -331,6 +339,7 @@ private:
 
     QString m_fileName;
     FieldDefs m_defs;
+    OpenProgress m_openProgress;
     bool m_readOnly = false;
     QString m_indexText;
     std::vector<int> m_indexFields;

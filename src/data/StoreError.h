@@ -21,4 +21,12 @@ private:
     QByteArray m_utf8;
 };
 
+// The user gave up a long command (an open) before it finished; nothing was changed, so it
+// is not shown as a failure.
+class StoreCancelled : public StoreError
+{
+public:
+    using StoreError::StoreError;
+};
+
 } // namespace trasovnik
