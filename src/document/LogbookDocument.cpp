@@ -5,12 +5,14 @@
 #include "entry/TripSession.h"
 #include "logs/SideLogFile.h"
 #include "logs/TripLink.h"
+#include "platform/ProgressReporter.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +36,19 @@ FileRequest sideLogFile(LogbookDocument::SideLog log, const QString& title,
 Setting lastSetting(LogbookDocument::SideLog log)
 {
     return log == LogbookDocument::SideLog::Fuel ? Setting::LastPHM : Setting::LastOpravy;
+}
+
+// What the progress of an open says it is opening.
+QString openingLogbook(const QString& path)
+{
+    return u"Otevírá se kniha jízd %1…"_s.arg(QDir::toNativeSeparators(path));
+}
+
+QString openingSideLog(LogbookDocument::SideLog log, const QString& path)
+{
+    return (log == LogbookDocument::SideLog::Fuel ? u"Otevírá se soubor nákupů PHM %1…"_s
+                                                  : u"Otevírá se soubor oprav vozidel %1…"_s)
+        .arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace
@@ -69,7 +84,40 @@ LogbookDocument::~LogbookDocument()
 
 bool LogbookDocument::run(const std::function<void()>& command)
 {
+    // The reporter lets events through while an open runs: a command they start now would
+    // meet a half-read table, or close it under the open.
+    if (m_opening)
+        return false;
     return runCommand(m_prompts, command);
+}
+
+LogbookOutcome LogbookDocument::openTold(DataSet& dataSet, const QString& text,
+                                         const std::function<LogbookOutcome()>& open)
+{
+    ProgressReporter* const reporter = m_progress;
+    bool cancelled = false;
+    m_opening = true;
+    if (reporter) {
+        reporter->begin(text);
+        dataSet.setOpenProgress([reporter, &cancelled](std::size_t done, std::size_t expected) {
+            cancelled = !reporter->advance(done, expected);
+            return !cancelled;
+        });
+    }
+    // The dataset must not call a reporter that may be gone by its next open, also when the
+    // open throws.
+    const auto over = qScopeGuard([this, &dataSet, reporter] {
+        dataSet.setOpenProgress({});
+        m_opening = false;
+        if (reporter)
+            reporter->end();
+    });
+    const LogbookOutcome outcome = open();
+    // The store tells a cancelled open as a failure with its own text; the user who cancelled
+    // needs no message about it.
+    if (cancelled)
+        return {LogbookOutcome::Kind::Cancelled, {}};
+    return outcome;
 }
 
 bool LogbookDocument::askOverwrite(const QString& question)
@@ -146,7 +194,9 @@ void LogbookDocument::openLogbook(const QString& path)
     run([this, &path] {
         if (path.isEmpty())
             return;
-        const LogbookOutcome outcome = logbook::open(m_data.Tab, path);
+        const LogbookOutcome outcome = openTold(m_data.Tab, openingLogbook(path), [this, &path] {
+            return logbook::open(m_data.Tab, path);
+        });
         if (outcome.kind == LogbookOutcome::Kind::Failed) {
             m_prompts.message(outcome.message);
         } else if (outcome.kind == LogbookOutcome::Kind::Done) {
@@ -160,7 +210,9 @@ void LogbookDocument::openLastLogbook()
 {
     run([this] {
         const QString path = lastLogbook();
-        const LogbookOutcome outcome = logbook::reopen(m_data.Tab, path);
+        const LogbookOutcome outcome = openTold(m_data.Tab, openingLogbook(path), [this, &path] {
+            return logbook::reopen(m_data.Tab, path);
+        });
         if (outcome.kind == LogbookOutcome::Kind::Failed)
             m_prompts.message(outcome.message);
         else if (outcome.kind == LogbookOutcome::Kind::Done)
@@ -217,7 +269,9 @@ void LogbookDocument::openSideLog(SideLog log, const QString& path)
     run([this, log, &path] {
         if (path.isEmpty())
             return;
-        const LogbookOutcome outcome = sidelog::open(sideLog(log), path);
+        const LogbookOutcome outcome =
+            openTold(sideLog(log), openingSideLog(log, path),
+                     [this, log, &path] { return sidelog::open(sideLog(log), path); });
         if (outcome.kind == LogbookOutcome::Kind::Failed) {
             m_prompts.message(outcome.message);
         } else if (outcome.kind == LogbookOutcome::Kind::Done) {
@@ -232,7 +286,9 @@ bool LogbookDocument::openLastSideLog(SideLog log)
     bool tried = true;
     run([this, log, &tried] {
         const QString path = lastSideLog(log);
-        const LogbookOutcome outcome = sidelog::reopen(sideLog(log), path);
+        const LogbookOutcome outcome =
+            openTold(sideLog(log), openingSideLog(log, path),
+                     [this, log, &path] { return sidelog::reopen(sideLog(log), path); });
         if (outcome.kind == LogbookOutcome::Kind::Skipped)
             tried = false;
         else if (outcome.kind == LogbookOutcome::Kind::Failed)

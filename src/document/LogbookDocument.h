@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataModule.h"
+#include "data/LogbookFile.h"
 
 #include <QObject>
 #include <QString>
@@ -9,6 +10,7 @@
 
 namespace trasovnik {
 
+class ProgressReporter;
 class Prompts;
 class Registry;
 class TripFormHost;
@@ -20,6 +22,11 @@ class TripFormHost;
 // runs without widgets; windows observe its signals and the datasets themselves.
 //
 // Every command catches its own errors and shows them through the prompts: none throws.
+//
+// An open of the logbook or a side log tells its progress to the progress reporter, when there
+// is one, and the user may cancel it there: a cancelled open leaves that file closed and says
+// nothing, since nothing failed. While an open runs (the reporter may let the window paint
+// and take the cancel click) every other command is refused.
 class LogbookDocument : public QObject
 {
     Q_OBJECT
@@ -38,6 +45,12 @@ public:
     Prompts& prompts() const { return m_prompts; }
     Registry& registry() const { return m_registry; }
     const QString& startUpDirectory() const { return m_startUpDirectory; }
+    // Where the opens tell their progress from now on; none (nullptr) opens without a word.
+    // The reporter must outlive the document or be replaced before it goes.
+    void setProgressReporter(ProgressReporter* reporter) { m_progress = reporter; }
+    ProgressReporter* progressReporter() const { return m_progress; }
+    // Whether an open is under way; the commands are refused until it is over.
+    bool isOpening() const { return m_opening; }
 
     bool isOpen() const { return m_data.Tab.isActive(); }
     DataSet& sideLog(SideLog log);
@@ -107,11 +120,17 @@ private:
     // Runs a command and shows what it throws; false when it threw.
     bool run(const std::function<void()>& command);
     bool askOverwrite(const QString& question);
+    // Runs open on dataSet with its progress told under text; Cancelled, without a message,
+    // when the user gave it up.
+    LogbookOutcome openTold(DataSet& dataSet, const QString& text,
+                            const std::function<LogbookOutcome()>& open);
 
     Prompts& m_prompts;
     Registry& m_registry;
     QString m_startUpDirectory;
     DataModule m_data;
+    ProgressReporter* m_progress = nullptr;
+    bool m_opening = false;
 };
 
 } // namespace trasovnik
