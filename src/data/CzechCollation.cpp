@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include <unicode/ucol.h>
+#include <unicode/uversion.h>
 
 #include <algorithm>
 #include <bit>
@@ -35,6 +36,19 @@ UCollator* czechCollator()
     }();
     return collator.get();
 }
+
+} // namespace
+
+std::array<std::uint8_t, 8> collationVersion()
+{
+    std::array<std::uint8_t, 8> version{};
+    u_getVersion(version.data());
+    if (UCollator* collator = czechCollator())
+        ucol_getVersion(collator, version.data() + 4);
+    return version;
+}
+
+namespace {
 
 // Texts longer than this are refused rather than overflow ICU's 32-bit lengths.
 constexpr std::size_t longestText = std::numeric_limits<std::int32_t>::max() / 4;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -19,6 +20,10 @@ namespace trasovnik {
 // Czech collation (Ch after H, Č after C, case after letters), shared by every comparison of
 // texts in the store.
 int compareCzech(const QString& a, const QString& b);
+
+// ICU's version and the version of its Czech collation: ranks made under one are not to be
+// trusted under another.
+std::array<std::uint8_t, 8> collationVersion();
 
 // The collation keys of texts, one after another in one buffer. Two keys compare as bytes in
 // the order compareCzech gives their texts, so sorting many texts costs one key each instead

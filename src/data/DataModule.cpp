@@ -48,6 +48,11 @@ void configureReferenceTable(DataSet& dataSet)
     }
 }
 
+namespace {
+// A table of fewer records reads its rows in a few milliseconds.
+constexpr std::size_t snapshotRows = 10000;
+} // namespace
+
 DataModule::DataModule()
 {
     trip::configureLogbook(Tab);
@@ -57,6 +62,10 @@ DataModule::DataModule()
     OpravyTab.setIndexFieldNames(QString::fromUtf16(schema::repairIndex));
     for (const Reference& table : referenceTables())
         configureReferenceTable(*table.dataSet);
+    // A logbook or side log large enough that reading its rows takes a noticeable moment
+    // keeps an image of itself in the cache, and opens from it while the file is unchanged.
+    for (DataSet* log : {&Tab, &Nakup, &OpravyTab})
+        log->setSnapshotRows(snapshotRows);
 }
 
 QList<DataModule::Reference> DataModule::referenceTables()

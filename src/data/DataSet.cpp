@@ -145,6 +145,9 @@ void DataSet::open()
 
     FieldDefs defs = m_defs;
     resetStorage();
+    m_fromSnapshot = false;
+    m_snapshotStamp.reset();
+    m_changesApplied = 0;
     std::size_t expected = 0;
     const auto tell = [this, &expected](std::size_t done) {
         if (m_openProgress && !m_openProgress(done, std::max(done, expected)))
@@ -175,6 +178,9 @@ void DataSet::open()
                 m_records.reserve(rows * m_layout.stride());
                 m_meta.reserve(rows);
                 m_live.reserve(rows);
+            },
+            [this, &defs](const TableStamp& stamp) {
+                return m_snapshotRows > 0 && readSnapshot(stamp, defs);
             });
         for (StringPool& pool : m_pools)
             pool.doneFilling();
@@ -185,7 +191,10 @@ void DataSet::open()
             m_filter = FilterExpression::parse(m_filterText, m_defs);
             m_filterOn = !m_filter.isEmpty();
         }
-        sortOrder();
+        if (!m_fromSnapshot)
+            sortOrder();
+        const std::optional<TableStamp> opened = m_file.stamp();
+        m_openGeneration = opened ? opened->generation : -1;
         rebuildView();
         expected = m_meta.size();
         tell(expected);
@@ -252,11 +261,22 @@ void DataSet::close()
             cancel();
         }
     }
+    // What the file holds once it is closed, if an image of it is to be kept: read before
+    // the connection goes, with every write of the table in it.
+    std::optional<TableStamp> stamp;
+    if (m_snapshotRows > 0 && !m_readOnly && m_order.size() >= m_snapshotRows)
+        stamp = m_file.stamp();
+    // Only of memory that holds every change the file holds: each row the file changed
+    // counted one generation, and memory took each of them in.
+    if (stamp && stamp->generation != m_openGeneration + m_changesApplied)
+        stamp.reset();
     try {
         m_file.close();
     } catch (const StoreError& error) {
         failures << error.text();
     }
+    if (stamp && failures.isEmpty())
+        writeSnapshot(*stamp);
     m_state = State::Inactive;
     resetStorage();
     m_filterOn = false;
@@ -269,11 +289,14 @@ void DataSet::close()
 void DataSet::reread(const StoreError& cause)
 {
     QStringList failures{cause.text()};
+    // Memory holds writes that the file has not: no image may be made of it.
+    const std::size_t snapshotRows = std::exchange(m_snapshotRows, 0);
     try {
         close();
     } catch (const StoreError& error) {
         failures << error.text();
     }
+    m_snapshotRows = snapshotRows;
     try {
         open();
     } catch (const StoreError& error) {
@@ -445,6 +468,7 @@ void DataSet::post()
         if (!samePlace)
             placeInView(slot);
     }
+    ++m_changesApplied;
 
     const auto& v = view();
     const auto less = [this](Slot a, Slot b) {
@@ -498,6 +522,7 @@ void DataSet::remove()
     m_lastChange.hasAfter = false;
     dropFromView(slot);
     freeSlot(slot);
+    ++m_changesApplied;
     const auto& v = view();
     m_cursor = v.empty() ? -1 : std::min(m_cursor, int(v.size()) - 1);
     m_bof = m_eof = v.empty();

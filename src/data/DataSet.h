@@ -8,6 +8,7 @@
 #include "data/RecordLayout.h"
 #include "data/StringPool.h"
 #include "data/TableFile.h"
+#include "data/TableImage.h"
 #include "platform/LargeBlocks.h"
 
 #include <QObject>
@@ -67,6 +68,16 @@ public:
     // start and end of an open from a snapshot.
     using OpenProgress = std::function<bool(std::size_t done, std::size_t expected)>;
     void setOpenProgress(OpenProgress progress) { m_openProgress = std::move(progress); }
+
+    // Keeps an image of the table in the user's cache folder when the table closes with at
+    // least this many records, and opens from that image instead of reading the rows as
+    // long as it is valid: the file still counts the same generation of changes (whoever
+    // changed it), its schema, fields and place on disk are the same, and the image is whole
+    // and of this build's format and collation. An image in any doubt is dropped and the
+    // rows are read. 0 (the default): no image is read or kept.
+    void setSnapshotRows(std::size_t rows) { m_snapshotRows = rows; }
+    // Whether the last open took the records from an image.
+    bool openedFromSnapshot() const { return m_fromSnapshot; }
 
     // Life cycle. Nothing but StoreError leaves open. close closes the table whatever fails,
     // and then throws if the record being edited could not be posted or the file could not
@@ -299,6 +310,13 @@ private:
     void freeSlot(Slot slot);
     void resetStorage();
     void abandonOpen();
+    // The records from the image of a file with this stamp; false, with nothing taken and the
+    // image dropped, when there is none or it is not valid.
+    bool readSnapshot(const TableStamp& stamp, const FieldDefs& defs);
+    // Keeps the image of the records as the file closed with this stamp; never fails aloud.
+    void writeSnapshot(TableStamp stamp) noexcept;
+    // A hash of how the records of these fields are laid out and ordered.
+    std::uint64_t shapeOf(const FieldDefs& defs, const std::vector<int>& index) const;
     // Reads the table again after the file refused writes held in memory; throws cause.
     [[noreturn]] void reread(const StoreError& cause);
 
@@ -340,6 +358,14 @@ private:
     QString m_fileName;
     FieldDefs m_defs;
     OpenProgress m_openProgress;
+    std::size_t m_snapshotRows = 0;
+    bool m_fromSnapshot = false;
+    // The stamp of the file that the image in the cache was made of, while it is known valid.
+    std::optional<TableStamp> m_snapshotStamp;
+    // The file's generation when it opened, and the changes of rows written since that
+    // memory took in: an image is made only when they add up to the file's generation.
+    std::int64_t m_openGeneration = -1;
+    std::int64_t m_changesApplied = 0;
     bool m_readOnly = false;
     QString m_indexText;
     std::vector<int> m_indexFields;

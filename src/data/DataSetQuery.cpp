@@ -230,6 +230,7 @@ void DataSet::setNumberOf(const Rows& rows, int row, int field, double value)
     m_layout.pack(cells.data(), recordAt(slot));
     m_meta[slot].nulls = nulls;
     placeInView(slot);
+    ++m_changesApplied;
     keepCursorOn(current, m_cursor);
     recordsChanged();
 }
@@ -273,6 +274,7 @@ void DataSet::removeRows(const Rows& rows)
     for (const Slot slot : rows.m_slots) {
         dropFromView(slot);
         freeSlot(slot);
+        ++m_changesApplied;
     }
     keepCursorOn(keep, int(view().size()) - 1);
     recordsChanged();

@@ -1,5 +1,7 @@
 #include "data/StringPool.h"
 
+#include "data/TableImage.h"
+
 #include <QAnyStringView>
 
 #include <algorithm>
@@ -212,6 +214,77 @@ int StringPool::compare(Id a, Id b) const
 int StringPool::compare(Id a, const QString& b) const
 {
     return compareCzech(text(a), b);
+}
+
+// ---- image ----------------------------------------------------------------------------
+
+void StringPool::writeImage(image::Writer& out) const
+{
+    const std::uint64_t counts[4] = {m_spans.size(), m_storedBytes, m_ranks.size(), m_slots.size()};
+    out.put(counts, sizeof counts);
+    for (const Span& span : m_spans) {
+        const std::uint32_t sizeAndHash[2] = {span.size, span.hash};
+        out.put(sizeAndHash, sizeof sizeAndHash);
+    }
+    for (const Span& span : m_spans)
+        out.put(span.data, span.size);
+    out.align();
+    out.put(m_ranks.data(), m_ranks.size() * sizeof(std::uint32_t));
+    out.align();
+    out.put(m_slots.data(), m_slots.size() * sizeof(Slot));
+}
+
+bool StringPool::readImage(image::Reader& in)
+{
+    *this = StringPool();
+    std::uint64_t counts[4];
+    if (!in.getValue(counts))
+        return false;
+    const std::uint64_t texts = counts[0], bytes = counts[1], ranks = counts[2], places = counts[3];
+    // Every count is checked against what the image still holds before anything is taken
+    // for it, so a damaged image never asks for more memory than its own size.
+    const std::uint64_t left = in.left();
+    if (texts >= std::uint64_t(none) || texts > left / 8 || bytes > left || ranks > texts ||
+        places > left / sizeof(Slot) || (places != 0 && !std::has_single_bit(places)) ||
+        texts * 2 > places)
+        return false;
+    std::vector<std::uint32_t> sizes(std::size_t(texts) * 2);
+    if (!in.get(sizes.data(), sizes.size() * sizeof(std::uint32_t)))
+        return false;
+    if (bytes > 0) {
+        m_blocks.push_back(Block(static_cast<char*>(largeblocks::allocate(std::size_t(bytes))),
+                                 LargeBlockDeleter{std::size_t(bytes)}));
+        if (!in.get(m_blocks.back().get(), std::size_t(bytes)))
+            return (*this = StringPool(), false);
+    }
+    m_spans.resize(std::size_t(texts));
+    std::uint64_t at = 0;
+    for (std::size_t id = 0; id < texts; ++id) {
+        const std::uint32_t size = sizes[2 * id];
+        if (size > bytes - at)
+            return (*this = StringPool(), false);
+        m_spans[id] = Span{size == 0 ? "" : m_blocks.back().get() + at, size, sizes[2 * id + 1]};
+        at += size;
+    }
+    m_storedBytes = std::size_t(bytes);
+    m_ranks.resize(std::size_t(ranks));
+    m_slots.resize(std::size_t(places));
+    if (at != bytes || !in.align() ||
+        !in.get(m_ranks.data(), m_ranks.size() * sizeof(std::uint32_t)) || !in.align() ||
+        !in.get(m_slots.data(), m_slots.size() * sizeof(Slot)))
+        return (*this = StringPool(), false);
+    // Each text in the table once, so that a look-up always ends at a free place.
+    std::uint64_t used = 0;
+    for (const Slot& slot : m_slots) {
+        if (slot.id != none && slot.id >= texts)
+            return (*this = StringPool(), false);
+        used += slot.id != none;
+    }
+    if (used != texts)
+        return (*this = StringPool(), false);
+    // The texts that come later start a block of their own.
+    m_blockSize = m_blockFree = 0;
+    return true;
 }
 
 } // namespace trasovnik

@@ -12,6 +12,11 @@
 
 namespace trasovnik {
 
+namespace image {
+class Reader;
+class Writer;
+} // namespace image
+
 // The distinct texts of one text field. Records hold small ids instead of strings, so a
 // logbook of many trips with the same vehicles, drivers and routes keeps each text once.
 //
@@ -73,6 +78,13 @@ public:
 
     // Czech collation order of an interned text against any text.
     int compare(Id a, const QString& b) const;
+
+    // The pool as a table's image keeps it: the texts with their hashes, the ranks known and
+    // the look-up table, so that reading it back interns nothing and ranks nothing. The ids
+    // stay as they are. readImage fills an empty pool; false when what it reads cannot be a
+    // pool's, and the pool is left empty.
+    void writeImage(image::Writer& out) const;
+    bool readImage(image::Reader& in);
 
 private:
     struct Span

@@ -196,6 +196,8 @@ void TableFile::create(const QString& path, const FieldDefs& defs)
             columns << quoted(def.name) + u' ' + QLatin1StringView(columnType(def.type));
         sql += u"CREATE TABLE data("_s + columns.join(u", "_s) + u");"_s;
         code = execSql(guard.db, sql.toUtf8().constData());
+        if (code == SQLITE_OK)
+            code = startCountingChanges(guard.db);
         Statement insert;
         if (code == SQLITE_OK) {
             insert = Statement(guard.db, u"INSERT INTO fields VALUES(?, ?, ?, ?)"_s);
@@ -326,7 +328,8 @@ void TableFile::openRecoveredCopy(const QString& path, FieldDefs& fields,
 }
 
 void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
-                     std::vector<StringPool>& pools, const RowSink& sink, const RowCountHint& hint)
+                     std::vector<StringPool>& pools, const RowSink& sink, const RowCountHint& hint,
+                     const ImageLoader& loader)
 {
     close();
     checkOpenable(path, readOnly);
@@ -366,10 +369,14 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
     matchFields(path, stored, fields);
     pools.clear();
     pools.resize(std::size_t(fields.size()));
-    const std::size_t rows = reader.rowCountBound();
-    if (hint && rows > 0)
-        hint(rows);
-    reader.readRows(fields, pools, sink, rows);
+    // A copy read in place of the file is not the file an image was made of.
+    std::optional<TableStamp> stamp = m_readingCopy ? std::nullopt : reader.stamp(stored);
+    if (!stamp || !loader || !loader(*stamp)) {
+        const std::size_t rows = reader.rowCountBound();
+        if (hint && rows > 0)
+            hint(rows);
+        reader.readRows(fields, pools, sink, rows);
+    }
     reader.exec("COMMIT");
 
     if (!readOnly) {
@@ -380,12 +387,57 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
         holdForWriting(guard.db, path);
         m_db = guard.release();
         m_fields = fields;
+        m_path = path;
+        m_stamp = std::move(stamp);
+        if (!m_stamp)
+            startCounting(stored);
     }
     // A read-only table is held in memory only; the file is not kept open. A read-only open
     // (an export, a report) leaves the folder as it found it.
     m_path = path;
     if (!readOnly)
         removeLeftovers(path);
+}
+
+void TableFile::startCounting(const FieldDefs& stored)
+{
+    // The file is ours and locked; counting is what lets a later open skip its rows, so a
+    // file that cannot take it (a full disk) is only read in full next time.
+    try {
+        startWriting();
+    } catch (const StoreError&) {
+        return;
+    }
+    int code = execSql(m_db, "BEGIN IMMEDIATE");
+    if (code == SQLITE_OK)
+        code = startCountingChanges(m_db);
+    if (code == SQLITE_OK)
+        code = execSql(m_db, "COMMIT");
+    if (code != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(m_db))
+            execSql(m_db, "ROLLBACK");
+        return;
+    }
+    try {
+        const TableReader reader{m_db, m_path};
+        m_stamp = reader.stamp(stored);
+    } catch (const StoreError&) {
+        m_stamp.reset();
+    }
+}
+
+std::optional<TableStamp> TableFile::stamp() const
+{
+    if (!m_db || !m_stamp)
+        return std::nullopt;
+    Statement generation(m_db, u"SELECT counter FROM generation"_s);
+    if (!generation || sqlite3_step(generation.get()) != SQLITE_ROW)
+        return std::nullopt;
+    TableStamp now = *m_stamp;
+    now.generation = sqlite3_column_int64(generation.get(), 0);
+    now.device = now.inode = now.size = 0;
+    now.modified = 0;
+    return now;
 }
 
 void TableFile::holdForWriting(sqlite3* db, const QString& path)
@@ -438,6 +490,7 @@ void TableFile::close()
     m_insert = Statement();
     m_update = Statement();
     m_delete = Statement();
+    m_stamp.reset();
     if (!m_db) {
         m_path.clear();
         return;

@@ -4,10 +4,12 @@
 #include "data/FieldDef.h"
 #include "data/Statement.h"
 #include "data/StringPool.h"
+#include "data/TableImage.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -28,6 +30,9 @@ class TableFile
 public:
     using RowSink = std::function<void(std::int64_t id, const Cell* cells, NullMask nulls)>;
     using RowCountHint = std::function<void(std::size_t rows)>;
+    // Asked, once the file's fields are checked, whether the rows can be taken from an image
+    // made of a file with this stamp; true when it took them, and then no row is read.
+    using ImageLoader = std::function<bool(const TableStamp& stamp)>;
 
     TableFile() = default;
     ~TableFile();
@@ -46,10 +51,17 @@ public:
     // Nothing is written to a file that fails these checks, nor to one that is only read: the
     // write-ahead log is started by the first write. Leftovers of a crashed create of the same
     // table are removed (see removeLeftovers).
+    //
+    // A file that does not count the changes of its rows yet (see TableStamp) is made to,
+    // once, in one transaction, by its first open for writing.
     void open(const QString& path, FieldDefs& fields, bool readOnly, std::vector<StringPool>& pools,
-              const RowSink& sink, const RowCountHint& hint = {});
+              const RowSink& sink, const RowCountHint& hint = {}, const ImageLoader& loader = {});
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // The stamp of the file open for writing as it is now, with the writes made so far (the
+    // file system's part is left empty: it changes when the file closes). None when the file
+    // does not count its changes or is not open for writing.
+    std::optional<TableStamp> stamp() const;
     const QString& path() const { return m_path; }
 
     std::int64_t insert(const Cell* cells, NullMask nulls, const std::vector<StringPool>& pools);
@@ -80,6 +92,8 @@ private:
     void openRecoveredCopy(const QString& path, FieldDefs& fields, std::vector<StringPool>& pools,
                            const RowSink& sink, const RowCountHint& hint);
     void prepareWrites(sqlite3* db, const FieldDefs& fields, const QString& path);
+    // Makes the file open for writing count its changes; a failure leaves it as it was.
+    void startCounting(const FieldDefs& stored);
 
     sqlite3* m_db = nullptr;
     QString m_path;
@@ -91,6 +105,7 @@ private:
     int m_bulkDepth = 0;
     int m_bulkFailure = 0; // the failed write that ended the bulk's transaction (SQLITE_OK: none)
     bool m_wal = false;    // the file is in write-ahead-log mode
+    std::optional<TableStamp> m_stamp; // as the open found it, when the file counts changes
 };
 
 } // namespace trasovnik

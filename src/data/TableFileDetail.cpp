@@ -8,6 +8,25 @@ using namespace Qt::StringLiterals;
 
 namespace trasovnik::detail {
 
+int startCountingChanges(sqlite3* db)
+{
+    int code = execSql(db, "DROP TABLE IF EXISTS generation");
+    if (code == SQLITE_OK)
+        code = execSql(db, generationTable);
+    if (code == SQLITE_OK)
+        code = execSql(db, "INSERT INTO generation VALUES(randomblob(16), 0)");
+    for (const char* trigger : generationTriggers) {
+        if (code != SQLITE_OK)
+            break;
+        // The trigger's name is the third word of its definition.
+        QByteArray name = QByteArray(trigger).split(' ').value(2);
+        code = execSql(db, ("DROP TRIGGER IF EXISTS " + name).constData());
+        if (code == SQLITE_OK)
+            code = execSql(db, trigger);
+    }
+    return code;
+}
+
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);

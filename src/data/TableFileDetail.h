@@ -13,6 +13,21 @@ namespace trasovnik::detail {
 constexpr int applicationId = 0x54525356;
 constexpr int formatVersion = 1;
 
+// A file counts the changes of its rows in a table of one row: a random id made when the
+// counting began and a generation that triggers bump on every insert, update and delete, so
+// that an image of the table can tell whether anybody changed the file since it was made.
+inline constexpr const char* generationTable =
+    "CREATE TABLE generation(file_id BLOB NOT NULL, counter INTEGER NOT NULL)";
+inline constexpr const char* generationTriggers[3] = {
+    "CREATE TRIGGER generation_insert AFTER INSERT ON data BEGIN"
+    " UPDATE generation SET counter = counter + 1; END",
+    "CREATE TRIGGER generation_update AFTER UPDATE ON data BEGIN"
+    " UPDATE generation SET counter = counter + 1; END",
+    "CREATE TRIGGER generation_delete AFTER DELETE ON data BEGIN"
+    " UPDATE generation SET counter = counter + 1; END"};
+// Makes a file count its changes (anew, with a new id), inside the caller's transaction.
+int startCountingChanges(sqlite3* db);
+
 QString native(const QString& path);
 // A name as an SQL identifier in double quotes.
 QString quoted(const QString& identifier);

@@ -5,11 +5,14 @@
 #include "data/StoredDateTime.h"
 #include "data/TableFileDetail.h"
 
+#include <QCryptographicHash>
 #include <QStringList>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -123,6 +126,59 @@ void TableReader::checkColumns(const FieldDefs& stored) const
         fail(code);
     if (columns != stored.size())
         throw StoreError(damagedText(m_path));
+}
+
+std::optional<TableStamp> TableReader::stamp(const FieldDefs& stored) const
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Statement schema(m_db,
+                     u"SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name"_s);
+    if (!schema)
+        fail(schema.prepareResult());
+    int ours = 0;
+    int code;
+    while ((code = sqlite3_step(schema.get())) == SQLITE_ROW) {
+        for (int column = 0; column < 4; ++column) {
+            const auto* text =
+                reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), column));
+            const int bytes = sqlite3_column_bytes(schema.get(), column);
+            hash.addData(QByteArrayView(text, text ? bytes : 0));
+            hash.addData(QByteArrayView("\0", 1));
+        }
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 3));
+        const std::string_view definition = sql ? sql : "";
+        if (definition == generationTable ||
+            std::find(std::begin(generationTriggers), std::end(generationTriggers), definition) !=
+                std::end(generationTriggers))
+            ++ours;
+    }
+    if (code != SQLITE_DONE)
+        fail(code);
+    if (ours != 1 + int(std::size(generationTriggers)))
+        return std::nullopt;
+    for (const FieldDef& def : stored)
+        hash.addData(
+            (def.name + u'\t' + fieldTypeName(def.type) + u'\t' + QString::number(def.size) + u'\n')
+                .toUtf8());
+    TableStamp result;
+    const QByteArray digest = hash.result();
+    std::memcpy(&result.schema, digest.constData(), sizeof result.schema);
+
+    Statement generation(m_db, u"SELECT file_id, counter FROM generation"_s);
+    if (!generation)
+        fail(generation.prepareResult());
+    if (sqlite3_step(generation.get()) != SQLITE_ROW ||
+        sqlite3_column_type(generation.get(), 0) != SQLITE_BLOB ||
+        sqlite3_column_bytes(generation.get(), 0) != int(result.fileId.size()) ||
+        sqlite3_column_type(generation.get(), 1) != SQLITE_INTEGER)
+        return std::nullopt;
+    std::memcpy(result.fileId.data(), sqlite3_column_blob(generation.get(), 0),
+                result.fileId.size());
+    result.generation = sqlite3_column_int64(generation.get(), 1);
+    // One row only: a second would leave it open which one the triggers count in.
+    if (sqlite3_step(generation.get()) != SQLITE_DONE || !result.takeFileState(m_path))
+        return std::nullopt;
+    return result;
 }
 
 std::size_t TableReader::rowCountBound() const

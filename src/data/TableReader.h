@@ -4,11 +4,13 @@
 #include "data/FieldDef.h"
 #include "data/StringPool.h"
 #include "data/TableFile.h"
+#include "data/TableImage.h"
 
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -35,6 +37,10 @@ public:
     // The data table must have a column for each stored field and no other, so that every
     // name in a statement is a column of the file.
     void checkColumns(const FieldDefs& stored) const;
+    // The file's stamp, when it counts its changes (its generation table and triggers are
+    // exactly this program's): the generation, the hash of its schema and of the stored
+    // fields, and what the file system says of it. None for a file that does not count them.
+    std::optional<TableStamp> stamp(const FieldDefs& stored) const;
     // How many rows there can be at most, or 0 when that is not known. It sizes what open
     // reserves, so no word of the file may make it larger than the file can hold.
     std::size_t rowCountBound() const;
