@@ -7,9 +7,11 @@
 // DataSet keeps an exclusive lock on it. Besides the generated logbook, whose few routes and
 // notes the string pool shares almost entirely, a realistic one gives every trip its own note
 // and one trip in three a route of its own. The fresh opens run in a child process each, the
-// first open there, as a user meets it, with the child's own peak memory.
+// first open there, as a user meets it, with the child's own peak memory; they are measured
+// again with the other core kept busy by a spinning process, as on a user's machine.
 
 #include "BenchLogbooks.h"
+#include "OtherCoreBusy.h"
 #include "data/DataSet.h"
 #include "data/FieldNames.h"
 #include "data/LogbookTotals.h"
@@ -499,13 +501,29 @@ std::optional<ChildFigures> openInChild(const char* kind, const QString& path, i
     return figures;
 }
 
+// Whether the other processor is left idle or kept busy by a spinning process while the
+// children open.
+enum class OtherCore { Idle, Busy };
+
 // Each iteration is a new process whose first open is timed there; peak_rss_MB is the mean
-// of the children's own peaks.
-void freshOpen(benchmark::State& state, const char* kind, bool realistic, bool paired = false)
+// of the children's own peaks. With the other core busy, one process spins for the whole
+// benchmark, the SQLite peers' children included, and busy_core tells the share of a
+// processor it had.
+void freshOpen(benchmark::State& state, const char* kind, bool realistic, bool paired = false,
+               OtherCore other = OtherCore::Idle)
 {
     guarded(state, [&] {
         const int rows = int(state.range(0));
         const QString path = logbook(rows, realistic);
+        // Started after the logbook is generated, so that only the opens compete with it.
+        std::optional<bench::OtherCoreBusy> busy;
+        if (other == OtherCore::Busy) {
+            busy.emplace();
+            if (!busy->isRunning()) {
+                state.SkipWithError("the spinning process could not be started");
+                return;
+            }
+        }
         double peaks = 0.0;
         std::int64_t runs = 0;
         std::vector<double> ratios;
@@ -531,6 +549,8 @@ void freshOpen(benchmark::State& state, const char* kind, bool realistic, bool p
             if (paired)
                 ratios.push_back(figures->seconds / peer->seconds);
         }
+        if (busy)
+            state.counters["busy_core"] = busy->stop();
         state.counters["peak_rss_MB"] = runs ? peaks / double(runs) : 0.0;
         if (!ratios.empty()) {
             std::sort(ratios.begin(), ratios.end());
@@ -549,6 +569,18 @@ void BM_OpenFresh(benchmark::State& state)
 void BM_OpenFreshRealistic(benchmark::State& state)
 {
     freshOpen(state, "store", true, true);
+}
+
+// The same opens with the other core busy, as on a user's machine where something else runs:
+// both the store's child and SQLite's compete with the spinning process.
+void BM_OpenFreshBusy(benchmark::State& state)
+{
+    freshOpen(state, "store", false, true, OtherCore::Busy);
+}
+
+void BM_OpenFreshRealisticBusy(benchmark::State& state)
+{
+    freshOpen(state, "store", true, true, OtherCore::Busy);
 }
 
 void BM_SqliteReadAllFresh(benchmark::State& state)
@@ -620,6 +652,8 @@ void registerAll()
     fresh("BM_SqliteReadAllFresh", BM_SqliteReadAllFresh);
     fresh("BM_OpenFreshRealistic", BM_OpenFreshRealistic);
     fresh("BM_SqliteReadAllFreshRealistic", BM_SqliteReadAllFreshRealistic);
+    fresh("BM_OpenFreshBusy", BM_OpenFreshBusy);
+    fresh("BM_OpenFreshRealisticBusy", BM_OpenFreshRealisticBusy);
     benchmark::RegisterBenchmark("BM_Open", BM_Open)->Apply(sizes)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_SqliteReadAll", BM_SqliteReadAll)
         ->Apply(sizes)
