@@ -119,11 +119,16 @@ int main(int argc, char* argv[])
             prompts.setParentWindow(&form);
             splash.reset();
             form.show();
-            if (!files.isEmpty())
-                form.openFile(files.first());
-            else
-                form.reopenLastLogbook();
-            instance.setReady();
+            // The logbook opens once the window has painted, so that a large one shows its
+            // progress over the window instead of leaving it blank. Hand-overs still wait:
+            // the window is ready for them when the start-up's own file is open.
+            form.whenPainted([&form, &instance, &files] {
+                if (!files.isEmpty())
+                    form.openFile(files.first());
+                else
+                    form.reopenLastLogbook();
+                instance.setReady();
+            });
             result = app.exec();
         }
         // The handler must not show errors over a window that is going.

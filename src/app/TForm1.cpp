@@ -2,6 +2,7 @@
 
 #include "app/GridHeader.h"
 #include "app/GridLayout.h"
+#include "app/QtProgress.h"
 #include "app/StartPage.h"
 #include "app/TResults.h"
 #include "app/TextColumnsFit.h"
@@ -34,8 +35,11 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +49,34 @@ namespace {
 
 constexpr int startWidth = 800;
 constexpr int startClientHeight = 562;
+// How long a job waits for the first paint of a window that is never exposed.
+constexpr int unexposedWaitMs = 500;
+
+// Watches a window for its first expose and queues the job behind it: the window paints the
+// exposed area while handling that event, so the job runs after the first paint.
+class FirstExpose : public QObject
+{
+public:
+    FirstExpose(QWindow* window, std::function<void()> job) : QObject(window), m_job(std::move(job))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_job && event->type() == QEvent::Expose &&
+            static_cast<QWindow*>(watched)->isExposed()) {
+            QTimer::singleShot(0, parent(), std::move(m_job));
+            deleteLater();
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_job;
+};
 
 } // namespace
 
@@ -52,8 +84,10 @@ TForm1::TForm1(Prompts& prompts, Registry& registry, const QString& startUpDirec
                QWidget* parent)
     : QMainWindow(parent), m_prompts(prompts), m_registry(registry),
       m_document(prompts, registry, startUpDirectory), m_data(m_document.data()),
-      m_questionCheck(prompts), m_options(Options::load(registry))
+      m_progress(std::make_unique<QtProgress>(this)), m_questionCheck(prompts),
+      m_options(Options::load(registry))
 {
+    m_document.setProgressReporter(m_progress.get());
     setObjectName(u"TForm1"_s);
     setWindowTitle(u"Trasovník"_s);
     setMinimumSize(400, 350);
@@ -85,6 +119,8 @@ TForm1::TForm1(Prompts& prompts, Registry& registry, const QString& startUpDirec
 
 TForm1::~TForm1()
 {
+    // The progress dialog goes with the window; the document must not tell it any more.
+    m_document.setProgressReporter(nullptr);
     // The document is a member and so goes before the child widgets. The views that read its
     // datasets while they go are deleted first; the datasets then close unheard.
     deleteLogWindows();
@@ -460,6 +496,26 @@ void TForm1::keepToolWindowsAbove()
     if (!m_results || !m_results->isVisible() || QApplication::activeModalWidget())
         return;
     m_results->raise();
+}
+
+void TForm1::whenPainted(std::function<void()> job)
+{
+    // Whichever comes first, the first paint or the wait for an unexposed window, runs it.
+    auto pending = std::make_shared<std::function<void()>>(std::move(job));
+    const auto runOnce = [pending] {
+        if (*pending)
+            std::exchange(*pending, {})();
+    };
+    QWindow* window = windowHandle();
+    if (window && window->isExposed()) {
+        // Painted now, so the job, queued behind it, runs over the painted window.
+        repaint();
+        QTimer::singleShot(0, this, runOnce);
+        return;
+    }
+    if (window)
+        new FirstExpose(window, runOnce);
+    QTimer::singleShot(unexposedWaitMs, this, runOnce);
 }
 
 void TForm1::showEvent(QShowEvent* event)

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -34,6 +35,7 @@ class Prompts;
 class Registry;
 class TDefaultF;
 class TOptions;
+class QtProgress;
 class TCenyPHmot;
 class TCasteJizdy;
 class TDelFromTo;
@@ -194,9 +196,17 @@ public:
     // At start without a file named: the last logbook again, when the option asks for it and
     // the file is still there.
     void reopenLastLogbook();
+    // Runs job once from the event loop after the shown window has painted for the first
+    // time, so that a long command at start-up (opening a large logbook) runs over a painted
+    // window telling its progress, never over a blank one. A window that is not exposed
+    // (started minimised) runs it after half a second all the same.
+    void whenPainted(std::function<void()> job);
+    // The progress of the document's opens: a dialog over this window.
+    QtProgress& openProgress() { return *m_progress; }
     // A second start in the same data folder handed its command line over: the window comes
     // to the front and opens the logbook named first. While a dialog is open or a trip is
-    // being written the file waits until that is over, so nothing unsaved is posted.
+    // being written the file waits until that is over, so nothing unsaved is posted; while a
+    // file is being opened it waits without a word.
     void takeHandOver(const QStringList& files);
     // Trip commands.
     void addTrip();
@@ -294,8 +304,8 @@ private:
     void applyShowHide(bool shown);
     void showToolWindow(QWidget& toolWindow);
     void showError(const QString& text);
-    // Whether a dialog is open or a trip is being written, so that opening another file now
-    // would post what the user has not saved.
+    // Whether a dialog is open, a trip is being written or a file is being opened, so that
+    // opening another file now would post what the user has not saved or start over the open.
     bool isBusyForHandOver() const;
     // Opens the waiting handed-over file once nothing is in the way.
     void openHandedOverWhenFree();
@@ -314,6 +324,7 @@ private:
     LogbookDocument m_document;
     // The document's datasets, which the window shows.
     DataModule& m_data;
+    std::unique_ptr<QtProgress> m_progress;
     QuestionCheck m_questionCheck;
     CalculatorLauncher m_calculator;
     ReferenceEditorOpeners m_referenceEditors;

@@ -127,8 +127,8 @@ void TForm1::takeHandOverNow(const QStringList& files)
         openFile(files.first());
         return;
     }
-    // Opening now would post the trip being written or take the logbook from under the
-    // dialog; the latest file named waits until the dialog has closed.
+    // Opening now would post the trip being written, take the logbook from under the dialog
+    // or start over the open that runs; the latest file named waits until that is over.
     m_handedOverFile = files.first();
     if (!m_handOverWait) {
         m_handOverWait = new QTimer(this);
@@ -136,13 +136,16 @@ void TForm1::takeHandOverNow(const QStringList& files)
         connect(m_handOverWait, &QTimer::timeout, this, &TForm1::openHandedOverWhenFree);
     }
     m_handOverWait->start();
-    m_prompts.message(u"Soubor %1 se otevře, až zavřete rozepsaný dialog."_s.arg(
-        QDir::toNativeSeparators(m_handedOverFile)));
+    // An open ends by itself and shows its progress meanwhile; a message box now would only
+    // stand in its way.
+    if (!m_document.isOpening())
+        m_prompts.message(u"Soubor %1 se otevře, až zavřete rozepsaný dialog."_s.arg(
+            QDir::toNativeSeparators(m_handedOverFile)));
 }
 
 bool TForm1::isBusyForHandOver() const
 {
-    return QApplication::activeModalWidget() || m_document.isEditing();
+    return QApplication::activeModalWidget() || m_document.isEditing() || m_document.isOpening();
 }
 
 void TForm1::openHandedOverWhenFree()

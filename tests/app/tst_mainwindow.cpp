@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "app/DateBox.h"
 #include "app/GridHeader.h"
+#include "app/QtProgress.h"
 #include "app/TResults.h"
 #include "app/ToolWindowPlacement.h"
 #include "entry/TOptions.h"
@@ -16,6 +17,8 @@
 #include "widgets/DataSetModel.h"
 #include "widgets/TextWidths.h"
 
+#include "platform/ScriptedProgress.h"
+
 #include "calc/CalculatorEdit.h"
 #include "support/FindChild.h"
 #include "support/Mnemonics.h"
@@ -23,18 +26,24 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace trasovnik;
@@ -111,6 +120,12 @@ private slots:
     void showingTheTotalsKeepsTheFocus();
     void everyDialogsAltLettersDoOneThingEach();
     void everyMaskedBoxShowsItsWholeMask();
+    void cancelledOpenShowsTheStartPage();
+    void quickOpenShowsNoProgressDialog();
+    void longOpenShowsItsProgressOverTheWindow_data();
+    void longOpenShowsItsProgressOverTheWindow();
+    void startUpOpenWaitsForTheFirstPaint();
+    void handOverWaitsForTheOpen();
 
 private:
     std::unique_ptr<StartedMainWindow> m_f;
@@ -785,6 +800,186 @@ void TestMainWindow::everyMaskedBoxShowsItsWholeMask()
         window->hide();
     }
     QVERIFY(masked >= 5); // the trip form's times and duration, the defaults' date and times
+}
+
+// A logbook open that the user cancels leaves the window on its start page, with nothing said
+// and the last logbook still offered.
+void TestMainWindow::cancelledOpenShowsTheStartPage()
+{
+    TForm1& form = *m_f->form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    createLogbook(*m_f, u"kniha.trs"_s);
+    addTrip(form.data().Tab, QDate(1999, 5, 3), u"Praha - Brno"_s);
+    auto* stack = form.findChild<QStackedWidget*>(u"gridStack"_s);
+    QCOMPARE(stack->currentWidget(), form.grid());
+
+    ScriptedProgress progress;
+    progress.cancelAt(1);
+    form.document().setProgressReporter(&progress);
+    m_f->prompts.clear();
+    form.openLogbook(m_f->file(u"kniha.trs"_s));
+    form.document().setProgressReporter(&form.openProgress());
+
+    QCOMPARE(progress.calls(ScriptedProgress::Kind::Begin).size(), 1);
+    QVERIFY(!form.data().Tab.isActive());
+    QCOMPARE(m_f->prompts.shown().size(), 0);
+    QVERIFY(stack->currentWidget() != form.grid());
+    QVERIFY(form.findChild<QLabel*>(u"startHint"_s)->isVisible());
+    auto* last = form.findChild<QPushButton*>(u"startLast"_s);
+    QVERIFY(last->isVisible());
+    QCOMPARE(last->text(), u"Otevřít naposledy otevřenou: kniha.trs"_s);
+    QCOMPARE(panel(*m_f, 3), u"Počet položek : "_s);
+    QVERIFY(!m_f->action(u"addTrip"_s)->isEnabled());
+    QVERIFY(!form.findChild<QProgressDialog*>());
+
+    // The offered logbook opens whole.
+    last->click();
+    QVERIFY(form.data().Tab.isActive());
+    QCOMPARE(form.data().Tab.recordCount(), 1);
+    QCOMPARE(stack->currentWidget(), form.grid());
+}
+
+// A logbook that opens at once shows no dialog and leaves none behind; the status bar said
+// what was opened only while it was.
+void TestMainWindow::quickOpenShowsNoProgressDialog()
+{
+    TForm1& form = *m_f->form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    createLogbook(*m_f, u"kniha.trs"_s);
+    form.data().Tab.close();
+    QStringList seen;
+    auto* watcher = new QObject(&form);
+    connect(form.statusBar(), &QStatusBar::messageChanged, watcher,
+            [&seen](const QString& text) { seen << text; });
+    int dialogs = 0;
+    connect(&form.data().Tab, &DataSet::afterOpen, watcher, [&form, &dialogs] {
+        if (QProgressDialog* dialog = form.openProgress().dialog(); dialog && dialog->isVisible())
+            ++dialogs;
+    });
+    form.openLogbook(m_f->file(u"kniha.trs"_s));
+    delete watcher;
+    QVERIFY(form.data().Tab.isActive());
+    QCOMPARE(dialogs, 0);
+    QVERIFY(!form.openProgress().dialog());
+    QVERIFY(!form.findChild<QProgressDialog*>());
+    QCOMPARE(seen, (QStringList{u"Otevírá se kniha jízd %1…"_s.arg(
+                                    QDir::toNativeSeparators(m_f->file(u"kniha.trs"_s))),
+                                QString()}));
+    QCOMPARE(form.statusBar()->currentMessage(), QString());
+}
+
+// A long command gets its dialog over the window once it has run for a while: the text, the
+// bar, "Zrušit", modal to the window alone. Each way of giving up cancels the command.
+void TestMainWindow::longOpenShowsItsProgressOverTheWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("button") << u"button"_s;
+    QTest::newRow("escape") << u"escape"_s;
+    QTest::newRow("close") << u"close"_s;
+    QTest::newRow("finished") << QString();
+}
+void TestMainWindow::longOpenShowsItsProgressOverTheWindow()
+{
+    QFETCH(QString, how);
+    TForm1& form = *m_f->form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QtProgress& progress = form.openProgress();
+    const QString text = u"Otevírá se kniha jízd /tmp/velka.trs…"_s;
+    progress.begin(text);
+    QCOMPARE(form.statusBar()->currentMessage(), text);
+    QProgressDialog* dialog = progress.dialog();
+    QVERIFY(dialog);
+    QVERIFY(progress.advance(0, 1000));
+    QVERIFY(!dialog->isVisible());
+    QTest::qWait(QtProgress::showDelayMs + 50);
+    QVERIFY(progress.advance(100, 1000));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+    QCOMPARE(dialog->parentWidget(), &form);
+    QCOMPARE(dialog->labelText(), text);
+    QCOMPARE(dialog->windowTitle(), u"Trasovník"_s);
+    QCOMPARE(dialog->value() * 10, dialog->maximum());
+    auto* cancel = dialog->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), u"Zrušit"_s);
+    QCOMPARE(QApplication::activeModalWidget(), dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    if (how == u"button")
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    else if (how == u"escape")
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else if (how == u"close")
+        dialog->close();
+    // Once cancelled, the command hears it on every step until it stops.
+    QCOMPARE(progress.advance(200, 1000), how.isEmpty());
+    QCOMPARE(progress.advance(1000, 1000), how.isEmpty());
+    progress.end();
+    QVERIFY(!progress.dialog());
+    QVERIFY(!form.findChild<QProgressDialog*>());
+    QCOMPARE(form.statusBar()->currentMessage(), QString());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+// At start-up the logbook opens from the event loop once the window has painted, never over
+// a window not painted yet; a window that is never shown runs it all the same.
+void TestMainWindow::startUpOpenWaitsForTheFirstPaint()
+{
+    TForm1& form = *m_f->form;
+    form.show();
+    bool ran = false;
+    bool exposed = false;
+    form.whenPainted([&] {
+        ran = true;
+        exposed = form.windowHandle() && form.windowHandle()->isExposed();
+    });
+    QVERIFY(!ran);
+    QTRY_VERIFY(ran);
+    QVERIFY(exposed);
+
+    // Once the window is up, the job still waits for the event loop.
+    int runs = 0;
+    form.whenPainted([&runs] { ++runs; });
+    QCOMPARE(runs, 0);
+    QTRY_COMPARE(runs, 1);
+    QTest::qWait(700);
+    QCOMPARE(runs, 1);
+
+    TForm1 hidden(m_f->prompts, *m_f->registry, m_f->startDir.path());
+    bool hiddenRan = false;
+    hidden.whenPainted([&hiddenRan] { hiddenRan = true; });
+    QVERIFY(!hiddenRan);
+    QTRY_VERIFY_WITH_TIMEOUT(hiddenRan, 3000);
+}
+
+// A second start hands its file over while a logbook is being opened: the file waits, without
+// a message, and opens once the open is over.
+void TestMainWindow::handOverWaitsForTheOpen()
+{
+    TForm1& form = *m_f->form;
+    createLogbook(*m_f, u"druha.trs"_s);
+    createLogbook(*m_f, u"kniha.trs"_s);
+    form.data().Tab.close();
+    m_f->prompts.clear();
+    ScriptedProgress progress;
+    bool handed = false;
+    progress.onAdvance([&] {
+        if (std::exchange(handed, true))
+            return;
+        form.takeHandOver({m_f->file(u"druha.trs"_s)});
+    });
+    form.document().setProgressReporter(&progress);
+    form.openLogbook(m_f->file(u"kniha.trs"_s));
+    form.document().setProgressReporter(&form.openProgress());
+    QVERIFY(handed);
+    QCOMPARE(m_f->prompts.shown().size(), 0);
+    QCOMPARE(form.data().Tab.fileName(), m_f->file(u"kniha.trs"_s));
+    QTRY_COMPARE(form.data().Tab.fileName(), m_f->file(u"druha.trs"_s));
+    QVERIFY(form.data().Tab.isActive());
+    QCOMPARE(m_f->prompts.shown().size(), 0);
 }
 
 int main(int argc, char* argv[])
