@@ -175,15 +175,18 @@ QString cutText(const QString& text, const FontSpec& font, double width, const T
     return line.left(fittingLength(line, font, width, metrics));
 }
 
-QList<Page> paginate(const Layout& layout, const QList<Row>& rows, const TextMetrics& metrics)
+void paginate(const Layout& layout, const RowSource& rows, const TextMetrics& metrics,
+              const std::function<void(const Page&)>& take)
 {
     const double bottom = layout.printableSize().height();
     const double lineHeight = metrics.lineHeight(layout.dataFont);
     const double width = layout.printableSize().width();
 
-    QList<Page> pages{pageWithHeader(layout, 1, metrics)};
+    Page page = pageWithHeader(layout, 1, metrics);
     double y = layout.headerHeight;
-    for (const Row& row : rows) {
+    const int count = rows.size();
+    for (int r = 0; r < count; ++r) {
+        const Row row = rows.row(r);
         QList<QStringList> cells;
         qsizetype lines = 1;
         for (qsizetype c = 0; c < layout.columns.size(); ++c) {
@@ -198,10 +201,11 @@ QList<Page> paginate(const Layout& layout, const QList<Row>& rows, const TextMet
         // A row that does not fit goes to the next page, unless it is the first of its page
         // (a row taller than a page is then cut at the page's foot).
         if (y + height > bottom && y > layout.headerHeight) {
-            pages << pageWithHeader(layout, int(pages.size()) + 1, metrics);
+            const int next = page.number + 1;
+            take(page);
+            page = pageWithHeader(layout, next, metrics);
             y = layout.headerHeight;
         }
-        Page& page = pages.last();
         const double rowHeight = std::min(height, bottom - y);
         for (qsizetype c = 0; c < layout.columns.size(); ++c) {
             const Column& column = layout.columns[c];
@@ -217,6 +221,20 @@ QList<Page> paginate(const Layout& layout, const QList<Row>& rows, const TextMet
         if (layout.rowRules)
             page.rules << QLineF(0.0, y, width, y);
     }
+    take(page);
+}
+
+QList<Page> paginate(const Layout& layout, const QList<Row>& rows, const TextMetrics& metrics)
+{
+    struct Listed : RowSource
+    {
+        const QList<Row>& rows;
+        explicit Listed(const QList<Row>& list) : rows(list) {}
+        int size() const override { return int(rows.size()); }
+        Row row(int at) const override { return rows[at]; }
+    };
+    QList<Page> pages;
+    paginate(layout, Listed(rows), metrics, [&pages](const Page& page) { pages << page; });
     return pages;
 }
 

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 // Pagination: a layout and the texts of its rows become pages of placed items, without
 // painting, so that page breaks, wrapped rows and page numbers are decided (and tested) in one
 // place and every output device paints the same pages.
@@ -51,8 +53,22 @@ struct Page
 // One row of a report: the display text of each of the layout's columns, in their order.
 using Row = QStringList;
 
+// The rows of a report, made one at a time as the pages need them.
+class RowSource
+{
+public:
+    virtual ~RowSource() = default;
+    virtual int size() const = 0;
+    virtual Row row(int at) const = 0;
+};
+
 // Lays the rows out: a page header on every page, one detail row per record, a new page when
-// the next row no longer fits. An empty list of rows still gives one page with its header.
+// the next row no longer fits. No rows still give one page with its header. Each page is
+// handed to take as soon as it is complete, so a report of any length holds one page and one
+// row at a time.
+void paginate(const Layout& layout, const RowSource& rows, const TextMetrics& metrics,
+              const std::function<void(const Page&)>& take);
+// Every page at once.
 QList<Page> paginate(const Layout& layout, const QList<Row>& rows, const TextMetrics& metrics);
 
 // The lines of text within width: broken between words, a word longer than a line broken

@@ -4,8 +4,9 @@ namespace trasovnik {
 
 void PdfSink::output(const report::Layout& layout, const ReportRecords& records)
 {
-    const QList<report::Row> rows = report::rowsOf(layout, records);
-    m_document.add(layout, report::paginate(layout, rows, m_metrics));
+    // Page by page: a report of a million trips never holds more than one page's texts.
+    report::paginate(layout, report::RecordRows(layout, records), m_metrics,
+                     [&](const report::Page& page) { m_document.addPage(layout, page); });
     ++m_reports;
 }
 

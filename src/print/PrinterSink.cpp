@@ -15,16 +15,22 @@ namespace trasovnik {
 
 namespace {
 
-bool paintAll(QPrinter& printer, const report::Layout& layout, const QList<report::Page>& pages)
+// Lays the pages out as they are painted, so that the printer and the preview hold one page
+// at a time; the preview asks again whenever it repaints.
+bool paintAll(QPrinter& printer, const report::Layout& layout, const ReportRecords& records)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    for (qsizetype p = 0; p < pages.size(); ++p) {
-        if (p > 0)
-            printer.newPage();
-        report::paintPage(painter, layout, pages[p]);
-    }
+    const report::FontMetrics metrics;
+    bool first = true;
+    report::paginate(layout, report::RecordRows(layout, records), metrics,
+                     [&](const report::Page& page) {
+                         if (!first)
+                             printer.newPage();
+                         first = false;
+                         report::paintPage(painter, layout, page);
+                     });
     return painter.end();
 }
 
@@ -32,10 +38,6 @@ bool paintAll(QPrinter& printer, const report::Layout& layout, const QList<repor
 
 void PrinterSink::output(const report::Layout& layout, const ReportRecords& records)
 {
-    const report::FontMetrics metrics;
-    const QList<report::Row> rows = report::rowsOf(layout, records);
-    const QList<report::Page> pages = report::paginate(layout, rows, metrics);
-
     // The layout places everything from the sheet's corner, with its own margins.
     m_printer.setFullPage(true);
     m_printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), layout.orientation, QMarginsF(),
@@ -47,11 +49,11 @@ void PrinterSink::output(const report::Layout& layout, const ReportRecords& reco
         // A page of a report is read at a size close to paper's.
         preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                         [&](QPrinter* printer) { paintAll(*printer, layout, pages); });
+                         [&](QPrinter* printer) { paintAll(*printer, layout, records); });
         preview.exec();
         return;
     }
-    if (!paintAll(m_printer, layout, pages))
+    if (!paintAll(m_printer, layout, records))
         m_prompts.plainMessage(u"Tisk se nepodařil: tiskárna není k dispozici."_s);
 }
 

@@ -74,23 +74,35 @@ void paintPage(QPainter& painter, const Layout& layout, const Page& page)
     painter.restore();
 }
 
-QList<Row> rowsOf(const Layout& layout, const ReportRecords& records)
+RecordRows::RecordRows(const Layout& layout, const ReportRecords& records) : m_records(records)
 {
     if (!records.table)
-        return {};
-    QList<int> fields;
+        return;
     for (const Column& column : layout.columns)
-        fields << records.table->fieldIndex(column.field);
+        m_fields << records.table->fieldIndex(column.field);
+}
+
+int RecordRows::size() const
+{
+    return m_records.table ? m_records.rows.size() : 0;
+}
+
+Row RecordRows::row(int at) const
+{
+    Row row;
+    row.reserve(m_fields.size());
+    for (int field : m_fields)
+        row << (field >= 0 ? m_records.rows.displayText(at, field) : QString());
+    return row;
+}
+
+QList<Row> rowsOf(const Layout& layout, const ReportRecords& records)
+{
+    const RecordRows source(layout, records);
     QList<Row> rows;
-    const int count = records.rows.size();
-    rows.reserve(count);
-    for (int r = 0; r < count; ++r) {
-        Row row;
-        row.reserve(fields.size());
-        for (int field : std::as_const(fields))
-            row << (field >= 0 ? records.rows.displayText(r, field) : QString());
-        rows << row;
-    }
+    rows.reserve(source.size());
+    for (int r = 0; r < source.size(); ++r)
+        rows << source.row(r);
     return rows;
 }
 
@@ -103,33 +115,31 @@ PdfDocument::~PdfDocument()
         m_painter->end();
 }
 
-void PdfDocument::add(const Layout& layout, const QList<Page>& pages)
+void PdfDocument::addPage(const Layout& layout, const Page& page)
 {
     if (!m_error.isEmpty())
         return;
-    for (const Page& page : pages) {
-        if (!m_writer) {
-            if (!m_file.open(QIODevice::WriteOnly)) {
-                m_error = m_file.reason();
-                return;
-            }
-            m_writer = std::make_unique<QPdfWriter>(&m_file);
-            m_writer->setResolution(int(FontMetrics::dpi));
-            m_writer->setCreator(u"Trasovník"_s);
-            m_writer->setTitle(u"Trasovník"_s);
-            m_writer->setPageLayout(pageLayoutOf(layout));
-            m_painter = std::make_unique<QPainter>();
-            if (!m_painter->begin(m_writer.get())) {
-                m_error = u"PDF nelze vytvořit"_s;
-                return;
-            }
-        } else {
-            m_writer->setPageLayout(pageLayoutOf(layout));
-            m_writer->newPage();
+    if (!m_writer) {
+        if (!m_file.open(QIODevice::WriteOnly)) {
+            m_error = m_file.reason();
+            return;
         }
-        paintPage(*m_painter, layout, page);
-        ++m_pages;
+        m_writer = std::make_unique<QPdfWriter>(&m_file);
+        m_writer->setResolution(int(FontMetrics::dpi));
+        m_writer->setCreator(u"Trasovník"_s);
+        m_writer->setTitle(u"Trasovník"_s);
+        m_writer->setPageLayout(pageLayoutOf(layout));
+        m_painter = std::make_unique<QPainter>();
+        if (!m_painter->begin(m_writer.get())) {
+            m_error = u"PDF nelze vytvořit"_s;
+            return;
+        }
+    } else {
+        m_writer->setPageLayout(pageLayoutOf(layout));
+        m_writer->newPage();
     }
+    paintPage(*m_painter, layout, page);
+    ++m_pages;
 }
 
 bool PdfDocument::finish(QString* error)

@@ -18,8 +18,21 @@ namespace report {
 // added here.
 void paintPage(QPainter& painter, const Layout& layout, const Page& page);
 
-// The rows of a layout from the given records: each column's field with the field's display
-// format. No records (a report without a table) give no rows.
+// The rows of a layout from the given records, made as they are asked for: each column's
+// field with the field's display format. No records (a report without a table) give no rows.
+class RecordRows : public RowSource
+{
+public:
+    RecordRows(const Layout& layout, const ReportRecords& records);
+    int size() const override;
+    Row row(int at) const override;
+
+private:
+    const ReportRecords& m_records;
+    QList<int> m_fields;
+};
+
+// Every row at once.
 QList<Row> rowsOf(const Layout& layout, const ReportRecords& records);
 
 // A PDF of one or more reports, one after the other, written safely: the file appears only
@@ -33,7 +46,8 @@ public:
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
 
-    void add(const Layout& layout, const QList<Page>& pages);
+    // One page more; the pages of a report are added as they are laid out.
+    void addPage(const Layout& layout, const Page& page);
     int pageCount() const { return m_pages; }
     // False with the reason in error (in Czech); an empty document writes nothing and fails.
     bool finish(QString* error);

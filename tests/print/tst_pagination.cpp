@@ -170,6 +170,45 @@ private slots:
         QCOMPARE(layout.column(u"remark")->align, Align::Left);
     }
 
+    // Pages are handed on as they are complete: when a page goes, no row beyond the one that
+    // opens the next page has been asked for, so a long report holds one page at a time.
+    void pagesGoAsTheyAreComplete()
+    {
+        struct Counted : RowSource
+        {
+            mutable int asked = -1;
+            int size() const override { return 500; }
+            Row row(int at) const override
+            {
+                asked = std::max(asked, at);
+                return tripRow(at + 1, u"Brno – Praha"_s);
+            }
+        } rows;
+        const GridMetrics metrics;
+        const Layout layout = TRepOne();
+        QList<int> askedAtPage;
+        QList<int> rowsOnPage;
+        paginate(layout, rows, metrics, [&](const Page& page) {
+            askedAtPage << rows.asked;
+            rowsOnPage << int(page.texts.size());
+        });
+        QVERIFY(askedAtPage.size() > 3);
+        // Every page but the last went when the first row of the next one was made.
+        int rowsBefore = 0;
+        const int perRow = int(layout.columns.size());
+        const int header = int(paginate(layout, QList<Row>{}, metrics).first().texts.size());
+        for (qsizetype p = 0; p + 1 < askedAtPage.size(); ++p) {
+            rowsBefore += (rowsOnPage[p] - header) / perRow;
+            QCOMPARE(askedAtPage[p], rowsBefore);
+        }
+        QCOMPARE(askedAtPage.last(), 499);
+        // The same pages as laid out all at once.
+        QList<Row> all;
+        for (int r = 0; r < 500; ++r)
+            all << rows.row(r);
+        QCOMPARE(paginate(layout, all, metrics).size(), askedAtPage.size());
+    }
+
     // 60 trips, every third with a route of three lines: rows break onto new pages exactly
     // where the next one no longer fits, and every page has its header and number.
     void sixtyTripsBreakWhereRowsNoLongerFit()
