@@ -188,6 +188,11 @@ void DataSet::rebuildView()
         collect(m_filter, m_filteredView);
 }
 
+namespace {
+// A scan of more records than this reads them in the order they lie in memory.
+constexpr std::size_t sequentialScan = 32768;
+} // namespace
+
 void DataSet::collect(const FilterExpression& conditions, std::vector<Slot>& out) const
 {
     // Conditions on the leading field of the index narrow the records to a range of the
@@ -241,9 +246,25 @@ void DataSet::collect(const FilterExpression& conditions, std::vector<Slot>& out
             }
         }
     }
+    FilterExpression::TextOutcomes texts(conditions.conditions().size());
+    // A scan of most of a large table tests the records in the order they lie in memory and
+    // then walks the index over the outcomes: records in index order lie all over memory, and
+    // waiting for each costs more than the test.
+    if (hi - lo > sequentialScan && hi - lo > m_meta.size() / 2) {
+        std::vector<bool> passes(m_meta.size(), false);
+        for (Slot s = 0; s < Slot(m_meta.size()); ++s) {
+            if (m_live[s])
+                passes[s] = conditions.matches(cellsOf(s), m_meta[s].nulls, m_pools, &texts);
+        }
+        for (std::size_t i = lo; i < hi; ++i) {
+            if (passes[m_order[i]])
+                out.push_back(m_order[i]);
+        }
+        return;
+    }
     for (std::size_t i = lo; i < hi; ++i) {
         const Slot s = m_order[i];
-        if (conditions.matches(cellsOf(s), m_meta[s].nulls, m_pools))
+        if (conditions.matches(cellsOf(s), m_meta[s].nulls, m_pools, &texts))
             out.push_back(s);
     }
 }

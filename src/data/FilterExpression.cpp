@@ -251,9 +251,10 @@ bool FilterExpression::holds(const Condition& c, const Cell& cell, const StringP
 }
 
 bool FilterExpression::matches(RecordView record, NullMask nulls,
-                               const std::vector<StringPool>& pools) const
+                               const std::vector<StringPool>& pools, TextOutcomes* outcomes) const
 {
-    for (const Condition& c : m_conditions) {
+    for (std::size_t k = 0; k < m_conditions.size(); ++k) {
+        const Condition& c = m_conditions[k];
         if (isNullIn(nulls, c.field)) {
             if (c.emptyHolds)
                 continue;
@@ -265,7 +266,20 @@ bool FilterExpression::matches(RecordView record, NullMask nulls,
                 return false;
             continue;
         }
-        if (!holds(c, record[c.field], pools[std::size_t(c.field)]))
+        const StringPool& pool = pools[std::size_t(c.field)];
+        if (outcomes && (c.type == FieldType::Text || c.type == FieldType::Memo)) {
+            std::vector<std::uint8_t>& known = (*outcomes)[k];
+            const auto id = StringPool::Id(record[c.field].i);
+            if (known.size() <= id)
+                known.resize(pool.size(), 0);
+            std::uint8_t& decided = known[id];
+            if (decided == 0)
+                decided = holds(c, record[c.field], pool) ? 1 : 2;
+            if (decided == 2)
+                return false;
+            continue;
+        }
+        if (!holds(c, record[c.field], pool))
             return false;
     }
     return true;

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,13 @@ public:
     bool isEmpty() const { return m_conditions.empty(); }
     const std::vector<Condition>& conditions() const { return m_conditions; }
 
-    bool matches(RecordView record, NullMask nulls, const std::vector<StringPool>& pools) const;
+    // The outcomes of the text conditions for each distinct text met so far, so that a scan of
+    // many records decides each text once: per condition, by text id, 0 not known yet, 1 the
+    // condition holds, 2 it fails. One per condition, filled as the scan goes.
+    using TextOutcomes = std::vector<std::vector<std::uint8_t>>;
+
+    bool matches(RecordView record, NullMask nulls, const std::vector<StringPool>& pools,
+                 TextOutcomes* outcomes = nullptr) const;
 
     // Whether one condition holds for a value that is not null.
     static bool holds(const Condition& c, const Cell& cell, const StringPool& pool);
