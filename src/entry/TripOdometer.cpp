@@ -4,7 +4,9 @@
 #include "data/FieldNames.h"
 #include "data/Query.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace trasovnik {
 
@@ -22,6 +24,36 @@ std::optional<double> positive(const QVariant& value)
     return positive(std::optional(value.toDouble()));
 }
 
+// The rows of every trip before the one being written, in a logbook ordered by date first:
+// the trips of earlier dates (and those without one), and of the trip's own date those above
+// it (all of them for a new trip, which comes after every trip of its date). They are the
+// first rows of the order, up to the one returned.
+int tripsBefore(const DataSet::Rows& trips, int datum, const QDate& date, bool inserting,
+                std::optional<int> current)
+{
+    // Trips without a date come first in the order.
+    const auto dateBefore = [&](int row, const QDate& limit, bool orEqual) {
+        const QDate other = trips.date(row, datum);
+        return !other.isValid() || other < limit || (orEqual && other == limit);
+    };
+    const auto partition = [&](bool orEqual) {
+        int lo = 0, hi = trips.size();
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (dateBefore(mid, date, orEqual))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    const int runStart = partition(false);
+    const int runEnd = partition(true);
+    if (inserting || !current)
+        return runEnd;
+    return std::clamp(*current, runStart, runEnd);
+}
+
 // The end reading of the vehicle's last trip before the current one, among all the trips of
 // the logbook: a filter the user set hides none of them.
 std::optional<double> previousTripReading(const DataSet& tab, const QString& vehicle)
@@ -32,6 +64,25 @@ std::optional<double> previousTripReading(const DataSet& tab, const QString& veh
     if (datum < 0 || vozidlo < 0 || tachometr < 0)
         return std::nullopt;
     const bool inserting = tab.state() == DataSet::State::Insert;
+    const QDate date = tab.date(datum);
+    // In a logbook ordered by date the trip before is found by walking back from the trip's
+    // place: a few rows, where a search of the vehicle's trips reads all of them.
+    if (date.isValid() && tab.indexFieldNames()
+                                  .section(u';', 0, 0)
+                                  .trimmed()
+                                  .compare(trip::Datum, Qt::CaseInsensitive) == 0) {
+        const DataSet::Rows trips = tab.all();
+        const std::optional<int> current = inserting ? std::nullopt : tab.currentAmong(trips);
+        const QByteArray wanted = vehicle.toUtf8();
+        const std::string_view name(wanted.constData(), std::size_t(wanted.size()));
+        for (int row = tripsBefore(trips, datum, date, inserting, current) - 1; row >= 0; --row) {
+            if (row == current || trips.utf8(row, vozidlo) != name)
+                continue;
+            if (const auto reading = positive(trips.number(row, tachometr)))
+                return reading;
+        }
+        return std::nullopt;
+    }
     DataSet::Rows trips = tab.select(Query().equals(trip::Vozidlo, vehicle));
     std::optional<int> current = inserting ? std::nullopt : tab.currentAmong(trips);
     if (!inserting && !current) {
@@ -40,7 +91,6 @@ std::optional<double> previousTripReading(const DataSet& tab, const QString& veh
         trips = tab.all();
         current = tab.currentAmong(trips);
     }
-    const QDate date = tab.date(datum);
     // Before the trip: an earlier date, or the same date and above it in the logbook's order
     // (a new trip comes after every trip of its date). Of those, the latest date, and of its
     // trips the lowest in the order.

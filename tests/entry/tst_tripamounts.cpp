@@ -262,6 +262,13 @@ void TestTripAmounts::startReading_data()
         << u"1A2 3456"_s << QDate(2024, 3, 10) << false << 0.0 << 1200.0;
     QTest::newRow("saved trip: the one before it")
         << u"1A2 3456"_s << QDate(2024, 3, 10) << true << 0.0 << 1000.0;
+    // A saved trip whose date is being changed: the trips before its new date, never itself.
+    QTest::newRow("saved trip given a later date")
+        << u"1A2 3456"_s << QDate(2024, 3, 20) << true << 0.0 << 1000.0;
+    QTest::newRow("saved trip given an earlier date")
+        << u"1A2 3456"_s << QDate(2024, 3, 3) << true << 0.0 << 1000.0;
+    QTest::newRow("saved trip given a date before every trip")
+        << u"1A2 3456"_s << QDate(2024, 2, 1) << true << 800.0 << 800.0;
     QTest::newRow("before every trip: the vehicle's reading")
         << u"1A2 3456"_s << QDate(2024, 2, 1) << false << 800.0 << 800.0;
     QTest::newRow("before every trip, no reading")
@@ -297,6 +304,7 @@ void TestTripAmounts::startReading()
     if (saved) {
         f->data.Tab.last(); // 10 March
         f->data.Tab.edit();
+        f->data.Tab.field(u"Datum").setAsDate(date);
     } else {
         f->newTrip({{u"Datum", date}, {u"Vozidlo", vehicle}});
     }
