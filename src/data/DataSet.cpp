@@ -175,9 +175,7 @@ void DataSet::open()
                         m_pools[std::size_t(f)].rankWhileFilling();
                 }
                 useLayout(defs);
-                m_records.reserve(rows * m_layout.stride());
-                m_meta.reserve(rows);
-                m_live.reserve(rows);
+                reserveRecords(rows);
             },
             [this, &defs](const TableStamp& stamp) {
                 return m_snapshotRows > 0 && readSnapshot(stamp, defs);
@@ -193,6 +191,7 @@ void DataSet::open()
         }
         if (!m_fromSnapshot)
             sortOrder();
+        m_order.reserve(withRoom(m_order.size()));
         const std::optional<TableStamp> opened = m_file.stamp();
         m_openGeneration = opened ? opened->generation : -1;
         rebuildView();
@@ -306,6 +305,22 @@ void DataSet::reread(const StoreError& cause)
 }
 
 // ---- storage of records ----------------------------------------------------------------
+
+std::size_t DataSet::withRoom(std::size_t records)
+{
+    // The first trips added after an open would otherwise move every record of a large table
+    // to memory twice the size, a pause of a fraction of a second at a million trips. Room
+    // that is never used costs addresses, not memory.
+    return records + std::max<std::size_t>(records / 16, 1024);
+}
+
+void DataSet::reserveRecords(std::size_t records)
+{
+    const std::size_t room = withRoom(records);
+    m_records.reserve(room * m_layout.stride());
+    m_meta.reserve(room);
+    m_live.reserve(room);
+}
 
 DataSet::Slot DataSet::addSlot(std::int64_t id, const Cell* cells, NullMask nulls)
 {

@@ -307,6 +307,9 @@ private:
     void requireEditing(int field) const;
     void requireWritable() const;
     Slot addSlot(std::int64_t id, const Cell* cells, NullMask nulls);
+    // This many records and room for more.
+    static std::size_t withRoom(std::size_t records);
+    void reserveRecords(std::size_t records);
     void freeSlot(Slot slot);
     void resetStorage();
     void abandonOpen();

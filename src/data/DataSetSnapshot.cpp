@@ -76,6 +76,7 @@ bool DataSet::readSnapshot(const TableStamp& stamp, const FieldDefs& defs)
         n > in.left() / (sizeof(SlotMeta) + stride + sizeof(Slot)))
         return drop();
     try {
+        reserveRecords(std::size_t(n));
         m_meta.resize(std::size_t(n));
         m_records.resize(std::size_t(n) * stride);
         m_order.resize(std::size_t(n));
