@@ -58,6 +58,8 @@ LogbookOutcome open(DataSet& tab, const QString& path)
         tab.close();
         tab.setFileName(path);
         tab.open();
+    } catch (const StoreCancelled&) {
+        return {LogbookOutcome::Kind::Cancelled, {}};
     } catch (const StoreError& error) {
         return failed(u"Chyba : načítání souboru ("_s + fmt::asDetail(error.text()) + u")"_s);
     }
@@ -73,6 +75,8 @@ LogbookOutcome reopen(DataSet& tab, const QString& lastTR)
         tab.setFileName(lastTR);
         tab.open();
         tab.first();
+    } catch (const StoreCancelled&) {
+        return {LogbookOutcome::Kind::Cancelled, {}};
     } catch (const StoreError& error) {
         try {
             tab.close();

@@ -41,6 +41,8 @@ bool runCommand(Prompts& prompts, const std::function<void()>& command) noexcept
     try {
         command();
         return true;
+    } catch (const StoreCancelled&) {
+        // The user stopped it; nothing changed and nothing is to be told.
     } catch (const std::exception& error) {
         show(prompts, errorText(error));
     } catch (...) {

@@ -95,13 +95,11 @@ LogbookOutcome LogbookDocument::openTold(DataSet& dataSet, const QString& text,
                                          const std::function<LogbookOutcome()>& open)
 {
     ProgressReporter* const reporter = m_progress;
-    bool cancelled = false;
     m_opening = true;
     if (reporter) {
         reporter->begin(text);
-        dataSet.setOpenProgress([reporter, &cancelled](std::size_t done, std::size_t expected) {
-            cancelled = !reporter->advance(done, expected);
-            return !cancelled;
+        dataSet.setOpenProgress([reporter](std::size_t done, std::size_t expected) {
+            return reporter->advance(done, expected);
         });
     }
     // The dataset must not call a reporter that may be gone by its next open, also when the
@@ -112,12 +110,8 @@ LogbookOutcome LogbookDocument::openTold(DataSet& dataSet, const QString& text,
         if (reporter)
             reporter->end();
     });
-    const LogbookOutcome outcome = open();
-    // The store tells a cancelled open as a failure with its own text; the user who cancelled
-    // needs no message about it.
-    if (cancelled)
-        return {LogbookOutcome::Kind::Cancelled, {}};
-    return outcome;
+    // A cancelled open comes back as Cancelled, which tells the user nothing.
+    return open();
 }
 
 bool LogbookDocument::askOverwrite(const QString& question)

@@ -67,6 +67,8 @@ LogbookOutcome open(DataSet& log, const QString& path)
         log.close();
         log.setFileName(path);
         log.open();
+    } catch (const StoreCancelled&) {
+        return {LogbookOutcome::Kind::Cancelled, {}};
     } catch (const StoreError& error) {
         closeQuietly(log);
         return failed(u"Chyba : načítání souboru"_s + detail(error));
