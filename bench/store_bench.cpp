@@ -425,10 +425,15 @@ int runOpenChild(const char* kind, const char* file, long long rows)
     const auto start = std::chrono::steady_clock::now();
     long long read = 0;
     try {
-        if (std::strcmp(kind, "store") == 0) {
+        const bool snapshot = std::strcmp(kind, "snapshot") == 0;
+        if (std::strcmp(kind, "store") == 0 || snapshot) {
             DataSet tab(u"Tab"_s);
+            tab.setSnapshotRows(snapshot ? 1 : 0);
             openLogbook(tab, path);
             read = tab.recordCount();
+            // An open that read the rows is not what this child is to measure.
+            if (snapshot && !tab.openedFromSnapshot())
+                return 3;
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             // The peak is taken while the table is open: what the open logbook costs.
@@ -515,6 +520,13 @@ void freshOpen(benchmark::State& state, const char* kind, bool realistic, bool p
     guarded(state, [&] {
         const int rows = int(state.range(0));
         const QString path = logbook(rows, realistic);
+        if (std::strcmp(kind, "snapshot") == 0) {
+            // The image that the children open from, kept by one open and close.
+            DataSet tab(u"Tab"_s);
+            tab.setSnapshotRows(1);
+            openLogbook(tab, path);
+            tab.close();
+        }
         // Started after the logbook is generated, so that only the opens compete with it.
         std::optional<bench::OtherCoreBusy> busy;
         if (other == OtherCore::Busy) {
@@ -581,6 +593,18 @@ void BM_OpenFreshBusy(benchmark::State& state)
 void BM_OpenFreshRealisticBusy(benchmark::State& state)
 {
     freshOpen(state, "store", true, true, OtherCore::Busy);
+}
+
+// The first open of an unchanged logbook whose image the last close kept in the cache:
+// nothing of its rows is read.
+void BM_OpenSnapshot(benchmark::State& state)
+{
+    freshOpen(state, "snapshot", true, true);
+}
+
+void BM_OpenSnapshotBusy(benchmark::State& state)
+{
+    freshOpen(state, "snapshot", true, true, OtherCore::Busy);
 }
 
 void BM_SqliteReadAllFresh(benchmark::State& state)
@@ -654,6 +678,8 @@ void registerAll()
     fresh("BM_SqliteReadAllFreshRealistic", BM_SqliteReadAllFreshRealistic);
     fresh("BM_OpenFreshBusy", BM_OpenFreshBusy);
     fresh("BM_OpenFreshRealisticBusy", BM_OpenFreshRealisticBusy);
+    fresh("BM_OpenSnapshot", BM_OpenSnapshot);
+    fresh("BM_OpenSnapshotBusy", BM_OpenSnapshotBusy);
     benchmark::RegisterBenchmark("BM_Open", BM_Open)->Apply(sizes)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_SqliteReadAll", BM_SqliteReadAll)
         ->Apply(sizes)
@@ -721,6 +747,9 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    // The images of the snapshot benchmarks go to the run's own folder, never the user's
+    // cache; the children inherit the setting.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(bench::workDir().filePath(u"cache"_s)));
     // --million adds logbooks of 1 000 000 trips to every benchmark.
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {

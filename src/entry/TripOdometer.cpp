@@ -75,8 +75,9 @@ std::optional<double> previousTripReading(const DataSet& tab, const QString& veh
         const std::optional<int> current = inserting ? std::nullopt : tab.currentAmong(trips);
         const QByteArray wanted = vehicle.toUtf8();
         const std::string_view name(wanted.constData(), std::size_t(wanted.size()));
+        const int self = current.value_or(-1);
         for (int row = tripsBefore(trips, datum, date, inserting, current) - 1; row >= 0; --row) {
-            if (row == current || trips.utf8(row, vozidlo) != name)
+            if (row == self || trips.utf8(row, vozidlo) != name)
                 continue;
             if (const auto reading = positive(trips.number(row, tachometr)))
                 return reading;
@@ -96,12 +97,13 @@ std::optional<double> previousTripReading(const DataSet& tab, const QString& veh
     // trips the lowest in the order.
     std::optional<double> found;
     QDate foundDate;
+    const int self = current.value_or(-1);
     for (int row = 0, count = trips.size(); row < count; ++row) {
-        if (row == current || trips.text(row, vozidlo) != vehicle)
+        if (row == self || trips.text(row, vozidlo) != vehicle)
             continue;
         const QDate other = trips.date(row, datum);
         if (date.isValid() && other.isValid() &&
-            (other > date || (other == date && !inserting && current && row > *current)))
+            (other > date || (other == date && !inserting && self >= 0 && row > self)))
             continue;
         const auto reading = positive(trips.number(row, tachometr));
         if (reading && (!found || !foundDate.isValid() || other >= foundDate)) {
