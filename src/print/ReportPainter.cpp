@@ -78,8 +78,13 @@ RecordRows::RecordRows(const Layout& layout, const ReportRecords& records) : m_r
 {
     if (!records.table)
         return;
-    for (const Column& column : layout.columns)
-        m_fields << records.table->fieldIndex(column.field);
+    for (const Column& column : layout.columns) {
+        const int field = records.table->fieldIndex(column.field);
+        m_fields << field;
+        const FieldDef* def = field >= 0 ? &records.table->fieldDef(field) : nullptr;
+        m_plainText << (def && (def->type == FieldType::Text || def->type == FieldType::Memo) &&
+                        def->displayFormat.isEmpty());
+    }
 }
 
 int RecordRows::size() const
@@ -91,8 +96,19 @@ Row RecordRows::row(int at) const
 {
     Row row;
     row.reserve(m_fields.size());
-    for (int field : m_fields)
-        row << (field >= 0 ? m_records.rows.displayText(at, field) : QString());
+    for (qsizetype c = 0; c < m_fields.size(); ++c) {
+        const int field = m_fields[c];
+        if (field < 0) {
+            row << QString();
+        } else if (m_plainText[c]) {
+            // Made afresh instead of through the table's copy, which it would keep: a report
+            // of every note of a large logbook would otherwise hold each note twice.
+            const std::string_view text = m_records.rows.utf8(at, field);
+            row << QString::fromUtf8(text.data(), qsizetype(text.size()));
+        } else {
+            row << m_records.rows.displayText(at, field);
+        }
+    }
     return row;
 }
 

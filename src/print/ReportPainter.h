@@ -30,6 +30,7 @@ public:
 private:
     const ReportRecords& m_records;
     QList<int> m_fields;
+    QList<bool> m_plainText; // a text shown as stored, read from its UTF-8
 };
 
 // Every row at once.
