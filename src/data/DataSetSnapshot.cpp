@@ -22,6 +22,8 @@ static_assert(sizeof(std::uint32_t) == sizeof(StringPool::Id));
 
 } // namespace
 
+// Besides the fields and the index, what lays the records and texts out in memory: the
+// records' width and the hash of the texts' look-up table.
 std::uint64_t DataSet::shapeOf(const FieldDefs& defs, const std::vector<int>& index) const
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -32,6 +34,7 @@ std::uint64_t DataSet::shapeOf(const FieldDefs& defs, const std::vector<int>& in
     for (int f : index)
         hash.addData(QByteArray::number(f) + ';');
     hash.addData(QByteArray::number(qulonglong(RecordLayout(defs).stride())));
+    hash.addData(QByteArray::number(StringPool::hashFingerprint()));
     std::uint64_t shape = 0;
     std::memcpy(&shape, hash.result().constData(), sizeof shape);
     return shape;

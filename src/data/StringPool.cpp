@@ -218,6 +218,11 @@ int StringPool::compare(Id a, const QString& b) const
 
 // ---- image ----------------------------------------------------------------------------
 
+std::uint32_t StringPool::hashFingerprint()
+{
+    return hashOf("Žluťoučký kůň úpěl ďábelské ódy") ^ hashOf("");
+}
+
 void StringPool::writeImage(image::Writer& out) const
 {
     const std::uint64_t counts[4] = {m_spans.size(), m_storedBytes, m_ranks.size(), m_slots.size()};

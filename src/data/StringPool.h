@@ -85,6 +85,9 @@ public:
     // pool's, and the pool is left empty.
     void writeImage(image::Writer& out) const;
     bool readImage(image::Reader& in);
+    // Changes when the hash that places texts in the look-up table does (another standard
+    // library), which makes a kept look-up table useless.
+    static std::uint32_t hashFingerprint();
 
 private:
     struct Span
