@@ -85,6 +85,8 @@ LogbookOutcome reopen(DataSet& log, const QString& last)
         log.setFileName(last);
         log.open();
         log.first();
+    } catch (const StoreCancelled&) {
+        return {LogbookOutcome::Kind::Cancelled, {}};
     } catch (const StoreError&) {
         closeQuietly(log);
         return failed(u"Chyba: načítání souboru."_s);
