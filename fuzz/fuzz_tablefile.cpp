@@ -43,22 +43,26 @@ void write(const QString& path, const QByteArray& bytes)
 }
 
 // Reads every value the way a grid and the report do.
-void readAll(DataSet& ds)
+QStringList readAll(DataSet& ds)
 {
+    QStringList values;
     for (int row = 0; row < ds.recordCount(); ++row)
         for (int f = 0; f < ds.fieldCount(); ++f)
-            (void)ds.displayTextAt(row, f);
+            values << ds.displayTextAt(row, f);
+    return values;
 }
 
 // Opens, reads and closes; true when the file opened.
-bool openAndRead(DataSet& ds)
+bool openAndRead(DataSet& ds, QStringList* values = nullptr)
 {
     try {
         ds.open();
     } catch (const StoreError&) {
         return false;
     }
-    readAll(ds);
+    const QStringList read = readAll(ds);
+    if (values)
+        *values = read;
     ds.close();
     return true;
 }
@@ -81,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DataSet own(u"Tabulka"_s);
     own.setReadOnly(true);
     own.setFileName(path);
-    openAndRead(own);
+    QStringList seen;
+    const bool ownOpened = openAndRead(own, &seen);
     if (contents(path) != bytes)
         fail("a read-only open changed the file");
 
@@ -99,8 +104,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return file;
     };
-    if (opened ? bookkeeping(contents(path)) != bookkeeping(bytes) : contents(path) != bytes)
-        fail("an open without a write changed the file");
+    if (!opened && contents(path) != bytes)
+        fail("a refused open changed the file");
+    if (opened && bookkeeping(contents(path)) != bookkeeping(bytes)) {
+        // The one write an open may make: a file that did not count the changes of its rows
+        // starts to, once, and its records stay as they were.
+        const QByteArray counting = contents(path);
+        DataSet again(u"Tab"_s);
+        again.setFieldDefs(schema::trip());
+        again.setFileName(path);
+        openAndRead(again);
+        if (bookkeeping(contents(path)) != bookkeeping(counting))
+            fail("an open without a write changed the file");
+        QStringList after;
+        DataSet reread(u"Tabulka"_s);
+        reread.setReadOnly(true);
+        reread.setFileName(path);
+        if (ownOpened && (!openAndRead(reread, &after) || after != seen))
+            fail("starting to count changes changed the records");
+    }
 
     if (opened) {
         try {
