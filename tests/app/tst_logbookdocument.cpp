@@ -174,6 +174,8 @@ private slots:
     {
         qRegisterMetaType<SideLog>();
         QVERIFY(m_large.isValid());
+        // A closed large logbook keeps its image in the cache folder: the test's own.
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_large.filePath(u"cache"_s)));
         QVERIFY(writeLargeLogbook(largeLogbook()));
     }
 
