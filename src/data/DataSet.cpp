@@ -192,7 +192,8 @@ void DataSet::open()
         if (!m_fromSnapshot)
             sortOrder();
         m_order.reserve(withRoom(m_order.size()));
-        const std::optional<TableStamp> opened = m_file.stamp();
+        // Only a table that keeps images needs the file's count of changes at open.
+        const std::optional<TableStamp> opened = m_snapshotRows > 0 ? m_file.stamp() : std::nullopt;
         m_openGeneration = opened ? opened->generation : -1;
         rebuildView();
         expected = m_meta.size();
