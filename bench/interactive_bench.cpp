@@ -31,6 +31,7 @@
 #include "tables/TVzdalenost.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -639,6 +640,9 @@ int main(int argc, char** argv)
             args.push_back(argv[i]);
     }
     int count = int(args.size());
+    // The logbook's image, which the trip form's tables keep, goes to the run's own folder,
+    // never the user's cache.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(bench::workDir().filePath(u"cache"_s)));
     defaultHandler = qInstallMessageHandler(quietOffscreen);
     QApplication app(count, args.data());
     registerAll();

@@ -1,6 +1,7 @@
 #include "data/DataSet.h"
 
 #include "data/DataSetDetail.h"
+#include "data/ImageKeeper.h"
 #include "data/StoreError.h"
 
 #include <QDir>
@@ -37,6 +38,8 @@ DataSet::~DataSet()
     } catch (const StoreError&) {
         // Nothing can be reported any more; what was posted is in the file already.
     }
+    // The thread of an image reads the records: it ends before they go.
+    m_keeper.reset();
 }
 
 // ---- definition ------------------------------------------------------------------------
@@ -112,6 +115,7 @@ std::vector<int> DataSet::indexFieldsIn(const FieldDefs& defs) const
 
 void DataSet::parseIndex()
 {
+    beforeRecordsChange();
     m_indexFields = indexFieldsIn(m_defs);
 }
 
@@ -119,6 +123,8 @@ void DataSet::parseIndex()
 
 void DataSet::resetStorage()
 {
+    beforeRecordsChange();
+    waitForImage();
     useLayout(m_defs);
     // Assigning empty vectors gives the memory of a closed table back.
     m_records = {};
@@ -195,6 +201,7 @@ void DataSet::open()
         // Only a table that keeps images needs the file's count of changes at open.
         const std::optional<TableStamp> opened = m_snapshotRows > 0 ? m_file.stamp() : std::nullopt;
         m_openGeneration = opened ? opened->generation : -1;
+        keepImageInBackground(opened);
         rebuildView();
         expected = m_meta.size();
         tell(expected);
@@ -249,6 +256,9 @@ void DataSet::close()
 {
     if (!isActive())
         return;
+    // An image being kept in the background is of what the file held at the open: finished,
+    // it spares the close writing its own.
+    waitForImage();
     // The table is closed whatever fails; the failures are told afterwards, so that the
     // caller can show them and go on closing the other tables.
     QStringList failures;
@@ -317,6 +327,7 @@ std::size_t DataSet::withRoom(std::size_t records)
 
 void DataSet::reserveRecords(std::size_t records)
 {
+    beforeRecordsChange();
     const std::size_t room = withRoom(records);
     m_records.reserve(room * m_layout.stride());
     m_meta.reserve(room);
@@ -325,6 +336,7 @@ void DataSet::reserveRecords(std::size_t records)
 
 DataSet::Slot DataSet::addSlot(std::int64_t id, const Cell* cells, NullMask nulls)
 {
+    beforeRecordsChange();
     Slot slot;
     if (!m_free.empty()) {
         slot = m_free.back();
@@ -353,12 +365,14 @@ void DataSet::unpackInto(Slot slot, std::vector<Cell>& cells) const
 
 void DataSet::useLayout(const FieldDefs& defs)
 {
+    beforeRecordsChange();
     m_width = int(defs.size());
     m_layout = RecordLayout(defs);
 }
 
 void DataSet::freeSlot(Slot slot)
 {
+    beforeRecordsChange();
     m_live[slot] = false;
     m_free.push_back(slot);
 }
@@ -479,6 +493,7 @@ void DataSet::post()
                                 m_filter.matches(m_buffer.cells.data(), m_buffer.nulls, m_pools));
         if (!samePlace)
             dropFromView(slot);
+        beforeRecordsChange();
         m_layout.pack(m_buffer.cells.data(), recordAt(slot));
         m_meta[slot].nulls = m_buffer.nulls;
         if (!samePlace)

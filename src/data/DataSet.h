@@ -78,6 +78,12 @@ public:
     void setSnapshotRows(std::size_t rows) { m_snapshotRows = rows; }
     // Whether the last open took the records from an image.
     bool openedFromSnapshot() const { return m_fromSnapshot; }
+    // An open that had to read the rows of such a table writes its image on a thread of its
+    // own, so that a table left without a close (a crash, a kill) opens from it next time.
+    // The first change of the records stops it where it is; close waits for it. Whether it is
+    // under way, and waiting until it ends.
+    bool isKeepingImage() const { return m_keeper != nullptr; }
+    void waitForImage();
 
     // Life cycle. Nothing but StoreError leaves open. close closes the table whatever fails,
     // and then throws if the record being edited could not be posted or the file could not
@@ -318,6 +324,20 @@ private:
     bool readSnapshot(const TableStamp& stamp, const FieldDefs& defs);
     // Keeps the image of the records as the file closed with this stamp; never fails aloud.
     void writeSnapshot(TableStamp stamp) noexcept;
+    // Puts the image of the records as they are, stamped, into out; false when out gave up.
+    bool putImage(image::Writer& out, const TableStamp& stamp) const noexcept;
+    // After an open that read the rows: keeps the image of the file with this stamp on a
+    // thread of its own, when the table keeps images and is large enough.
+    void keepImageInBackground(const std::optional<TableStamp>& opened);
+    // Called first by everything that changes the records, their order, their texts or their
+    // layout: an image being written in the background stops reading them (and is given up
+    // unless it was done). Nothing else of the table is read by that thread.
+    void beforeRecordsChange()
+    {
+        if (m_keeper)
+            stopKeeping();
+    }
+    void stopKeeping();
     // A hash of how the records of these fields are laid out and ordered.
     std::uint64_t shapeOf(const FieldDefs& defs, const std::vector<int>& index) const;
     // Reads the table again after the file refused writes held in memory; throws cause.
@@ -365,6 +385,8 @@ private:
     bool m_fromSnapshot = false;
     // The stamp of the file that the image in the cache was made of, while it is known valid.
     std::optional<TableStamp> m_snapshotStamp;
+    class ImageKeeper;
+    std::unique_ptr<ImageKeeper> m_keeper;
     // The file's generation when it opened, and the changes of rows written since that
     // memory took in: an image is made only when they add up to the file's generation.
     std::int64_t m_openGeneration = -1;

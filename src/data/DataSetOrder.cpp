@@ -102,6 +102,7 @@ template <typename Out> void DataSet::forEachSortNumber(int f, Out out) const
 
 void DataSet::sortOrder()
 {
+    beforeRecordsChange();
     m_order.clear();
     m_order.reserve(m_meta.size() - m_free.size());
     for (Slot s = 0; s < Slot(m_meta.size()); ++s) {
@@ -271,6 +272,7 @@ void DataSet::collect(const FilterExpression& conditions, std::vector<Slot>& out
 
 void DataSet::placeInView(Slot slot)
 {
+    beforeRecordsChange();
     const auto less = [this](Slot a, Slot b) {
         return lessInOrder(a, b);
     };
@@ -283,6 +285,7 @@ void DataSet::placeInView(Slot slot)
 
 void DataSet::dropFromView(Slot slot)
 {
+    beforeRecordsChange();
     const auto less = [this](Slot a, Slot b) {
         return lessInOrder(a, b);
     };

@@ -4,6 +4,7 @@
 #include "data/DataSet.h"
 
 #include "data/DataSetDetail.h"
+#include "data/ImageKeeper.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -11,6 +12,12 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <system_error>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace trasovnik {
 
@@ -125,9 +132,16 @@ void DataSet::writeSnapshot(TableStamp stamp) noexcept
         if (path.isEmpty())
             return;
         image::Writer out(path);
-        if (!out.isOpen())
-            return;
+        if (out.isOpen() && putImage(out, stamp) && out.commit())
+            m_snapshotStamp = stamp;
+    } catch (...) {
+        // The image is only ever a help: without it the next open reads the rows.
+    }
+}
 
+bool DataSet::putImage(image::Writer& out, const TableStamp& stamp) const noexcept
+{
+    try {
         // The records in the order of their ids, as a read of the rows finds them, so that
         // what the image gives is what that read gives.
         std::vector<Slot> live;
@@ -142,7 +156,7 @@ void DataSet::writeSnapshot(TableStamp stamp) noexcept
         if (!std::is_sorted(live.begin(), live.end(), byId))
             std::sort(live.begin(), live.end(), byId);
         if (live.size() != m_order.size())
-            return;
+            return false;
         const bool inPlace =
             live.size() == m_meta.size() && std::is_sorted(live.begin(), live.end());
         const std::size_t stride = m_layout.stride();
@@ -154,7 +168,7 @@ void DataSet::writeSnapshot(TableStamp stamp) noexcept
         header.fields = std::uint64_t(m_width);
         out.putValue(header);
         std::vector<Slot> place(inPlace ? 0 : m_meta.size());
-        for (std::size_t i = 0; i < live.size(); ++i) {
+        for (std::size_t i = 0; i < live.size() && out.isWhole(); ++i) {
             const SlotMeta& meta = m_meta[live[i]];
             out.putValue(SlotMeta{meta.id, i, meta.nulls});
             if (!inPlace)
@@ -163,11 +177,11 @@ void DataSet::writeSnapshot(TableStamp stamp) noexcept
         if (inPlace) {
             out.put(m_records.data(), live.size() * stride);
         } else {
-            for (Slot s : live)
-                out.put(recordAt(s), stride);
+            for (std::size_t i = 0; i < live.size() && out.isWhole(); ++i)
+                out.put(recordAt(live[i]), stride);
         }
         // A table without an index is in the order of its ids, as a read gives it.
-        for (std::size_t i = 0; i < m_order.size(); ++i) {
+        for (std::size_t i = 0; i < m_order.size() && out.isWhole(); ++i) {
             const Slot at = m_indexFields.empty() ? Slot(i) : m_order[i];
             out.putValue(inPlace ? at : (m_indexFields.empty() ? at : place[at]));
         }
@@ -176,11 +190,119 @@ void DataSet::writeSnapshot(TableStamp stamp) noexcept
             if (isText(m_defs[f].type))
                 m_pools[std::size_t(f)].writeImage(out);
         }
-        if (out.commit())
-            m_snapshotStamp = stamp;
+        return out.isWhole();
     } catch (...) {
-        // The image is only ever a help: without it the next open reads the rows.
+        return false;
     }
+}
+
+// ---- the image kept in the background ----------------------------------------------------
+
+void DataSet::keepImageInBackground(const std::optional<TableStamp>& opened)
+{
+    if (m_fromSnapshot || !opened || m_readOnly || m_snapshotRows == 0 ||
+        m_order.size() < m_snapshotRows)
+        return;
+    TableStamp stamp = *opened;
+    if (!stamp.takeFileState(m_fileName))
+        return;
+    QString path = image::pathFor(m_fileName);
+    if (path.isEmpty())
+        return;
+    try {
+        m_keeper = std::make_unique<ImageKeeper>(*this, std::move(path), stamp);
+    } catch (const std::system_error&) {
+        // No thread to be had: the close keeps the image.
+    }
+}
+
+void DataSet::stopKeeping()
+{
+    m_keeper->stopReading();
+    if (m_keeper->hasEnded())
+        waitForImage();
+}
+
+void DataSet::waitForImage()
+{
+    if (!m_keeper)
+        return;
+    if (std::optional<TableStamp> kept = m_keeper->finish())
+        m_snapshotStamp = kept;
+    m_keeper.reset();
+}
+
+DataSet::ImageKeeper::ImageKeeper(const DataSet& table, QString path, const TableStamp& stamp)
+    : m_stamp(stamp), m_thread([this, &table, path = std::move(path)] { run(table, path); })
+{
+}
+
+DataSet::ImageKeeper::~ImageKeeper()
+{
+    stopReading();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void DataSet::ImageKeeper::run(const DataSet& table, const QString& path)
+{
+#ifdef Q_OS_LINUX
+    // Only a help for the next open: the user's work comes first.
+    setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+#endif
+    bool whole = false;
+    std::optional<image::Writer> out;
+    try {
+        out.emplace(path);
+        out->stopWhen(&m_stop);
+        whole = out->isOpen() && table.putImage(*out, m_stamp);
+    } catch (...) {
+        whole = false;
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_reading = false;
+    }
+    m_changed.notify_all();
+    // Read whole, the image is of the file as stamped, whatever the table does meanwhile.
+    bool kept = false;
+    try {
+        if (whole) {
+            out->stopWhen(nullptr);
+            kept = out->commit();
+        }
+        out.reset();
+    } catch (...) {
+        kept = false;
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_kept = kept;
+        m_ended = true;
+    }
+    m_changed.notify_all();
+}
+
+void DataSet::ImageKeeper::stopReading()
+{
+    m_stop.store(true, std::memory_order_relaxed);
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_reading; });
+}
+
+bool DataSet::ImageKeeper::hasEnded()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_ended;
+}
+
+std::optional<TableStamp> DataSet::ImageKeeper::finish()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_kept)
+        return m_stamp;
+    return std::nullopt;
 }
 
 } // namespace trasovnik

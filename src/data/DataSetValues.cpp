@@ -294,6 +294,7 @@ void DataSet::setText(int field, const QString& text)
             return;
         }
         Cell cell;
+        beforeRecordsChange();
         cell.i = m_pools[std::size_t(field)].intern(
             def.type == FieldType::Text && def.size > 0 ? text.left(def.size) : text);
         store(field, cell, false);

@@ -153,23 +153,32 @@ Writer::~Writer()
 
 void Writer::put(const void* data, std::size_t bytes)
 {
-    if (!m_ok || bytes == 0)
-        return;
-    m_sum.add(data, bytes);
-    m_written += bytes;
     const char* from = static_cast<const char*>(data);
     while (bytes > 0 && m_ok) {
-        if (m_used == 0 && bytes >= bufferSize) {
-            m_ok = m_file.write(from, qint64(bytes)) == qint64(bytes);
+        if (m_stop && m_stop->load(std::memory_order_relaxed)) {
+            m_ok = false;
             return;
         }
-        const std::size_t part = std::min(bytes, bufferSize - m_used);
-        std::memcpy(m_buffer.get() + m_used, from, part);
-        m_used += part;
-        from += part;
-        bytes -= part;
-        if (m_used == bufferSize)
-            flush();
+        // A piece at a time, so that a stop is heard soon and the checksum runs over bytes
+        // still in the cache.
+        const std::size_t piece = std::min(bytes, bufferSize);
+        m_sum.add(from, piece);
+        m_written += piece;
+        if (m_used == 0 && piece == bufferSize) {
+            m_ok = m_file.write(from, qint64(piece)) == qint64(piece);
+        } else {
+            const std::size_t part = std::min(piece, bufferSize - m_used);
+            std::memcpy(m_buffer.get() + m_used, from, part);
+            m_used += part;
+            if (m_used == bufferSize)
+                flush();
+            if (part < piece) {
+                std::memcpy(m_buffer.get(), from + part, piece - part);
+                m_used = piece - part;
+            }
+        }
+        from += piece;
+        bytes -= piece;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -89,6 +90,11 @@ public:
     Writer& operator=(const Writer&) = delete;
 
     bool isOpen() const { return m_ok; }
+    // While *stop is true, every put fails and the image is given up; a writer on a thread
+    // of its own is stopped this way between pieces of a megabyte. Null: never.
+    void stopWhen(const std::atomic<bool>* stop) { m_stop = stop; }
+    // Whether everything put so far was taken.
+    bool isWhole() const { return m_ok; }
     void put(const void* data, std::size_t bytes);
     template <typename T> void putValue(const T& value) { put(&value, sizeof value); }
     // Zero bytes up to the next multiple of eight.
@@ -104,6 +110,7 @@ private:
     std::uint64_t m_written = 0;
     Checksum m_sum;
     bool m_ok = false;
+    const std::atomic<bool>* m_stop = nullptr;
 };
 
 // Reads an image written by Writer, checking as it goes that nothing is asked beyond its end.

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -90,6 +91,19 @@ void setModified(const QString& path, const TableStamp& before)
     times[0].tv_nsec = before.modified % 1'000'000'000;
     times[1] = times[0];
     QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 // Rewrites an image and puts a checksum that fits it at its end, so that only what was
@@ -408,6 +422,93 @@ private slots:
         QCOMPARE(readRows(path), rows);
         ds->open();
         QCOMPARE(contents(*ds), rows);
+    }
+
+    void anOpenThatReadTheRowsKeepsTheImageInTheBackground()
+    {
+        const QString path = filled(3000);
+        const QString image = image::pathFor(path);
+        QVERIFY(QFile::remove(image));
+        const QStringList rows = readRows(path);
+        // A read-only open keeps none: it may not be the file's only reader.
+        readRows(path);
+        QVERIFY(!QFileInfo::exists(image));
+
+        auto ds = table(path, 1);
+        ds->open();
+        QVERIFY(!ds->openedFromSnapshot());
+        QVERIFY(ds->isKeepingImage());
+        ds->waitForImage();
+        QVERIFY(!ds->isKeepingImage());
+        QVERIFY(QFileInfo::exists(image));
+        const QByteArray kept = bytesOf(image);
+        // The close finds the image of the unchanged file kept and leaves it as it is, so
+        // what the next open takes is what the background wrote, as after a crash.
+        ds->close();
+        QCOMPARE(bytesOf(image), kept);
+        ds->open();
+        QVERIFY(ds->openedFromSnapshot());
+        QVERIFY(!ds->isKeepingImage());
+        QCOMPARE(contents(*ds), rows);
+    }
+
+    void aChangeRightAfterTheOpenWinsOverTheBackgroundImage()
+    {
+        // Large enough that the image is often still being written when the change comes;
+        // whenever it comes, the image left behind never gives what the file does not hold:
+        // one kept before the change counts a generation the file has left.
+        const QString path = filled(40000);
+        for (int round = 0; round < 3; ++round) {
+            const QString image = image::pathFor(path);
+            QFile::remove(image);
+            TableStamp before;
+            QVERIFY(before.takeFileState(path));
+            auto ds = table(path, 1);
+            ds->open();
+            QVERIFY(!ds->openedFromSnapshot());
+            // Once with the image kept before the change, then with the change at once.
+            if (round == 0)
+                ds->waitForImage();
+            ds->setRecNo(100 + round);
+            ds->edit();
+            ds->field(u"Km").setAsFloat(500.0 + round);
+            ds->post();
+            ds->waitForImage();
+            // Left without a close, only what the background kept would be there.
+            const QByteArray kept = QFileInfo::exists(image) ? bytesOf(image) : QByteArray();
+            ds->close();
+            const QStringList rows = readRows(path);
+            // The changed value is in the file: an image of the open would not give it.
+            QVERIFY(rows.join(u'\n').contains(u'|' + QString::number(500.0 + round) + u'|'));
+            // Back to what a crash would have left: the background's image or none.
+            if (kept.isEmpty()) {
+                QFile::remove(image);
+            } else {
+                writeBytes(image, kept);
+                setModified(path, before);
+            }
+            ds->open();
+            QVERIFY(!ds->openedFromSnapshot());
+            QCOMPARE(contents(*ds), rows);
+            ds->close();
+        }
+    }
+
+    void aStoppedWriterLeavesNoImage()
+    {
+        const QString path = m_dir.filePath(u"zastaveno.img"_s);
+        std::atomic<bool> stop{false};
+        image::Writer out(path);
+        QVERIFY(out.isOpen());
+        out.stopWhen(&stop);
+        const QByteArray bytes(3 << 20, 'x');
+        out.put(bytes.constData(), std::size_t(bytes.size()));
+        QVERIFY(out.isWhole());
+        stop = true;
+        out.put(bytes.constData(), std::size_t(bytes.size()));
+        QVERIFY(!out.isWhole());
+        QVERIFY(!out.commit());
+        QVERIFY(!QFileInfo::exists(path));
     }
 
     void anOpenTellsItsProgressAndCanBeGivenUp()
