@@ -1,6 +1,7 @@
 #include "platform/YearRange.h"
 
 #include "platform/Clock.h"
+#include "platform/CzFormat.h"
 
 namespace trasovnik::years {
 
@@ -31,6 +32,31 @@ std::optional<int> parse(const QString& text)
 QString refusal()
 {
     return QStringLiteral("Zadejte rok %1 až %2.").arg(first).arg(last());
+}
+
+PeriodCheck checkPeriod(const QString& from, const QString& to)
+{
+    PeriodCheck check;
+    const auto date = [&check](const QString& typed) {
+        const std::optional<QDate> parsed = fmt::parseDate(typed.trimmed());
+        if (!parsed || !parsed->isValid()) {
+            if (check.problem.isEmpty())
+                check.problem = QStringLiteral("„%1“ není datum").arg(typed.trimmed());
+            return QDate();
+        }
+        if ((parsed->year() < first || parsed->year() > last()) && check.problem.isEmpty())
+            check.problem = QStringLiteral("%1 není v letech %2 až %3")
+                                .arg(fmt::formatDateEdit(*parsed))
+                                .arg(first)
+                                .arg(last());
+        return *parsed;
+    };
+    check.first = date(from);
+    check.last = date(to);
+    if (check.problem.isEmpty() && check.first > check.last)
+        check.problem = QStringLiteral("začátek %1 je až po konci %2")
+                            .arg(fmt::formatDateEdit(check.first), fmt::formatDateEdit(check.last));
+    return check;
 }
 
 } // namespace trasovnik::years

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,19 @@ std::optional<int> parse(const QString& text);
 
 // The message for a year that parse() refuses: "Zadejte rok 1990 až <last()>."
 QString refusal();
+
+// A period of two dates typed for a report or an export, as every one of them checks it:
+// both dates (blanks around them allowed), the start not after the end, both within the
+// years above. problem says why it is none, as a phrase the caller puts in its own sentence
+// ("„1.13.2025“ není datum"), so that the dialog and every job give the same reason.
+struct PeriodCheck
+{
+    QDate first;
+    QDate last;
+    QString problem; // empty when the period is good
+    bool isValid() const { return problem.isEmpty(); }
+};
+PeriodCheck checkPeriod(const QString& from, const QString& to);
 
 } // namespace years
 
