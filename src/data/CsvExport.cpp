@@ -248,11 +248,11 @@ private:
     bool m_first = true;
 };
 
-// The header and then count records: utf8At(row, field) reads a stored text, valueAt(row,
-// field) any other value.
+// The header, count records and the rows of after: utf8At(row, field) reads a stored text,
+// valueAt(row, field) any other value.
 template <typename Utf8At, typename ValueAt>
 QString streamTable(const QString& path, const DataSet& dataSet, const QList<Column>& columns,
-                    int count, Utf8At utf8At, ValueAt valueAt)
+                    int count, Utf8At utf8At, ValueAt valueAt, const QList<QStringList>& after)
 {
     CsvFile file(path);
     if (QString error = file.open(); !error.isEmpty())
@@ -280,6 +280,11 @@ QString streamTable(const QString& path, const DataSet& dataSet, const QList<Col
         }
         file.endRow();
     }
+    for (const QStringList& row : after) {
+        for (const QString& cell : row)
+            file.cell(cell);
+        file.endRow();
+    }
     return file.finish();
 }
 
@@ -294,22 +299,23 @@ QString writeFile(const QString& path, const QByteArray& bytes)
     return file.finish();
 }
 
-QString writeView(const QString& path, const DataSet& dataSet, const QList<Column>& columns)
+QString writeView(const QString& path, const DataSet& dataSet, const QList<Column>& columns,
+                  const QList<QStringList>& after)
 {
     const int count = dataSet.isActive() ? dataSet.recordCount() : 0;
     return streamTable(
         path, dataSet, columns, count,
         [&](int row, int field) { return dataSet.utf8At(row, field); },
-        [&](int row, int field) { return dataSet.valueAt(row, field); });
+        [&](int row, int field) { return dataSet.valueAt(row, field); }, after);
 }
 
 QString writeFound(const QString& path, const DataSet& dataSet, const DataSet::Rows& found,
-                   const QList<Column>& columns)
+                   const QList<Column>& columns, const QList<QStringList>& after)
 {
     return streamTable(
         path, dataSet, columns, found.size(),
         [&](int row, int field) { return found.utf8(row, field); },
-        [&](int row, int field) { return found.value(row, field); });
+        [&](int row, int field) { return found.value(row, field); }, after);
 }
 
 } // namespace trasovnik::csv

@@ -52,10 +52,12 @@ QString writeFile(const QString& path, const QByteArray& bytes);
 // The file of viewRows or foundRows, byte for byte what encode makes of them, written row by
 // row through a small buffer, so that the memory an export takes does not grow with the
 // table; texts go from the store to the file without a copy in between. Written as writeFile
-// writes, with its messages.
-QString writeView(const QString& path, const DataSet& dataSet, const QList<Column>& columns);
+// writes, with its messages. The rows of after (a few, such as sums) follow the records as
+// they are.
+QString writeView(const QString& path, const DataSet& dataSet, const QList<Column>& columns,
+                  const QList<QStringList>& after = {});
 QString writeFound(const QString& path, const DataSet& dataSet, const DataSet::Rows& found,
-                   const QList<Column>& columns);
+                   const QList<Column>& columns, const QList<QStringList>& after = {});
 
 } // namespace csv
 
