@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <memory>
@@ -69,9 +68,8 @@ int main(int argc, char* argv[])
     // The data folder holds the reference tables; an installed program fills a new one with
     // the shipped tables, never over the user's own.
     const QString shippedDir = shipped::directory(QCoreApplication::applicationDirPath());
-    const QString dataDir = shipped::dataFolder(
-        commandLine.dataDir(), QDir::currentPath(), shippedDir,
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/trasovnik"_s);
+    // The same rule as every job of the command line.
+    const QString dataDir = CommandLine::dataFolder(commandLine.dataDir());
     for (const QString& failure : shipped::provide(shippedDir, dataDir).failed)
         sayOnStandardError(u"Číselník nelze zkopírovat do složky dat: "_s + failure);
     if (!QDir::setCurrent(dataDir)) {

@@ -1,14 +1,18 @@
 #include "app/CommandLine.h"
 
+#include "data/ShippedTables.h"
 #include "platform/CzFormat.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTranslator>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -30,22 +34,104 @@ const OptionSpec optionSpecs[] = {
      u"all (všech vozidel), sums (roční součty), cars (vozidla), fuel (nákupy PHM), "
      u"drivers (řidiči).",
      u"druh"},
-    {u"logbook", u"Kniha jízd (*.trs) pro logbook, all a sums.", u"soubor"},
-    {u"vehicle", u"SPZ vozidla (pro logbook povinná, pro sums volitelná).", u"SPZ"},
-    {u"year", u"Rok sestavy (1990 až příští rok); bez něj letošní rok.", u"rok"},
+    {u"logbook", u"Kniha jízd (*.trs) pro logbook, all, sums a --export-csv.", u"soubor"},
+    {u"vehicle",
+     u"SPZ vozidla (pro logbook povinná, pro sums a --export-csv volitelná: bez ní všechna "
+     u"vozidla).",
+     u"SPZ"},
+    {u"year", u"Rok sestavy nebo exportu (1990 až příští rok); bez něj u sestavy letošní rok.",
+     u"rok"},
     {u"from", u"Začátek období místo roku (d.m.rrrr).", u"datum"},
     {u"to", u"Konec období (d.m.rrrr).", u"datum"},
     {u"fuel", u"Soubor s nákupy PHM (*.phm) pro fuel.", u"soubor"},
     {u"pdf", u"Kam sestavu uložit (PDF).", u"soubor"},
+    {u"title", u"Nadpis knihy jízd (logbook, all).", u"text"},
+    {u"cars",
+     u"Která vozidla sestava cars vypíše: all (všechna), company (firemní), private "
+     u"(soukromá); bez ní všechna.",
+     u"výběr"},
     {u"export-csv",
-     u"Zapíše jízdy knihy jízd (--logbook, s --year jen jeden rok) do souboru CSV bez otevření "
-     u"okna.",
+     u"Zapíše jízdy knihy jízd (--logbook; s --vehicle jen jednoho vozidla, s --year nebo "
+     u"--from a --to jen za to období) se všemi sloupci do souboru CSV bez otevření okna.",
      u"soubor"},
-    {u"data",
-     u"Složka dat s číselníky (tr_cars.db, ridici.db); bez ní aktuální složka, a není-li v ní "
-     u"žádný číselník, ~/.local/share/trasovnik.",
-     u"složka"},
+    {u"data", u"", u"složka"},
 };
+
+// Our options without a value, besides --help, --version and --force.
+const OptionSpec switchSpecs[] = {
+    {u"month-pages", u"Každý měsíc na nové stránce (logbook, all).", nullptr},
+    {u"skip-empty", u"Netiskne měsíce bez jízd (logbook, all).", nullptr},
+    {u"odometer", u"Tiskne stav tachometru místo poznámky (logbook, all).", nullptr},
+    {u"no-private", u"Netiskne soukromé jízdy (logbook, all).", nullptr},
+    {u"with-totals",
+     u"Připojí k CSV řádky součtů služebních, soukromých a všech jízd (--export-csv).", nullptr},
+};
+
+// The jobs each option is for: the report kinds and "export" for --export-csv. An option
+// given to another job is refused, rather than silently doing nothing.
+struct Scope
+{
+    const char16_t* option;
+    QStringList jobs;
+};
+
+const QList<Scope>& scopes()
+{
+    static const QList<Scope> list = {
+        {u"logbook", {u"logbook"_s, u"all"_s, u"sums"_s, u"export"_s}},
+        {u"vehicle", {u"logbook"_s, u"sums"_s, u"export"_s}},
+        {u"year", {u"logbook"_s, u"all"_s, u"sums"_s, u"export"_s}},
+        {u"from", {u"logbook"_s, u"all"_s, u"fuel"_s, u"export"_s}},
+        {u"to", {u"logbook"_s, u"all"_s, u"fuel"_s, u"export"_s}},
+        {u"fuel", {u"fuel"_s}},
+        {u"pdf", {u"logbook"_s, u"all"_s, u"sums"_s, u"cars"_s, u"fuel"_s, u"drivers"_s}},
+        {u"title", {u"logbook"_s, u"all"_s}},
+        {u"cars", {u"cars"_s}},
+        {u"month-pages", {u"logbook"_s, u"all"_s}},
+        {u"skip-empty", {u"logbook"_s, u"all"_s}},
+        {u"odometer", {u"logbook"_s, u"all"_s}},
+        {u"no-private", {u"logbook"_s, u"all"_s}},
+        {u"with-totals", {u"export"_s}},
+    };
+    return list;
+}
+
+QString jobName(const QString& job)
+{
+    return job == u"export" ? u"--export-csv"_s : u"sestavy "_s + job;
+}
+
+// The first option given that the job does not use, in Czech; empty when there is none.
+QString outOfScope(const QCommandLineParser& parser, const QString& job)
+{
+    for (const Scope& scope : scopes()) {
+        const QString option = QString::fromUtf16(scope.option);
+        if (!parser.isSet(option) || scope.jobs.contains(job))
+            continue;
+        QStringList names;
+        for (const QString& other : scope.jobs)
+            names << (other == u"export" ? u"--export-csv"_s : other);
+        return u"Volba --%1 se u %2 nepoužívá; patří jen k: %3."_s.arg(option, jobName(job),
+                                                                       names.join(u", "_s));
+    }
+    return {};
+}
+
+std::optional<CarsChoice> carsChoice(const QString& text)
+{
+    if (text.isEmpty() || text == u"all")
+        return CarsChoice::All;
+    if (text == u"company")
+        return CarsChoice::Company;
+    if (text == u"private")
+        return CarsChoice::Private;
+    return std::nullopt;
+}
+
+QString standardDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/trasovnik"_s;
+}
 
 const char16_t* const forceDescription =
     u"Přepíše existující soubor PDF nebo CSV; bez ní se existující soubor nepřepíše. Soubor, "
@@ -103,9 +189,21 @@ CommandLine::CommandLine()
     m_parser.addOption(QCommandLineOption({u"v"_s, u"version"_s}, u"Zobrazí verzi programu."_s));
     m_parser.addOption(QCommandLineOption(u"force"_s, QString::fromUtf16(forceDescription)));
     for (const OptionSpec& spec : optionSpecs) {
-        m_parser.addOption(QCommandLineOption(QString::fromUtf16(spec.name),
-                                              QString::fromUtf16(spec.description),
+        QString description = QString::fromUtf16(spec.description);
+        if (QStringView(spec.name) == u"data") {
+            // The rule of dataFolder(), with the folder it falls back to on this computer.
+            description =
+                u"Složka dat s číselníky (tr_cars.db, ridici.db) pro okno, sestavy i export; "
+                u"bez ní aktuální složka, je-li v ní některý z číselníků dodaných s programem "
+                u"(nebo nejsou-li s programem dodány žádné), jinak %1."_s.arg(
+                    QDir::toNativeSeparators(standardDataFolder()));
+        }
+        m_parser.addOption(QCommandLineOption(QString::fromUtf16(spec.name), description,
                                               QString::fromUtf16(spec.value)));
+    }
+    for (const OptionSpec& spec : switchSpecs) {
+        m_parser.addOption(QCommandLineOption(QString::fromUtf16(spec.name),
+                                              QString::fromUtf16(spec.description)));
     }
     m_parser.addPositionalArgument(u"soubor"_s, u"Kniha jízd, kterou okno otevře."_s,
                                    u"[soubor]"_s);
@@ -119,6 +217,8 @@ bool CommandLine::isJob(const QStringList& arguments)
         if (QStringView(spec.name) != u"data")
             ours << u"--"_s + QString::fromUtf16(spec.name);
     }
+    for (const OptionSpec& spec : switchSpecs)
+        ours << u"--"_s + QString::fromUtf16(spec.name);
     for (const QString& argument : arguments.mid(1)) {
         const QString name = argument.section(u'=', 0, 0);
         if (ours.contains(name))
@@ -157,19 +257,32 @@ void CommandLine::parse(const QStringList& arguments)
     m_report.pdf = m_parser.value(u"pdf"_s);
     m_report.dataDir = m_parser.value(u"data"_s);
     m_report.force = m_parser.isSet(u"force"_s);
+    m_report.monthPages = m_parser.isSet(u"month-pages"_s);
+    m_report.skipEmpty = m_parser.isSet(u"skip-empty"_s);
+    m_report.odometer = m_parser.isSet(u"odometer"_s);
+    m_report.noPrivate = m_parser.isSet(u"no-private"_s);
+    m_report.withTitle = m_parser.isSet(u"title"_s);
+    m_report.title = m_parser.value(u"title"_s);
+    const auto fail = [this](const QString& text) {
+        m_mode = Mode::Error;
+        m_error = text;
+    };
     if (m_parser.isSet(u"export-csv"_s)) {
-        if (m_parser.isSet(u"report"_s)) {
-            m_mode = Mode::Error;
-            m_error = u"Zadejte buď --report, nebo --export-csv, ne obojí."_s;
-            return;
-        }
-        if (!m_files.isEmpty()) {
-            m_mode = Mode::Error;
-            m_error = u"Nadbytečný argument: %1"_s.arg(m_files.first());
-            return;
-        }
-        m_export = {m_parser.value(u"export-csv"_s), m_report.logbook, m_report.year,
-                    m_report.dataDir, m_report.force};
+        if (m_parser.isSet(u"report"_s))
+            return fail(u"Zadejte buď --report, nebo --export-csv, ne obojí."_s);
+        if (const QString refused = outOfScope(m_parser, u"export"_s); !refused.isEmpty())
+            return fail(refused);
+        if (!m_files.isEmpty())
+            return fail(u"Nadbytečný argument: %1"_s.arg(m_files.first()));
+        m_export = {m_parser.value(u"export-csv"_s),
+                    m_report.logbook,
+                    m_report.year,
+                    m_report.dataDir,
+                    m_report.force,
+                    m_report.vehicle,
+                    m_report.from,
+                    m_report.to,
+                    m_parser.isSet(u"with-totals"_s)};
         m_mode = Mode::Export;
         return;
     }
@@ -179,12 +292,27 @@ void CommandLine::parse(const QStringList& arguments)
             m_error = u"Chybí --report DRUH: které sestavy se volby týkají."_s;
         return;
     }
-    if (!m_files.isEmpty()) {
-        m_mode = Mode::Error;
-        m_error = u"Nadbytečný argument: %1"_s.arg(m_files.first());
-        return;
+    // An unknown kind is the report job's to tell.
+    if (reportKinds().contains(m_report.kind)) {
+        if (const QString refused = outOfScope(m_parser, m_report.kind); !refused.isEmpty())
+            return fail(refused);
     }
+    const std::optional<CarsChoice> cars = carsChoice(m_parser.value(u"cars"_s));
+    if (!cars) {
+        return fail(u"Neznámý výběr vozidel „%1“; zadejte --cars all|company|private."_s.arg(
+            m_parser.value(u"cars"_s)));
+    }
+    m_report.cars = *cars;
+    if (!m_files.isEmpty())
+        return fail(u"Nadbytečný argument: %1"_s.arg(m_files.first()));
     m_mode = Mode::Report;
+}
+
+QString CommandLine::dataFolder(const QString& asked)
+{
+    return shipped::dataFolder(asked, QDir::currentPath(),
+                               shipped::directory(QCoreApplication::applicationDirPath()),
+                               standardDataFolder());
 }
 
 QString CommandLine::helpText() const
@@ -192,7 +320,8 @@ QString CommandLine::helpText() const
     return m_parser.helpText() +
            u"\nPříklad:\n  trasovnik --report logbook --logbook kniha.trs --vehicle \"1A2 3456\" "
            u"--year 2025 --pdf kniha-2025.pdf\n"
-           u"  trasovnik --export-csv jizdy-2025.csv --logbook kniha.trs --year 2025\n"_s;
+           u"  trasovnik --export-csv jizdy-2025.csv --logbook kniha.trs --year 2025 "
+           u"--with-totals\n"_s;
 }
 
 QString CommandLine::undecodable(int argc, char** argv)
@@ -237,7 +366,9 @@ int CommandLine::runJob(int& argc, char** argv)
         writeTo(stderr, commandLine.error() + u"\nNápověda: trasovnik --help"_s);
         return 2;
     case Mode::Export: {
-        const LogbookExportOutcome outcome = exportLogbook(commandLine.csvExport());
+        LogbookExport request = commandLine.csvExport();
+        request.dataDir = dataFolder(request.dataDir);
+        const LogbookExportOutcome outcome = exportLogbook(request);
         for (const QString& message : outcome.messages)
             writeTo(stderr, message);
         return outcome.status;
@@ -245,7 +376,9 @@ int CommandLine::runJob(int& argc, char** argv)
     case Mode::Report:
         break;
     }
-    const ReportOutcome outcome = runReportJob(commandLine.report());
+    ReportRequest request = commandLine.report();
+    request.dataDir = dataFolder(request.dataDir);
+    const ReportOutcome outcome = runReportJob(request);
     for (const QString& message : outcome.messages)
         writeTo(stderr, message);
     return outcome.status;

@@ -11,7 +11,8 @@ namespace trasovnik {
 // The application's command line. Without any of its options the application starts its
 // window (with the files named, if any); with one of them it is a job for the command line
 // that opens no window: the help, the version, a report saved as PDF or the logbook written as
-// CSV. --data alone is no job: it names the window's data folder.
+// CSV. --data alone is no job: it names the window's data folder. Options that the job asked
+// for does not use are refused, so that none is silently ignored.
 class CommandLine
 {
 public:
@@ -29,6 +30,11 @@ public:
     const LogbookExport& csvExport() const { return m_export; }
     // The data folder asked for with --data (for the window too); empty when none.
     const QString& dataDir() const { return m_report.dataDir; }
+    // The data folder of the window and of every job, one rule for all: the folder asked for
+    // (--data) when there is one; else the current folder when it holds any of the tables
+    // shipped with the program, or when none are shipped; else the user's standard folder
+    // (~/.local/share/trasovnik). Needs the application object (the program's folder).
+    static QString dataFolder(const QString& asked);
     // Why the command line is wrong (Mode::Error), in Czech.
     const QString& error() const { return m_error; }
     QString helpText() const;

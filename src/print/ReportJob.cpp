@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "data/FieldNames.h"
+#include "data/LogbookExport.h"
 #include "data/OutputFile.h"
 #include "data/StoreError.h"
 #include "platform/Clock.h"
@@ -99,13 +100,17 @@ ReportOutcome runReportJob(const ReportRequest& request)
         return usage(u"Chybí --fuel SOUBOR: soubor s nákupy PHM."_s);
     if (kind == u"logbook" && request.vehicle.isEmpty())
         return usage(u"Chybí --vehicle SPZ: vozidlo, jehož jízdy se tisknou."_s);
-    const bool period = !request.from.isEmpty() || !request.to.isEmpty();
-    if (period && (request.from.isEmpty() || request.to.isEmpty()))
-        return usage(u"Období se zadává oběma volbami --from DATUM a --to DATUM."_s);
-    if (period && !request.year.isEmpty())
-        return usage(u"Zadejte buď --year, nebo období --from a --to, ne obojí."_s);
+    // The year and the period are checked as the export checks them, with its sentences;
+    // the print commands would only say "Nesprávný rok !", as the dialog does.
+    const JobPeriod checked = checkJobPeriod(request.year, request.from, request.to);
+    if (!checked.error.isEmpty())
+        return usage(checked.error);
+    const bool period = checked.period;
     if (period && kind == u"sums")
         return usage(u"Součty se tisknou za celý rok: zadejte --year."_s);
+    // Pages by month are the months of one year, also within a period.
+    if (period && request.monthPages && checked.first.year() != checked.last.year())
+        return usage(u"Po měsících (--month-pages) se tiskne jen období v rámci jednoho roku."_s);
 
     const QDir data(request.dataDir.isEmpty() ? QDir::currentPath() : request.dataDir);
     const bool drivers = kind == u"drivers";
@@ -121,8 +126,9 @@ ReportOutcome runReportJob(const ReportRequest& request)
     if (!refused.isEmpty())
         return usage(refused);
 
-    const QString year =
-        request.year.isEmpty() ? QString::number(Clock::today().year()) : request.year;
+    const int yearNumber =
+        checked.year ? *checked.year : (period ? checked.first.year() : Clock::today().year());
+    const QString year = QString::number(yearNumber);
     DataModule tables;
     CollectedMessages prompts;
     PdfSink sink(request.pdf);
@@ -145,6 +151,12 @@ ReportOutcome runReportJob(const ReportRequest& request)
             logbook.period = period;
             logbook.from = request.from;
             logbook.to = request.to;
+            logbook.monthNew = request.monthPages;
+            logbook.noPrintNull = request.skipEmpty;
+            logbook.printTach = request.odometer;
+            logbook.noPrivatPrint = request.noPrivate;
+            logbook.withTitle = request.withTitle;
+            logbook.title = request.title;
             done = commands.printLogbook(logbook, false, sink);
         } else if (kind == u"sums") {
             if (!request.vehicle.isEmpty() &&
@@ -152,7 +164,7 @@ ReportOutcome runReportJob(const ReportRequest& request)
                 return failed({u"Vozidlo nenalezeno!"_s});
             done = commands.printSums({!request.vehicle.isEmpty(), request.vehicle, year}, sink);
         } else if (kind == u"cars") {
-            done = commands.printCars(CarsChoice::All, sink);
+            done = commands.printCars(request.cars, sink);
         } else if (kind == u"fuel") {
             done = commands.printFuel(period, request.from, request.to, sink);
         } else {
