@@ -4,11 +4,13 @@
 #include "app/TQuestionCheck.h"
 #include "app/TShowMSG.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -101,7 +103,7 @@ std::optional<QString> QtPrompts::input(const QString& caption, const QString& p
     return dialog.textValue();
 }
 
-QString QtPrompts::fileName(const FileRequest& request, bool save)
+FileAnswer QtPrompts::fileName(const FileRequest& request, bool save)
 {
     QFileDialog dialog(m_parent, request.title,
                        request.directory.isEmpty() ? QDir::currentPath() : request.directory);
@@ -116,17 +118,36 @@ QString QtPrompts::fileName(const FileRequest& request, bool save)
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
+    QCheckBox* box = nullptr;
+    if (!request.checkBox.isEmpty()) {
+        // The platform's own dialog takes no widget of ours; Qt's own one has a grid layout
+        // with room for a row under its buttons.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        box = new QCheckBox(request.checkBox, &dialog);
+        box->setObjectName(u"fileDialogCheck"_s);
+        box->setChecked(request.checked);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+        else if (dialog.layout())
+            dialog.layout()->addWidget(box);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    return {QDir::toNativeSeparators(dialog.selectedFiles().constFirst()),
+            box ? box->isChecked() : request.checked};
 }
 
 QString QtPrompts::openFileName(const FileRequest& request)
 {
-    return fileName(request, false);
+    return fileName(request, false).path;
 }
 
 QString QtPrompts::saveFileName(const FileRequest& request)
+{
+    return fileName(request, true).path;
+}
+
+FileAnswer QtPrompts::saveFile(const FileRequest& request)
 {
     return fileName(request, true);
 }

@@ -40,12 +40,13 @@ public:
                                  const QString& text) override;
     QString openFileName(const FileRequest& request) override;
     QString saveFileName(const FileRequest& request) override;
+    FileAnswer saveFile(const FileRequest& request) override;
     std::optional<QFont> chooseFont(const QFont& current) override;
     std::optional<QColor> chooseColor(const QColor& current) override;
     bool printerSetup() override;
 
 private:
-    QString fileName(const FileRequest& request, bool save);
+    FileAnswer fileName(const FileRequest& request, bool save);
 
     QPointer<QWidget> m_parent;
     QPrinter* m_printer;

@@ -133,9 +133,10 @@ void TForm1::createActions()
     connect(Otevt1, &QAction::triggered, this, qOverload<>(&TForm1::openLogbook));
     connect(m_printerSetup, &QAction::triggered, this,
             [this] { run([this] { m_prompts.printerSetup(); }); });
-    // What the user sees: the columns in the order they were dragged to, hidden ones left out.
+    // The trips the user sees (the filter, the order), with every column of a trip: the file
+    // is for the accountant, not a copy of the grid.
     connect(m_exportCsv, &QAction::triggered, this,
-            [this] { run([this] { exportGrid(*Grid, m_prompts); }); });
+            [this] { run([this] { exportTrips(m_prompts, data().Tab); }); });
     connect(LastTR, &QAction::triggered, this, &TForm1::openLastLogbook);
     connect(m_quit, &QAction::triggered, this, &QWidget::close);
     connect(ShowHide, &QAction::triggered, this, &TForm1::applyShowHide);

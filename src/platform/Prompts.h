@@ -9,13 +9,24 @@
 namespace trasovnik {
 
 // What a file dialog offers: its title, one filter ("Trasovník (*.trs)"), the default
-// extension without a dot, and the directory it starts in.
+// extension without a dot, and the directory it starts in; a save dialog may also show a
+// check box under the file list ("Připojit řádek součtů"), ticked or not.
 struct FileRequest
 {
     QString title;
     QString filter;
     QString defaultSuffix;
     QString directory;
+    QString checkBox = {}; // its text; empty for none
+    bool checked = false;
+};
+
+// The answer of a save dialog: the file (empty when cancelled) and the check box as the user
+// left it.
+struct FileAnswer
+{
+    QString path;
+    bool checked = false;
 };
 
 // The answer of the question with a "do not show again" box.
@@ -52,6 +63,12 @@ public:
     // File dialogs; an empty path when cancelled.
     virtual QString openFileName(const FileRequest& request) = 0;
     virtual QString saveFileName(const FileRequest& request) = 0;
+    // The save dialog with the request's check box. Prompts that cannot show one ask as
+    // saveFileName asks and leave the box as the request has it.
+    virtual FileAnswer saveFile(const FileRequest& request)
+    {
+        return {saveFileName(request), request.checked};
+    }
     virtual std::optional<QFont> chooseFont(const QFont& current) = 0;
     virtual std::optional<QColor> chooseColor(const QColor& current) = 0;
     // The printer set-up dialog; true when confirmed.

@@ -1,6 +1,7 @@
 #include "widgets/CsvExportAction.h"
 
 #include "data/DataSet.h"
+#include "data/LogbookExport.h"
 #include "data/LogbookFile.h"
 #include "platform/Prompts.h"
 #include "widgets/DBGrid.h"
@@ -31,22 +32,50 @@ QList<csv::Column> shownColumns(const QTableView& view, const ColumnField& field
     return columns;
 }
 
-bool exportToCsv(Prompts& prompts, const DataSet& dataSet, const QList<csv::Column>& columns,
-                 const QString& directory)
+namespace {
+
+FileRequest csvRequest(const QString& directory)
 {
-    const QString path = prompts.saveFileName(
-        {u"Trasovník / Export do CSV"_s, u"CSV se středníky (*.csv)"_s, u"csv"_s, directory});
+    return {u"Trasovník / Export do CSV"_s, u"CSV se středníky (*.csv)"_s, u"csv"_s, directory};
+}
+
+// Writes the chosen file once the user agreed to replace an existing one, and shows a
+// failure. True when a file was written.
+bool writeChosen(Prompts& prompts, const QString& path,
+                 const std::function<QString(const QString&)>& write)
+{
     if (path.isEmpty())
         return false;
     if (!logbook::mayReplace(
             path, [&prompts](const QString& question) { return prompts.question(question); }))
         return false;
-    const QString error = csv::writeView(path, dataSet, columns);
+    const QString error = write(path);
     if (!error.isEmpty()) {
         prompts.message(error);
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool exportToCsv(Prompts& prompts, const DataSet& dataSet, const QList<csv::Column>& columns,
+                 const QString& directory)
+{
+    return writeChosen(prompts, prompts.saveFileName(csvRequest(directory)),
+                       [&](const QString& path) { return csv::writeView(path, dataSet, columns); });
+}
+
+bool exportTrips(Prompts& prompts, const DataSet& tab)
+{
+    if (!tab.isActive())
+        return false;
+    FileRequest request = csvRequest(QFileInfo(tab.fileName()).absolutePath());
+    request.checkBox = u"Připojit řádek součtů"_s;
+    const FileAnswer answer = prompts.saveFile(request);
+    return writeChosen(prompts, answer.path, [&](const QString& path) {
+        return tripcsv::writeView(path, tab, answer.checked);
+    });
 }
 
 QAction* addCsvExportAction(QTableView& view, const DataSet& dataSet, Prompts& prompts,

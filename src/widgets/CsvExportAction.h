@@ -28,6 +28,12 @@ QList<csv::Column> shownColumns(const QTableView& view, const ColumnField& field
 bool exportToCsv(Prompts& prompts, const DataSet& dataSet, const QList<csv::Column>& columns,
                  const QString& directory);
 
+// Exports the trips of the logbook's view (its filter and its order) with every column of a
+// trip, whatever the grid shows, for an accountant: asks for the file with the box "Připojit
+// řádek součtů", which adds the sums of business and private trips. True when a file was
+// written.
+bool exportTrips(Prompts& prompts, const DataSet& tab);
+
 // Exports what a grid over a DataSetModel shows, starting in the folder of its table's file.
 // True when a file was written.
 bool exportGrid(DBGrid& grid, Prompts& prompts);

@@ -9,6 +9,11 @@ void ScriptedPrompts::answerWithCheck(bool yes, bool dontAskAgain)
     m_answers.append(QVariant::fromValue(CheckedAnswer{yes, dontAskAgain}));
 }
 
+void ScriptedPrompts::answerFile(const QString& path, bool checked)
+{
+    m_answers.append(QVariant::fromValue(FileAnswer{path, checked}));
+}
+
 QStringList ScriptedPrompts::texts() const
 {
     QStringList result;
@@ -97,6 +102,15 @@ QString ScriptedPrompts::saveFileName(const FileRequest& request)
 {
     m_shown.append({Kind::SaveFile, request.title, request, false});
     return next(Kind::SaveFile, request.title).toString();
+}
+
+FileAnswer ScriptedPrompts::saveFile(const FileRequest& request)
+{
+    m_shown.append({Kind::SaveFile, request.title, request, request.checked});
+    const QVariant answer = next(Kind::SaveFile, request.title);
+    if (answer.metaType() == QMetaType::fromType<FileAnswer>())
+        return answer.value<FileAnswer>();
+    return {answer.toString(), request.checked};
 }
 
 std::optional<QFont> ScriptedPrompts::chooseFont(const QFont& current)

@@ -34,14 +34,17 @@ public:
         Kind kind;
         QString text; // the message, question or prompt; the title of a file dialog
         FileRequest file;
-        bool checked = false; // the box of questionWithCheck as it was shown
+        bool checked = false; // the box of questionWithCheck or saveFile as it was shown
     };
 
     // Answers, used in order: bool for questions and confirmations, CheckedAnswer for
-    // questionWithCheck, QString for input and file dialogs (an invalid QVariant cancels),
-    // QFont, QColor. Messages take no answer.
+    // questionWithCheck, QString for input and file dialogs (an invalid QVariant cancels;
+    // a save dialog with a check box answered with a QString leaves the box as it was shown),
+    // FileAnswer for a save dialog's file and check box, QFont, QColor. Messages take no
+    // answer.
     void answer(const QVariant& value) { m_answers.append(value); }
     void answerWithCheck(bool yes, bool dontAskAgain);
+    void answerFile(const QString& path, bool checked);
 
     const QList<Shown>& shown() const { return m_shown; }
     // The texts shown, in order, of every kind or of one kind.
@@ -60,6 +63,7 @@ public:
                                  const QString& text) override;
     QString openFileName(const FileRequest& request) override;
     QString saveFileName(const FileRequest& request) override;
+    FileAnswer saveFile(const FileRequest& request) override;
     std::optional<QFont> chooseFont(const QFont& current) override;
     std::optional<QColor> chooseColor(const QColor& current) override;
     bool printerSetup() override;
@@ -74,3 +78,4 @@ private:
 } // namespace trasovnik
 
 Q_DECLARE_METATYPE(trasovnik::CheckedAnswer)
+Q_DECLARE_METATYPE(trasovnik::FileAnswer)
