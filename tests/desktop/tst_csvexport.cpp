@@ -4,6 +4,7 @@
 #include "data/CsvExport.h"
 #include "data/DataSet.h"
 #include "data/FieldDef.h"
+#include "data/LogbookExport.h"
 #include "data/LogbookFile.h"
 #include "data/Query.h"
 #include "data/TripRecord.h"
@@ -25,14 +26,8 @@ using testsupport::addRow;
 
 namespace {
 
-// The logbook grid's columns in their usual order.
-const QList<csv::Column> columns = {
-    {u"Datum"_s, u"Datum"_s},         {u"Odjezd"_s, u"Odjezd"_s},   {u"Prijezd"_s, u"Příjezd"_s},
-    {u"Misto"_s, u"Místo"_s},         {u"Ucel"_s, u"Účel"_s},       {u"Soukrome"_s, u"Soukromé"_s},
-    {u"UjetoKm"_s, u"Ujeto km"_s},    {u"Stravne"_s, u"Stravné"_s}, {u"CelkemKC"_s, u"Celkem Kč"_s},
-    {u"Poznamka"_s, u"Poznámka"_s},   {u"Ridic"_s, u"Řidič"_s},     {u"Vozidlo"_s, u"Vozidlo"_s},
-    {u"Tachometr"_s, u"Tachometr"_s},
-};
+// Every column of a trip, as the logbook's export writes them.
+const QList<csv::Column> columns = tripcsv::columns();
 
 QByteArray readAll(const QString& path)
 {
@@ -138,12 +133,13 @@ private slots:
         QCOMPARE(csv::cellText(def, value), text);
     }
 
+    // Every column of a trip and the rows of sums.
     void logbookMatchesGoldenFile()
     {
         DataSet tab(u"Tab"_s);
         seed(tab);
         const QString path = m_dir.filePath(u"kniha.csv"_s);
-        QCOMPARE(csv::writeFile(path, csv::encode(csv::viewRows(tab, columns))), QString());
+        QCOMPARE(tripcsv::writeView(path, tab, true), QString());
         const QByteArray expected = readAll(QFINDTESTDATA("golden/logbook.csv"));
         QVERIFY(!expected.isEmpty());
         QCOMPARE(readAll(path), expected);
@@ -158,7 +154,8 @@ private slots:
         tab.setFilter(u"Vozidlo='2CD 6789'"_s);
         tab.setFiltered(true);
         const QString path = m_dir.filePath(u"nalezene.csv"_s);
-        QCOMPARE(csv::writeFile(path, csv::encode(csv::foundRows(tab, tab.all(), columns))),
+        QCOMPARE(csv::writeFile(path, csv::encode(csv::foundRows(tab, tab.all(), columns) +
+                                                  tripcsv::sums(tab, tab.all()))),
                  QString());
         const QByteArray expected = readAll(QFINDTESTDATA("golden/logbook.csv"));
         QVERIFY(!expected.isEmpty());
@@ -187,7 +184,7 @@ private slots:
         const QList<QStringList> rows = csv::viewRows(tab, columns);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(1).at(3), u"Ústí nad Labem"_s);
-        QCOMPARE(rows.at(1).at(6), QString());
+        QCOMPARE(rows.at(1).at(7), QString());
         // Read without moving the cursor the grid shows.
         QCOMPARE(tab.recNo(), before);
     }
@@ -249,6 +246,83 @@ private slots:
         QCOMPARE(readAll(foundPath), csv::encode(csv::foundRows(tab, found, columns)));
         if (copies > 1000)
             QVERIFY(readAll(viewPath).size() > 4 * 64 * 1024);
+    }
+
+    // The rows of sums add up: business and private trips make every trip, and each sum is
+    // that of the cells above it; a filter of the view leaves its trips out of the sums.
+    void sumsAddUp_data()
+    {
+        QTest::addColumn<bool>("filtered");
+        QTest::newRow("every trip") << false;
+        QTest::newRow("one vehicle") << true;
+    }
+
+    void sumsAddUp()
+    {
+        QFETCH(bool, filtered);
+        QTemporaryDir dir;
+        DataSet tab(u"Tab"_s);
+        trip::configureLogbook(tab);
+        tab.setFileName(dir.filePath(u"k.trs"_s));
+        tab.createEmpty();
+        {
+            const testsupport::BulkPosts bulk(tab);
+            for (int i = 0; i < 600; ++i) {
+                addRow(tab, {{u"Datum", QDate(2025, 1, 1).addDays(i % 365)},
+                             {u"Misto", u"Brno"_s},
+                             {u"Vozidlo", i % 3 == 0 ? u"1AB 2345"_s : u"2CD 6789"_s},
+                             {u"Soukrome", i % 4 == 0},
+                             {u"UjetoKm", 10.5 + i % 17},
+                             {u"Jizdne", 0.1 * (i % 29) + 3.45},
+                             {u"Stravne", i % 5 == 0 ? QVariant(72.5) : QVariant()},
+                             {u"Ostatni", 0.01 * i},
+                             {u"CelkemKC", 0.1 * (i % 29) + 3.45 + 0.01 * i}});
+            }
+        }
+        if (filtered) {
+            tab.setFilter(u"Vozidlo='1AB 2345'"_s);
+            tab.setFiltered(true);
+        }
+        const QString path = dir.filePath(u"soucty.csv"_s);
+        QCOMPARE(tripcsv::writeView(path, tab, true), QString());
+        const QList<QStringList> rows = [&path] {
+            QList<QStringList> cells;
+            const QByteArray bytes = readAll(path);
+            for (const QString& row :
+                 QString::fromUtf8(bytes.mid(3)).split(u"\r\n"_s, Qt::SkipEmptyParts))
+                cells.append(row.split(u';'));
+            return cells;
+        }();
+        QCOMPARE(rows.size(), 1 + (filtered ? 200 : 600) + 3);
+        const QList<QStringList> sums = rows.mid(rows.size() - 3);
+        QCOMPARE(sums.at(0).at(0), u"Součet služebních jízd"_s);
+        QCOMPARE(sums.at(1).at(0), u"Součet soukromých jízd"_s);
+        QCOMPARE(sums.at(2).at(0), u"Součet všech jízd"_s);
+        const auto cents = [](const QString& cell) {
+            return qRound64(QString(cell).replace(u',', u'.').toDouble() * 100);
+        };
+        const int privateColumn = 8;
+        for (const QString& field :
+             {u"UjetoKm"_s, u"Jizdne"_s, u"Stravne"_s, u"Ostatni"_s, u"CelkemKC"_s}) {
+            qsizetype column = -1;
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                if (columns[i].field == field)
+                    column = i;
+            }
+            QVERIFY(column >= 0);
+            // Each trip's cell as written, summed by kind.
+            qint64 business = 0;
+            qint64 personal = 0;
+            for (const QStringList& row : rows.mid(1, rows.size() - 4))
+                (row.at(privateColumn) == u"Ano" ? personal : business) += cents(row.at(column));
+            QVERIFY(personal > 0 && business > 0);
+            // Every value has whole cents, so only the binary sums' last digits may differ.
+            const qint64 slack = 1;
+            QVERIFY2(qAbs(cents(sums.at(0).at(column)) - business) <= slack, qPrintable(field));
+            QVERIFY2(qAbs(cents(sums.at(1).at(column)) - personal) <= slack, qPrintable(field));
+            QCOMPARE(cents(sums.at(0).at(column)) + cents(sums.at(1).at(column)),
+                     cents(sums.at(2).at(column)));
+        }
     }
 
     void failureKeepsTheOldFile()

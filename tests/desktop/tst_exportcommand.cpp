@@ -1,4 +1,5 @@
-// The main window's "Exportovat do CSV...": the trips of the grid's view as the user sees them.
+// The main window's "Exportovat do CSV...": the trips of the grid's view (its filter, its order)
+// with every column of a trip, for an accountant, and the sums when the box is ticked.
 
 #include "CsvRows.h"
 #include "MainWindowFixture.h"
@@ -36,7 +37,9 @@ private slots:
         QVERIFY(exportCsv->isEnabled());
     }
 
-    void writesTheGridAsShown()
+    // Whatever columns the grid shows, in whatever order: the file holds every column of a
+    // trip in its own order, and the trips the filter lets through.
+    void writesEveryColumnOfTheTripsShown()
     {
         StartedMainWindow f;
         QVERIFY(f.started);
@@ -49,7 +52,12 @@ private slots:
             addTrip(tab, QDate(1999, 4, 20), u"Brno"_s,
                     {{u"UjetoKm"_s, 8.5}, {u"Vozidlo"_s, u"2CD 6789"_s}});
             addTrip(tab, QDate(1999, 3, 1), u"Č. Budějovice"_s,
-                    {{u"UjetoKm"_s, 1300.25}, {u"Vozidlo"_s, u"1AB 2345"_s}});
+                    {{u"UjetoKm"_s, 1300.25},
+                     {u"Vozidlo"_s, u"1AB 2345"_s},
+                     {u"Sazba"_s, 5.2},
+                     {u"Jizdne"_s, 6761.3},
+                     {u"Ostatni"_s, 150.0},
+                     {u"Soukrome"_s, true}});
         }
         // The user dragged the distance to the front and hid the remark.
         QHeaderView* header = f.form->grid()->horizontalHeader();
@@ -63,13 +71,20 @@ private slots:
         f.prompts.answer(path);
         f.action(u"exportCsv"_s)->trigger();
         QCOMPARE(f.prompts.unusedAnswers(), 0);
+        // The box is offered, not ticked.
+        const ScriptedPrompts::Shown& dialog = f.prompts.shown().last();
+        QCOMPARE(int(dialog.kind), int(ScriptedPrompts::Kind::SaveFile));
+        QCOMPARE(dialog.file.checkBox, u"Připojit řádek součtů"_s);
+        QVERIFY(!dialog.checked);
         const QStringList rows = csvRows(path);
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows.at(0), u"Ujeto km;Datum;Odjezd;Příjezd;Místo;Účel;Stravné;Celkem Kč;Řidič;"
-                             u"Vozidlo;Tachometr"_s);
-        QVERIFY2(rows.at(1).startsWith(u"1300,3;1.3.1999;;;Č. Budějovice;"_s),
-                 qPrintable(rows.at(1)));
-        QVERIFY2(rows.at(2).startsWith(u"124,0;2.4.1999;;;\"Praha - Kolín; sklad\";"_s),
+        QCOMPARE(rows.at(0), u"Datum;Odjezd;Příjezd;Místo;Účel;Řidič;Vozidlo;Ujeto km;"
+                             u"Soukromá jízda;Tachometr;Sazba Kč/km;Jízdné;Stravné;Ostatní;"
+                             u"Celkem Kč;Poznámka"_s);
+        QVERIFY2(rows.at(1).startsWith(u"1.3.1999;;;Č. Budějovice;;"_s), qPrintable(rows.at(1)));
+        QVERIFY2(rows.at(1).contains(u";1AB 2345;1300,3;Ano;"_s), qPrintable(rows.at(1)));
+        QVERIFY2(rows.at(1).contains(u";5,200;6761,30;;150,00;"_s), qPrintable(rows.at(1)));
+        QVERIFY2(rows.at(2).startsWith(u"2.4.1999;;;\"Praha - Kolín; sklad\";"_s),
                  qPrintable(rows.at(2)));
 
         // Again into the same file: the question, answered "Ne", leaves it as it was.
@@ -83,6 +98,42 @@ private slots:
         f.prompts.answer(true);
         f.action(u"exportCsv"_s)->trigger();
         QCOMPARE(csvRows(path).size(), 4);
+    }
+
+    // The box ticked: the sums of business and of private trips, and of both, follow the
+    // trips of the view.
+    void tickedBoxAddsTheSums()
+    {
+        StartedMainWindow f;
+        QVERIFY(f.started);
+        createLogbook(f, u"kniha.trs"_s);
+        DataSet& tab = f.form->data().Tab;
+        {
+            const BulkPosts bulk(tab);
+            addTrip(tab, QDate(1999, 4, 2), u"Brno"_s,
+                    {{u"UjetoKm"_s, 124.0}, {u"Jizdne"_s, 600.5}, {u"Vozidlo"_s, u"1AB 2345"_s}});
+            addTrip(tab, QDate(1999, 4, 3), u"Kuřim"_s,
+                    {{u"UjetoKm"_s, 20.5},
+                     {u"Jizdne"_s, 99.5},
+                     {u"Soukrome"_s, true},
+                     {u"Vozidlo"_s, u"1AB 2345"_s}});
+            addTrip(tab, QDate(1999, 4, 4), u"Tišnov"_s,
+                    {{u"UjetoKm"_s, 1000.0}, {u"Vozidlo"_s, u"2CD 6789"_s}});
+        }
+        tab.setFilter(u"Vozidlo='1AB 2345'"_s);
+        tab.setFiltered(true);
+        const QString path = f.file(u"soucty.csv"_s);
+        f.prompts.answerFile(path, true);
+        f.action(u"exportCsv"_s)->trigger();
+        QCOMPARE(f.prompts.unusedAnswers(), 0);
+        const QStringList rows = csvRows(path);
+        QCOMPARE(rows.size(), 6);
+        QVERIFY2(rows.at(3).startsWith(u"Součet služebních jízd;;;;;;;124,0;Ne;;;600,50;"_s),
+                 qPrintable(rows.at(3)));
+        QVERIFY2(rows.at(4).startsWith(u"Součet soukromých jízd;;;;;;;20,5;Ano;;;99,50;"_s),
+                 qPrintable(rows.at(4)));
+        QVERIFY2(rows.at(5).startsWith(u"Součet všech jízd;;;;;;;144,5;;;;700,00;"_s),
+                 qPrintable(rows.at(5)));
     }
 
     // The disk fills up while the file is written: the user is told why, the old file stays.
