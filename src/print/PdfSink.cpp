@@ -10,4 +10,10 @@ void PdfSink::output(const report::Layout& layout, const ReportRecords& records)
     ++m_reports;
 }
 
+void PdfSink::outputPages(const report::Layout& sheet, const PageProducer& produce)
+{
+    produce([&](const report::Page& page) { m_document.addPage(sheet, page); });
+    ++m_reports;
+}
+
 } // namespace trasovnik

@@ -14,6 +14,7 @@ public:
     explicit PdfSink(const QString& path) : m_document(path) {}
 
     void output(const report::Layout& layout, const ReportRecords& records) override;
+    void outputPages(const report::Layout& sheet, const PageProducer& produce) override;
     int reports() const { return m_reports; }
     // Writes the file; false with the reason in error.
     bool finish(QString* error) { return m_document.finish(error); }

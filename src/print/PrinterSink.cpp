@@ -15,22 +15,21 @@ namespace trasovnik {
 
 namespace {
 
-// Lays the pages out as they are painted, so that the printer and the preview hold one page
+// Paints the pages as they are laid out, so that the printer and the preview hold one page
 // at a time; the preview asks again whenever it repaints.
-bool paintAll(QPrinter& printer, const report::Layout& layout, const ReportRecords& records)
+bool paintAll(QPrinter& printer, const report::Layout& sheet,
+              const ReportSink::PageProducer& produce)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const report::FontMetrics metrics;
     bool first = true;
-    report::paginate(layout, report::RecordRows(layout, records), metrics,
-                     [&](const report::Page& page) {
-                         if (!first)
-                             printer.newPage();
-                         first = false;
-                         report::paintPage(painter, layout, page);
-                     });
+    produce([&](const report::Page& page) {
+        if (!first)
+            printer.newPage();
+        first = false;
+        report::paintPage(painter, sheet, page);
+    });
     return painter.end();
 }
 
@@ -38,9 +37,17 @@ bool paintAll(QPrinter& printer, const report::Layout& layout, const ReportRecor
 
 void PrinterSink::output(const report::Layout& layout, const ReportRecords& records)
 {
+    outputPages(layout, [&](const std::function<void(const report::Page&)>& take) {
+        const report::FontMetrics metrics;
+        report::paginate(layout, report::RecordRows(layout, records), metrics, take);
+    });
+}
+
+void PrinterSink::outputPages(const report::Layout& sheet, const PageProducer& produce)
+{
     // The layout places everything from the sheet's corner, with its own margins.
     m_printer.setFullPage(true);
-    m_printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), layout.orientation, QMarginsF(),
+    m_printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), sheet.orientation, QMarginsF(),
                                         QPageLayout::Millimeter));
     m_printer.setDocName(u"Trasovník"_s);
     if (m_preview) {
@@ -49,11 +56,11 @@ void PrinterSink::output(const report::Layout& layout, const ReportRecords& reco
         // A page of a report is read at a size close to paper's.
         preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                         [&](QPrinter* printer) { paintAll(*printer, layout, records); });
+                         [&](QPrinter* printer) { paintAll(*printer, sheet, produce); });
         preview.exec();
         return;
     }
-    if (!paintAll(m_printer, layout, records))
+    if (!paintAll(m_printer, sheet, produce))
         m_prompts.plainMessage(u"Tisk se nepodařil: tiskárna není k dispozici."_s);
 }
 

@@ -19,6 +19,7 @@ public:
     {}
 
     void output(const report::Layout& layout, const ReportRecords& records) override;
+    void outputPages(const report::Layout& sheet, const PageProducer& produce) override;
 
 private:
     QPrinter& m_printer;

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QTemporaryDir>
+#include <QTime>
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +39,20 @@ public:
             report.ids << records.rows.id(row);
         reports << report;
     }
+    // A report laid out by itself: its pages, as a printer would get them.
+    void outputPages(const trasovnik::report::Layout& sheet, const PageProducer& produce) override
+    {
+        PrintedPages printed{sheet, {}};
+        produce([&printed](const trasovnik::report::Page& page) { printed.pages << page; });
+        pageReports << printed;
+    }
+    struct PrintedPages
+    {
+        trasovnik::report::Layout sheet;
+        QList<trasovnik::report::Page> pages;
+    };
     QList<PrintedReport> reports;
+    QList<PrintedPages> pageReports;
 };
 
 // The texts of one column of a printed report, row by row.
@@ -102,6 +116,11 @@ struct Trip
     QString purpose = QStringLiteral("Obchodní jednání");
     double fare = 40.0;
     double other = 10.0;
+    QTime departure = QTime(); // none when invalid
+    QTime arrival = QTime();
+    double odometer = 0.0; // after the trip; 0 stores 1000 + km
+    double meals = 0.0;
+    QString driver = QStringLiteral("Jiří Šťastný");
 };
 
 class PrintFixture
@@ -142,18 +161,22 @@ public:
     {
         const BulkPosts bulk(data.Tab);
         for (const Trip& trip : trips) {
-            addRow(data.Tab, {{u"Datum", trip.date},
-                              {u"Misto", trip.route},
-                              {u"Ucel", trip.purpose},
-                              {u"Soukrome", trip.privateTrip},
-                              {u"UjetoKm", trip.km},
-                              {u"Jizdne", trip.fare},
-                              {u"Ostatni", trip.other},
-                              {u"CelkemKC", trip.total},
-                              {u"Vozidlo", trip.car},
-                              {u"Ridic", u"Jiří Šťastný"_s},
-                              {u"Poznamka", u"pozn."_s},
-                              {u"Tachometr", 1000.0 + trip.km}});
+            addRow(data.Tab,
+                   {{u"Datum", trip.date},
+                    {u"Misto", trip.route},
+                    {u"Ucel", trip.purpose},
+                    {u"Soukrome", trip.privateTrip},
+                    {u"UjetoKm", trip.km},
+                    {u"Jizdne", trip.fare},
+                    {u"Ostatni", trip.other},
+                    {u"CelkemKC", trip.total},
+                    {u"Vozidlo", trip.car},
+                    {u"Ridic", trip.driver},
+                    {u"Poznamka", u"pozn."_s},
+                    {u"Tachometr", trip.odometer > 0.0 ? trip.odometer : 1000.0 + trip.km},
+                    {u"Odjezd", trip.departure.isValid() ? QVariant(trip.departure) : QVariant()},
+                    {u"Prijezd", trip.arrival.isValid() ? QVariant(trip.arrival) : QVariant()},
+                    {u"Stravne", trip.meals}});
         }
     }
 
