@@ -8,6 +8,7 @@
 #include "data/LogbookFile.h"
 #include "data/TripRecord.h"
 #include "logs/SideLogFile.h"
+#include "platform/YearRange.h"
 #include "support/TableRows.h"
 #include "support/TestSupport.h"
 
@@ -31,6 +32,32 @@ private:
     QString m_logbook;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // The logbook of 600 trips, made on first use.
+    QString manyTrips()
+    {
+        const QString file = path(u"mnoho.trs"_s);
+        if (QFile::exists(file))
+            return file;
+        DataSet tab(u"Tab"_s);
+        trip::configureLogbook(tab);
+        const auto outcome = logbook::create(tab, file, [](const QString&) { return true; });
+        if (outcome.kind != LogbookOutcome::Kind::Done)
+            return {};
+        {
+            const BulkPosts bulk(tab);
+            const QStringList vehicles{u"1AB 2345"_s, u"2CD 6789"_s, u"3EF 0123"_s};
+            for (int i = 0; i < 600; ++i) {
+                addRow(tab, {{u"Datum", QDate(2024, 1, 1).addDays(i)},
+                             {u"Misto", u"Brno"_s},
+                             {u"Vozidlo", vehicles.at(i % 3)},
+                             {u"Soukrome", i % 4 == 0},
+                             {u"UjetoKm", 12.5}});
+            }
+        }
+        tab.close();
+        return file;
+    }
 
 private slots:
     void initTestCase()
@@ -80,12 +107,12 @@ private slots:
         QCOMPARE(outcome.messages, QStringList());
         QCOMPARE(outcome.status, 0);
         const QStringList rows = csvRows(out);
-        QCOMPARE(rows.value(0),
-                 u"Datum;Odjezd;Příjezd;Místo;Účel;Ujeto km;Stravné;Celkem Kč;Poznámka;Řidič;"
-                 u"Vozidlo;Tachometr"_s);
+        QCOMPARE(rows.value(0), u"Datum;Odjezd;Příjezd;Místo;Účel;Řidič;Vozidlo;Ujeto km;"
+                                u"Soukromá jízda;Tachometr;Sazba Kč/km;Jízdné;Stravné;Ostatní;"
+                                u"Celkem Kč;Poznámka"_s);
         QStringList written;
         for (const QString& row : rows.mid(1))
-            written << row.section(u";"_s, 3, -9);
+            written << row.section(u";"_s, 3, -13);
         QCOMPARE(written, routes);
         // Read-only: the logbook is as it was.
         QCOMPARE(fileHash(m_logbook), before);
@@ -152,6 +179,120 @@ private slots:
         QVERIFY(!QFileInfo(path(u"roura.csv"_s)).isFile());
     }
 
+    // A logbook of 600 trips, from 1.1.2024 one a day, the vehicles taking turns: the export
+    // writes those of the vehicle, the year or the period asked for.
+    void selectsByVehicleAndPeriod_data()
+    {
+        QTest::addColumn<QString>("vehicle");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("count");
+        QTest::newRow("every trip") << QString() << QString() << QString() << QString() << 600;
+        QTest::newRow("one vehicle") << u"1AB 2345"_s << QString() << QString() << QString() << 200;
+        QTest::newRow("one year") << QString() << u"2025"_s << QString() << QString() << 234;
+        QTest::newRow("a period") << QString() << QString() << u"1.1.2024"_s << u"30.1.2024"_s
+                                  << 30;
+        QTest::newRow("a vehicle in a period")
+            << u"1AB 2345"_s << QString() << u" 1.1.2024"_s << u"30.1.2024 "_s << 10;
+        QTest::newRow("a vehicle without trips")
+            << u"9Z9 9999"_s << QString() << QString() << QString() << 0;
+    }
+
+    void selectsByVehicleAndPeriod()
+    {
+        QFETCH(QString, vehicle);
+        QFETCH(QString, year);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, count);
+        const QString logbook = manyTrips();
+        QVERIFY(!logbook.isEmpty());
+        const QString out = path(u"vyber.csv"_s);
+        LogbookExport request{out, logbook, year, {}, true};
+        request.vehicle = vehicle;
+        request.from = from;
+        request.to = to;
+        const LogbookExportOutcome outcome = exportLogbook(request);
+        QCOMPARE(outcome.messages, QStringList());
+        QCOMPARE(outcome.status, 0);
+        const QStringList rows = csvRows(out);
+        QCOMPARE(rows.size(), 1 + count);
+        const QDate first =
+            from.isEmpty() ? QDate(year.isEmpty() ? 1990 : year.toInt(), 1, 1) : QDate(2024, 1, 1);
+        const QDate last = from.isEmpty() ? QDate(year.isEmpty() ? 2100 : year.toInt(), 12, 31)
+                                          : QDate(2024, 1, 30);
+        for (const QString& row : rows.mid(1)) {
+            const QStringList cells = row.split(u';');
+            const QDate date = QDate::fromString(cells.at(0), u"d.M.yyyy"_s);
+            QVERIFY2(date >= first && date <= last, qPrintable(row));
+            if (!vehicle.isEmpty())
+                QCOMPARE(cells.at(6), vehicle);
+        }
+    }
+
+    // The sums after the trips only when asked for.
+    void withSums()
+    {
+        const QString logbook = manyTrips();
+        const QString out = path(u"soucty.csv"_s);
+        LogbookExport request{out, logbook, {}, {}, true};
+        request.vehicle = u"1AB 2345"_s;
+        request.from = u"1.1.2024"_s;
+        request.to = u"30.1.2024"_s;
+        request.withSums = true;
+        QCOMPARE(exportLogbook(request).status, 0);
+        const QStringList rows = csvRows(out);
+        QCOMPARE(rows.size(), 1 + 10 + 3);
+        // The vehicle's ten trips of 12,5 km; those of days 0, 12 and 24 are private.
+        QVERIFY2(rows.at(11).startsWith(u"Součet služebních jízd;;;;;;;87,5;Ne;"_s),
+                 qPrintable(rows.at(11)));
+        QVERIFY2(rows.at(12).startsWith(u"Součet soukromých jízd;;;;;;;37,5;Ano;"_s),
+                 qPrintable(rows.at(12)));
+        QVERIFY2(rows.at(13).startsWith(u"Součet všech jízd;;;;;;;125,0;;"_s),
+                 qPrintable(rows.at(13)));
+    }
+
+    // Every job checks a year and a period the same way, with the same sentences.
+    void periodRefusals_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("start after end")
+            << QString() << u"5.3.2025"_s << u"1.3.2025"_s
+            << u"Nesprávné období (začátek 05.03.2025 je až po konci 01.03.2025)."_s;
+        QTest::newRow("before 1990")
+            << QString() << u"1.1.1789"_s << u"31.12.2025"_s
+            << u"Nesprávné období (01.01.1789 není v letech 1990 až %1)."_s.arg(years::last());
+        QTest::newRow("not a date") << QString() << u"1.13.2025"_s << u"31.12.2025"_s
+                                    << u"Nesprávné období („1.13.2025“ není datum)."_s;
+        QTest::newRow("start only") << QString() << u"1.1.2025"_s << QString()
+                                    << u"Období se zadává oběma volbami --from DATUM a --to "
+                                       u"DATUM."_s;
+        QTest::newRow("year and period")
+            << u"2025"_s << u"1.1.2025"_s << u"2.1.2025"_s
+            << u"Zadejte buď --year, nebo období --from a --to, ne obojí."_s;
+        QTest::newRow("year") << u"0"_s << QString() << QString()
+                              << u"Nesprávný rok „0“: zadejte rok 1990 až %1."_s.arg(years::last());
+    }
+
+    void periodRefusals()
+    {
+        QFETCH(QString, year);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        LogbookExport request{path(u"a.csv"_s), m_logbook, year, {}, false};
+        request.from = from;
+        request.to = to;
+        const LogbookExportOutcome outcome = exportLogbook(request);
+        QCOMPARE(outcome.status, 2);
+        QCOMPARE(outcome.messages, QStringList{message});
+        QVERIFY(!QFile::exists(path(u"a.csv"_s)));
+    }
+
     void forceReplacesAnExistingFile()
     {
         const QString out = path(u"nahrada.csv"_s);
@@ -184,6 +325,16 @@ private slots:
         QCOMPARE(process.exitCode(), 2);
         QVERIFY(QString::fromLocal8Bit(process.readAllStandardError())
                     .contains(u"Nesprávný rok „1900“"_s));
+
+        // The vehicle and the period reach the export: 10 of the 600 trips.
+        const QString many = manyTrips();
+        const QString selected = path(u"vyber-z-programu.csv"_s);
+        process.start(QStringLiteral(TRASOVNIK_PROGRAM),
+                      {u"--export-csv"_s, selected, u"--logbook"_s, many, u"--vehicle"_s,
+                       u"1AB 2345"_s, u"--from"_s, u"1.1.2024"_s, u"--to"_s, u"30.1.2024"_s});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(csvRows(selected).size(), 1 + 10);
 
         // An option the program does not know ends it with the hint, before any window.
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
