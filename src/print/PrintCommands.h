@@ -9,6 +9,7 @@ namespace trasovnik {
 class DataModule;
 class Prompts;
 class ReportSink;
+struct TaxLogbookRequest;
 
 // What the logbook page of the print dialog asks for.
 struct LogbookRequest
@@ -53,6 +54,8 @@ public:
     bool printCars(CarsChoice choice, ReportSink& sink);
     bool printFuel(bool period, const QString& from, const QString& to, ReportSink& sink);
     bool printDrivers(ReportSink& sink);
+    // The logbook for the tax office (TaxLogbook.h), laid out page by page.
+    bool printTaxLogbook(const TaxLogbookRequest& request, ReportSink& sink);
 
     // The layouts with the variable elements as the last command set them.
     const report::Layout& repOne() const { return m_repOne; }
