@@ -8,6 +8,7 @@
 #include "platform/ScriptedPrompts.h"
 #include "print/PdfSink.h"
 #include "print/PrintCommands.h"
+#include "print/TaxLogbook.h"
 #include "support/TableRows.h"
 
 #include <QDir>
@@ -35,6 +36,11 @@ const QString carA = u"1A2 3456"_s;
 const QString carB = u"7B8 9012"_s;
 const QString jiri = u"Jiří Šťastný"_s;
 const QString zofie = u"Žofie Dvořáková"_s;
+
+FirmDetails firm()
+{
+    return {u"Stavby \"Dvořák\"; s.r.o."_s, u"27182818"_s, u"Údolní 5, 602 00 Brno"_s};
+}
 
 bool updating()
 {
@@ -360,6 +366,24 @@ private slots:
                                  << MakeReport([](PrintCommands& c, ReportSink& sink) {
                                         return c.printDrivers(sink);
                                     });
+        QTest::newRow("tax-office logbook of one vehicle")
+            << u"tax-logbook-one-vehicle"_s << MakeReport([](PrintCommands& c, ReportSink& sink) {
+                   TaxLogbookRequest request;
+                   request.car = carA;
+                   request.year = u"2025"_s;
+                   request.firm = firm();
+                   return c.printTaxLogbook(request, sink);
+               });
+        QTest::newRow("tax-office logbook of all vehicles, a period")
+            << u"tax-logbook-all-vehicles-period"_s
+            << MakeReport([](PrintCommands& c, ReportSink& sink) {
+                   TaxLogbookRequest request;
+                   request.period = true;
+                   request.from = u"1.2.2025"_s;
+                   request.to = u"31.3.2025"_s;
+                   request.firm = firm();
+                   return c.printTaxLogbook(request, sink);
+               });
     }
 
     void layouts()
