@@ -104,14 +104,25 @@ QStringList headerLines(const Column& column, FontSpec& font, const TextMetrics&
     return {column.header};
 }
 
-Page pageWithHeader(const Layout& layout, int number, const TextMetrics& metrics)
+// The text of a page label: its pattern with the page's number for %1 and the report's page
+// count for %2.
+QString pageLabelText(const QString& pattern, int number, int total)
+{
+    QString shown = pattern;
+    shown.replace(u"%1"_s, QString::number(number));
+    shown.replace(u"%2"_s, QString::number(total));
+    return shown;
+}
+
+Page pageWithHeader(const Layout& layout, int number, int total, const TextMetrics& metrics)
 {
     Page page;
     page.number = number;
     for (const Label& label : layout.labels) {
         if (!label.visible)
             continue;
-        const QString shown = label.pageNumber ? QString::number(number) : label.text;
+        const QString shown =
+            label.pageNumber ? pageLabelText(label.text, number, total) : label.text;
         if (shown.isEmpty())
             continue;
         page.texts << place(label.rect, {shown}, label.font, label.align,
@@ -130,6 +141,70 @@ Page pageWithHeader(const Layout& layout, int number, const TextMetrics& metrics
     }
     page.rules = layout.headerRules;
     return page;
+}
+
+// The rows laid out one after the other. Without take only the pages are counted: the cells
+// that are cut never add a line, so only the wrapping columns are measured and no text is
+// placed. Both passes break the pages at the same rows, as they add up the same heights.
+int layOut(const Layout& layout, const RowSource& rows, const TextMetrics& metrics, int total,
+           const std::function<void(const Page&)>* take)
+{
+    const double bottom = layout.printableSize().height();
+    const double lineHeight = metrics.lineHeight(layout.dataFont);
+    const double width = layout.printableSize().width();
+
+    Page page;
+    if (take)
+        page = pageWithHeader(layout, 1, total, metrics);
+    int number = 1;
+    double y = layout.headerHeight;
+    const int count = rows.size();
+    QList<QStringList> cells;
+    for (int r = 0; r < count; ++r) {
+        const Row row = rows.row(r);
+        cells.clear();
+        qsizetype lines = 1;
+        for (qsizetype c = 0; c < layout.columns.size(); ++c) {
+            const Column& column = layout.columns[c];
+            if (!take && !column.wraps)
+                continue;
+            const QString text = c < row.size() ? row[c] : QString();
+            cells << (column.wraps
+                          ? wrapText(text, layout.dataFont, column.width, metrics)
+                          : QStringList{cutText(text, layout.dataFont, column.width, metrics)});
+            lines = std::max(lines, cells.last().size());
+        }
+        const double height = double(lines) * lineHeight + 2 * layout.rowPadding;
+        // A row that does not fit goes to the next page, unless it is the first of its page
+        // (a row taller than a page is then cut at the page's foot).
+        if (y + height > bottom && y > layout.headerHeight) {
+            ++number;
+            if (take) {
+                (*take)(page);
+                page = pageWithHeader(layout, number, total, metrics);
+            }
+            y = layout.headerHeight;
+        }
+        const double rowHeight = std::min(height, bottom - y);
+        if (take) {
+            for (qsizetype c = 0; c < layout.columns.size(); ++c) {
+                const Column& column = layout.columns[c];
+                QStringList shown = cells[c];
+                const auto fitting = qsizetype((rowHeight - 2 * layout.rowPadding) / lineHeight);
+                if (shown.size() > std::max<qsizetype>(1, fitting))
+                    shown = shown.mid(0, std::max<qsizetype>(1, fitting));
+                const QRectF rect(column.left, y + layout.rowPadding, column.width,
+                                  double(shown.size()) * lineHeight);
+                page.texts << place(rect, shown, layout.dataFont, column.align, lineHeight, true);
+            }
+            if (layout.rowRules)
+                page.rules << QLineF(0.0, y + rowHeight, width, y + rowHeight);
+        }
+        y += rowHeight;
+    }
+    if (take)
+        (*take)(page);
+    return number;
 }
 
 } // namespace
@@ -169,59 +244,36 @@ QStringList wrapText(const QString& text, const FontSpec& font, double width,
 
 QString cutText(const QString& text, const FontSpec& font, double width, const TextMetrics& metrics)
 {
-    const QString line = text.section(u'\n', 0, 0);
-    if (metrics.width(font, line) <= width)
+    QString line = text.section(u'\n', 0, 0);
+    if (line.endsWith(u'\r'))
+        line.chop(1);
+    // The lines after the first are not shown either.
+    const bool moreLines = !text.mid(line.size()).trimmed().isEmpty();
+    if (!moreLines && metrics.width(font, line) <= width)
         return line;
-    return line.left(fittingLength(line, font, width, metrics));
+    // A cut text says so: the ellipsis takes the place of what does not fit, right after the
+    // last letter shown. A column too narrow for the ellipsis shows nothing.
+    static const QString ellipsis(QChar(0x2026));
+    const double room = width - metrics.width(font, ellipsis);
+    if (room < 0.0)
+        return {};
+    QString shown = line.left(fittingLength(line, font, room, metrics));
+    while (shown.endsWith(u' '))
+        shown.chop(1);
+    return shown + ellipsis;
 }
 
 void paginate(const Layout& layout, const RowSource& rows, const TextMetrics& metrics,
               const std::function<void(const Page&)>& take)
 {
-    const double bottom = layout.printableSize().height();
-    const double lineHeight = metrics.lineHeight(layout.dataFont);
-    const double width = layout.printableSize().width();
-
-    Page page = pageWithHeader(layout, 1, metrics);
-    double y = layout.headerHeight;
-    const int count = rows.size();
-    for (int r = 0; r < count; ++r) {
-        const Row row = rows.row(r);
-        QList<QStringList> cells;
-        qsizetype lines = 1;
-        for (qsizetype c = 0; c < layout.columns.size(); ++c) {
-            const Column& column = layout.columns[c];
-            const QString text = c < row.size() ? row[c] : QString();
-            cells << (column.wraps
-                          ? wrapText(text, layout.dataFont, column.width, metrics)
-                          : QStringList{cutText(text, layout.dataFont, column.width, metrics)});
-            lines = std::max(lines, cells.last().size());
-        }
-        const double height = double(lines) * lineHeight + 2 * layout.rowPadding;
-        // A row that does not fit goes to the next page, unless it is the first of its page
-        // (a row taller than a page is then cut at the page's foot).
-        if (y + height > bottom && y > layout.headerHeight) {
-            const int next = page.number + 1;
-            take(page);
-            page = pageWithHeader(layout, next, metrics);
-            y = layout.headerHeight;
-        }
-        const double rowHeight = std::min(height, bottom - y);
-        for (qsizetype c = 0; c < layout.columns.size(); ++c) {
-            const Column& column = layout.columns[c];
-            QStringList shown = cells[c];
-            const auto fitting = qsizetype((rowHeight - 2 * layout.rowPadding) / lineHeight);
-            if (shown.size() > std::max<qsizetype>(1, fitting))
-                shown = shown.mid(0, std::max<qsizetype>(1, fitting));
-            const QRectF rect(column.left, y + layout.rowPadding, column.width,
-                              double(shown.size()) * lineHeight);
-            page.texts << place(rect, shown, layout.dataFont, column.align, lineHeight, true);
-        }
-        y += rowHeight;
-        if (layout.rowRules)
-            page.rules << QLineF(0.0, y, width, y);
-    }
-    take(page);
+    // "Strana n z m" needs m on the first page: a first pass counts the pages without
+    // keeping any, so that a long report still holds one page at a time.
+    const bool counted =
+        std::any_of(layout.labels.begin(), layout.labels.end(), [](const Label& label) {
+            return label.visible && label.pageNumber && label.text.contains(u"%2"_s);
+        });
+    const int total = counted ? layOut(layout, rows, metrics, 0, nullptr) : 0;
+    layOut(layout, rows, metrics, total, &take);
 }
 
 QList<Page> paginate(const Layout& layout, const QList<Row>& rows, const TextMetrics& metrics)

@@ -65,7 +65,8 @@ public:
 // Lays the rows out: a page header on every page, one detail row per record, a new page when
 // the next row no longer fits. No rows still give one page with its header. Each page is
 // handed to take as soon as it is complete, so a report of any length holds one page and one
-// row at a time.
+// row at a time. When a page label shows the page count, the rows are gone through twice:
+// first to count the pages, then to lay them out.
 void paginate(const Layout& layout, const RowSource& rows, const TextMetrics& metrics,
               const std::function<void(const Page&)>& take);
 // Every page at once.
@@ -75,7 +76,8 @@ QList<Page> paginate(const Layout& layout, const QList<Row>& rows, const TextMet
 // between characters; explicit line breaks are kept.
 QStringList wrapText(const QString& text, const FontSpec& font, double width,
                      const TextMetrics& metrics);
-// The longest beginning of text that fits width.
+// The first line of text within width: as it is when it fits, else the longest beginning that
+// fits with "…" after it (nothing when not even "…" fits); more lines count as a cut too.
 QString cutText(const QString& text, const FontSpec& font, double width,
                 const TextMetrics& metrics);
 

@@ -31,8 +31,10 @@ struct Label
     FontSpec font;
     Align align = Align::Left;
     bool visible = true;
-    int tag = 0;             // the yearly sums address their cells by tag
-    bool pageNumber = false; // the text is the number of the page it is printed on
+    int tag = 0; // the yearly sums address their cells by tag
+    // The text is a pattern: %1 becomes the number of the page it is printed on, %2 the
+    // number of pages of the report ("Strana %1 z %2").
+    bool pageNumber = false;
 };
 
 // One data column: its header in the page header and the field it prints in every row.

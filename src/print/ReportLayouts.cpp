@@ -1,6 +1,7 @@
 #include "print/ReportLayouts.h"
 
 #include "data/FieldNames.h"
+#include "platform/CzFormat.h"
 
 #include <array>
 
@@ -43,8 +44,27 @@ Column column(const QString& name, const QString& header, QStringView field, dou
     return result;
 }
 
-// The first line of both logbooks: name, title, month, year and page number, with the rule
-// below it.
+// "Strana n z m" ending at right, wide enough for a report of tens of thousands of pages.
+Label pageLabel(double right, double top)
+{
+    constexpr double width = 40.0;
+    Label label = text(u"page"_s, u"Strana %1 z %2"_s, {right - width, top, width, 5.0}, caption,
+                       Align::Right);
+    label.pageNumber = true;
+    return label;
+}
+
+// "Období: 01.03.2025 – 31.03.2025", shown by a report of a period instead of its year.
+Label periodLabel(QRectF rect)
+{
+    Label label = text(u"period"_s, {}, rect);
+    label.visible = false;
+    return label;
+}
+
+// The first line of both logbooks: name, title, month, the year or the period and the page
+// number, with the rule below it. The month and the period are shown together when a period
+// is printed month by month, so each has a place of its own.
 Layout logbookBase(const QString& name, double headerHeight)
 {
     Layout layout;
@@ -52,18 +72,17 @@ Layout logbookBase(const QString& name, double headerHeight)
     layout.orientation = QPageLayout::Landscape;
     layout.margins = QMarginsF(7.6, 9.9, 26.9, 9.9);
     layout.headerHeight = headerHeight;
-    layout.labels = {
-        text(u"reportName"_s, u"Trasovník "_s, {1.0, 0.0, 49.9, 11.5}, reportName),
-        text(u"title"_s, {}, {54.6, 3.0, 79.0, 7.0}, titleFont),
-        text(u"monthCaption"_s, u"Měsíc : "_s, {140.6, 4.5, 13.3, 5.0}),
-        text(u"month"_s, {}, {153.9, 4.5, 30.0, 5.0}, bold),
-        text(u"yearCaption"_s, u"Rok :"_s, {185.5, 4.5, 8.5, 5.0}),
-        text(u"year"_s, {}, {195.0, 4.5, 20.0, 5.0}, bold),
-        text(u"pageCaption"_s, u"Strana"_s, {243.4, 4.5, 11.9, 5.0}),
-        text(u"page"_s, {}, {255.3, 4.5, 7.2, 5.0}, caption, Align::Right),
-    };
-    layout.labels.last().pageNumber = true;
     const double width = layout.printableSize().width();
+    layout.labels = {
+        text(u"reportName"_s, u"Trasovník "_s, {1.0, 0.0, 52.0, 11.5}, reportName),
+        text(u"title"_s, {}, {54.6, 3.0, 70.0, 7.0}, titleFont),
+        text(u"monthCaption"_s, u"Měsíc : "_s, {126.5, 4.5, 13.5, 5.0}),
+        text(u"month"_s, {}, {140.0, 4.5, 19.5, 5.0}, bold),
+        text(u"yearCaption"_s, u"Rok :"_s, {161.0, 4.5, 9.0, 5.0}),
+        text(u"year"_s, {}, {170.0, 4.5, 20.0, 5.0}, bold),
+        periodLabel({161.0, 4.5, 60.0, 5.0}),
+        pageLabel(width, 4.5),
+    };
     layout.headerRules = {QLineF(0.0, 12.5, width, 12.5),
                           QLineF(0.0, headerHeight - 0.2, width, headerHeight - 0.2)};
     layout.columnHeaderTop = headerHeight - 6.2;
@@ -91,8 +110,10 @@ Layout listBase(const QString& name, const QString& heading)
     layout.orientation = QPageLayout::Landscape;
     layout.margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
     layout.headerHeight = 18.0;
-    layout.labels = {text(u"heading"_s, heading, {2.0, 0.0, 150.0, 8.5}, listHeading)};
-    layout.headerRules = {QLineF(0.0, 17.8, layout.printableSize().width(), 17.8)};
+    const double width = layout.printableSize().width();
+    layout.labels = {text(u"heading"_s, heading, {2.0, 0.0, 100.0, 8.5}, listHeading),
+                     pageLabel(width, 2.5)};
+    layout.headerRules = {QLineF(0.0, 17.8, width, 17.8)};
     layout.columnHeaderTop = 11.5;
     layout.columnHeaderFont = {10.0, true};
     layout.dataFont = {10.0};
@@ -107,6 +128,11 @@ QString monthName(int month)
                                   u"Květen"_s, u"Červen"_s, u"Červenec"_s, u"Srpen"_s,
                                   u"Září"_s,   u"Říjen"_s,  u"Listopad"_s, u"Prosinec"_s};
     return month >= 1 && month <= 12 ? names[std::size_t(month - 1)] : QString();
+}
+
+QString periodText(QDate first, QDate last)
+{
+    return u"Období: %1 – %2"_s.arg(fmt::formatDateEdit(first), fmt::formatDateEdit(last));
 }
 
 void setRemarkColumn(Layout& layout, bool odometer)
@@ -128,17 +154,19 @@ Layout TRepOne()
         text(u"spzCaption"_s, u"SPZ:"_s, {65.0, 14.5, 10.1, 5.0}),
         text(u"spz"_s, {}, {75.1, 14.5, 16.9, 5.0}, bold),
     };
-    Column route = column(u"route"_s, u"Trasa"_s, trip::Misto, 24.1, 68.8);
+    // Every column ends at least 1 mm before the next one starts, so that a text cut or
+    // wrapped at its column's width never touches its neighbour's.
+    Column route = column(u"route"_s, u"Trasa"_s, trip::Misto, 24.5, 68.4);
     route.wraps = true;
     layout.columns = {
         column(u"date"_s, u"Datum"_s, trip::Datum, 1.3, 22.2),
         route,
-        column(u"purpose"_s, u"Účel"_s, trip::Ucel, 94.2, 36.5),
+        column(u"purpose"_s, u"Účel"_s, trip::Ucel, 94.2, 36.0),
         column(u"private"_s, u"Soukr."_s, trip::Soukrome, 131.2, 10.8),
         column(u"trailer"_s, u"Přív."_s, trip::PrivesCZ, 144.2, 8.2),
         column(u"distance"_s, u"Km"_s, trip::UjetoKm, 153.5, 14.6, Align::Right),
         column(u"rate"_s, u"Sazba"_s, trip::Sazba, 169.3, 13.2, Align::Right),
-        column(u"driver"_s, u"Řidič"_s, trip::Ridic, 183.9, 22.2),
+        column(u"driver"_s, u"Řidič"_s, trip::Ridic, 183.9, 21.7),
         remark(206.6, 33.1),
         total(),
     };
@@ -148,17 +176,18 @@ Layout TRepOne()
 Layout TRepMore()
 {
     Layout layout = logbookBase(u"TRepMore"_s, 20.9);
-    // The route starts where the date column ends, so that a long date never touches it.
-    Column route = column(u"route"_s, u"Trasa"_s, trip::Misto, 24.1, 65.0);
+    // Every column ends at least 1 mm before the next one starts, so that a text cut or
+    // wrapped at its column's width never touches its neighbour's.
+    Column route = column(u"route"_s, u"Trasa"_s, trip::Misto, 24.5, 64.0);
     route.wraps = true;
     layout.columns = {
         column(u"date"_s, u"Datum"_s, trip::Datum, 1.3, 22.2),
         route,
-        column(u"purpose"_s, u"Účel"_s, trip::Ucel, 89.4, 36.2),
-        column(u"private"_s, u"Soukr."_s, trip::Soukrome, 126.2, 11.1),
+        column(u"purpose"_s, u"Účel"_s, trip::Ucel, 89.5, 35.5),
+        column(u"private"_s, u"Soukr."_s, trip::Soukrome, 126.0, 10.8),
         column(u"trailer"_s, u"Přív."_s, trip::PrivesCZ, 137.8, 8.2),
-        column(u"distance"_s, u"Km"_s, trip::UjetoKm, 146.6, 15.6, Align::Right),
-        column(u"vehicle"_s, u"Vozidlo"_s, trip::Vozidlo, 163.5, 22.2),
+        column(u"distance"_s, u"Km"_s, trip::UjetoKm, 147.0, 15.2, Align::Right),
+        column(u"vehicle"_s, u"Vozidlo"_s, trip::Vozidlo, 163.5, 21.2),
         column(u"driver"_s, u"Řidič"_s, trip::Ridic, 185.7, 22.2),
         remark(209.3, 30.4),
         total(),
@@ -179,16 +208,18 @@ Layout TRepResults()
         text(u"vehicle"_s, {}, {87.0, 4.5, 45.0, 5.5}, bold),
         text(u"year"_s, u"Rok : "_s, {140.0, 4.5, 50.0, 5.5}, bold, Align::Right),
     };
-    const std::array<double, 4> columnsAt{41.7, 78.1, 110.1, 155.1};
-    const std::array headers{u"Ujeto km"_s, u"Jízdné"_s, u"Ostatní"_s, u"Celkem Kč"_s};
-    constexpr double cellWidth = 15.2;
+    // The meal allowance has a column of its own, so that the fare, the meal allowance and
+    // the other costs of every line add up to its total.
+    const std::array<double, 5> columnsAt{44.0, 70.0, 96.0, 122.0, 148.0};
+    const std::array headers{u"Ujeto km"_s, u"Jízdné"_s, u"Stravné"_s, u"Ostatní"_s,
+                             u"Celkem Kč"_s};
+    constexpr double cellWidth = 24.0;
     constexpr double frameLeft = 0.0;
     constexpr double frameRight = 175.0;
     constexpr double frameTop = 14.0;
     for (std::size_t c = 0; c < columnsAt.size(); ++c) {
         layout.labels << text(u"header%1"_s.arg(c + 1), headers[c],
-                              {columnsAt[c] + cellWidth - 30.0, 15.5, 30.0, 5.0}, bold,
-                              Align::Right);
+                              {columnsAt[c], 15.5, cellWidth, 5.0}, bold, Align::Right);
     }
     layout.headerRules = {QLineF(frameLeft, frameTop, frameRight, frameTop),
                           QLineF(frameLeft, 21.5, frameRight, 21.5)};
@@ -201,7 +232,7 @@ Layout TRepResults()
             Label cell =
                 text(u"cell%1_%2"_s.arg(row).arg(c + 1), {}, {columnsAt[c], top, cellWidth, 5.5},
                      row <= 12 ? caption : bold, Align::Right);
-            cell.tag = 4 * (row - 1) + int(c) + 1;
+            cell.tag = int(columnsAt.size()) * (row - 1) + int(c) + 1;
             layout.labels << cell;
         }
         const double under = top + 6.0;
@@ -209,6 +240,7 @@ Layout TRepResults()
     }
     layout.headerRules << QLineF(frameLeft, frameTop, frameLeft, 112.0)
                        << QLineF(frameRight, frameTop, frameRight, 112.0);
+    layout.labels << pageLabel(frameRight, 113.0);
     return layout;
 }
 
@@ -216,7 +248,7 @@ Layout TRepCars()
 {
     Layout layout = listBase(u"TRepCars"_s, u"Seznam vozidel"_s);
     layout.columns = {
-        column(u"type"_s, u"Typ vozidla"_s, car::Typ, 2.0, 52.3),
+        column(u"type"_s, u"Typ vozidla"_s, car::Typ, 2.0, 51.9),
         column(u"spz"_s, u"SPZ"_s, car::SPZ, 54.9, 23.5),
         column(u"engine"_s, u"Číslo motoru"_s, car::CisloMotoru, 79.4, 28.4),
         column(u"ownership"_s, u"Vlastnictví"_s, car::Vlastnictvi, 109.8, 22.2),
@@ -235,6 +267,7 @@ Layout TRepCars()
 Layout TRepNakupy()
 {
     Layout layout = listBase(u"TRepNakupy"_s, u"Nákupy PHM"_s);
+    layout.labels << periodLabel({110.0, 2.5, 80.0, 5.0});
     layout.columns = {
         column(u"date"_s, u"Datum"_s, purchase::Datum, 2.0, 23.5),
         column(u"time"_s, u"Čas"_s, purchase::Cas, 27.1, 22.2),

@@ -2,10 +2,14 @@
 
 #include "print/ReportLayout.h"
 
+#include <QDate>
+
 // The six reports of the application. The print commands change the variable elements of a
-// copy: the labels "title", "monthCaption"/"month", "yearCaption"/"year", "vehicle" and
-// "spz" of the logbooks and the column "remark"; "vehicleCaption"/"vehicle", "year" and the
-// cells tagged 1 to 52 of the yearly sums.
+// copy: the labels "title", "monthCaption"/"month", "yearCaption"/"year", "period",
+// "vehicle" and "spz" of the logbooks and the column "remark"; "period" of the fuel
+// purchases; "vehicleCaption"/"vehicle", "year" and the cells tagged 1 to 65 of the yearly
+// sums (five to a line: km, fare, meal allowance, other costs, total). Every report has the
+// label "page", "Strana n z m".
 namespace trasovnik::report {
 
 Layout TRepOne();     // logbook of one vehicle
@@ -17,6 +21,9 @@ Layout TRepRidici();  // list of drivers
 
 // "Leden" … "Prosinec" for 1 … 12.
 QString monthName(int month);
+
+// "Období: 01.03.2025 – 31.03.2025", the label "period" of a report of a period.
+QString periodText(QDate first, QDate last);
 
 // The remark column of a logbook: the note, or with the odometer option the odometer after
 // the trip, right-aligned under "Tachometr po".

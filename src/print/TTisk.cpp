@@ -4,9 +4,11 @@
 #include "data/FieldNames.h"
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
+#include "platform/Registry.h"
 #include "platform/YearRange.h"
 #include "print/PdfSink.h"
 #include "print/PrinterSink.h"
+#include "print/TaxLogbook.h"
 #include "widgets/Named.h"
 
 #include <QButtonGroup>
@@ -189,6 +191,23 @@ QWidget* TTisk::buildLogbookPage()
     title->addWidget(CheckBox5);
     title->addWidget(Edit1, 1);
 
+    TaxLogbook = named<QCheckBox>(u"TaxLogbook"_s, u"Kniha jízd pro &finanční úřad"_s);
+    FirmaNazev = named<QLineEdit>(u"FirmaNazev"_s);
+    FirmaICO = named<QLineEdit>(u"FirmaICO"_s);
+    FirmaAdresa = named<QLineEdit>(u"FirmaAdresa"_s);
+    FirmaICO->setMaximumWidth(120);
+    auto* firm = new QGridLayout;
+    firm->setContentsMargins(20, 0, 0, 0);
+    const QList<std::pair<QString, QLineEdit*>> firmFields{
+        {u"Fir&ma"_s, FirmaNazev}, {u"I&ČO"_s, FirmaICO}, {u"A&dresa"_s, FirmaAdresa}};
+    for (int row = 0; row < firmFields.size(); ++row) {
+        auto* label = new QLabel(firmFields[row].first);
+        label->setBuddy(firmFields[row].second);
+        firm->addWidget(label, row, 0);
+        firm->addWidget(firmFields[row].second, row, 1);
+    }
+    connect(TaxLogbook, &QCheckBox::toggled, this, &TTisk::showTaxChoice);
+
     auto* print = named<QPushButton>(u"Button3"_s, u"Tis&k"_s);
     auto* preview = named<QPushButton>(u"Button2"_s, u"Ná&hled"_s);
     connect(print, &QPushButton::clicked, this, &TTisk::Button3Click);
@@ -202,9 +221,32 @@ QWidget* TTisk::buildLogbookPage()
     layout->addWidget(withLabel(u"&Rok"_s, Rok));
     layout->addLayout(period);
     layout->addLayout(title);
+    layout->addWidget(TaxLogbook);
+    layout->addLayout(firm);
     layout->addStretch();
     layout->addWidget(commandRow(print, preview, u"pdfLogbook"_s));
+    showTaxChoice(false);
     return page;
+}
+
+void TTisk::showTaxChoice(bool chosen)
+{
+    // The choices of the plain logbook do not apply to the one for the tax office, whose
+    // firm does not apply to the plain one.
+    for (QWidget* plain : std::initializer_list<QWidget*>{NoPrintNull, PrintTach, NoPrivatPrint,
+                                                          MonthNew, CheckBox5, Edit1})
+        plain->setEnabled(!chosen);
+    for (QLineEdit* field : {FirmaNazev, FirmaICO, FirmaAdresa})
+        field->setEnabled(chosen);
+}
+
+void TTisk::setRegistry(Registry* registry)
+{
+    m_registry = registry;
+    const FirmDetails firm = registry ? FirmDetails::load(*registry) : FirmDetails();
+    FirmaNazev->setText(firm.name);
+    FirmaICO->setText(firm.ico);
+    FirmaAdresa->setText(firm.address);
 }
 
 QWidget* TTisk::buildSumsPage()
@@ -317,6 +359,20 @@ LogbookRequest TTisk::logbookRequest() const
     return request;
 }
 
+TaxLogbookRequest TTisk::taxLogbookRequest() const
+{
+    TaxLogbookRequest request;
+    // An empty vehicle asks for every vehicle, as "all vehicles" does.
+    request.car = TROneCar->isChecked() ? Car->currentText() : QString();
+    request.year = Rok->currentText();
+    request.period = Obdobi->isChecked();
+    request.from = DateEdit1->text();
+    request.to = DateEdit2->text();
+    request.firm = {FirmaNazev->text().trimmed(), FirmaICO->text().trimmed(),
+                    FirmaAdresa->text().trimmed()};
+    return request;
+}
+
 void TTisk::run(Output output, const Command& command)
 {
     const bool preview = output == Output::Preview;
@@ -343,10 +399,27 @@ void TTisk::run(Output output, const Command& command)
 
 void TTisk::runLogbook(Output output)
 {
+    if (TaxLogbook->isChecked()) {
+        runTaxLogbook(output);
+        return;
+    }
     const LogbookRequest request = logbookRequest();
     run(output, [&](ReportSink& sink, bool preview) {
         return m_commands.printLogbook(request, preview, sink);
     });
+}
+
+void TTisk::runTaxLogbook(Output output)
+{
+    if (TROneCar->isChecked() && Car->currentText().isEmpty()) {
+        m_prompts.plainMessage(u"Vozidlo je nutný parametr pro tisk !!!"_s);
+        return;
+    }
+    const TaxLogbookRequest request = taxLogbookRequest();
+    // The firm is kept for the next time, whatever becomes of this print.
+    if (m_registry)
+        request.firm.save(*m_registry);
+    run(output, [&](ReportSink& sink, bool) { return m_commands.printTaxLogbook(request, sink); });
 }
 
 void TTisk::runSums(Output output)

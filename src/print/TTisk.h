@@ -18,7 +18,9 @@ namespace trasovnik {
 
 class DataModule;
 class Prompts;
+class Registry;
 class ReportSink;
+struct TaxLogbookRequest;
 
 // " Tisk (parametry)": one page per report (logbook, yearly sums, vehicles, fuel purchases,
 // drivers), each with print, preview and save as PDF. The dialog only reads its controls and
@@ -36,6 +38,9 @@ public:
 
     // Tests: print and preview go to this sink instead of the printer and the preview window.
     void setReportSink(ReportSink* sink) { m_testSink = sink; }
+    // Where the firm of the logbook for the tax office is kept: its fields show what is
+    // stored, and printing stores what they hold. Without one they start empty.
+    void setRegistry(Registry* registry);
 
     // The handlers; each preview runs its print command with the preview as the output.
     void Button3Click();  // logbook: print
@@ -60,12 +65,15 @@ private:
 
     void FormCreate();
     void runLogbook(Output output);
+    void runTaxLogbook(Output output);
+    void showTaxChoice(bool chosen);
     void runSums(Output output);
     void runCars(Output output);
     void runFuel(Output output);
     void runDrivers(Output output);
     void run(Output output, const Command& command);
     LogbookRequest logbookRequest() const;
+    TaxLogbookRequest taxLogbookRequest() const;
     QWidget* buildLogbookPage();
     QWidget* buildSumsPage();
     QWidget* buildCarsPage();
@@ -81,6 +89,7 @@ private:
     QPrinter* m_ownPrinter = nullptr;
     PrintCommands m_commands;
     ReportSink* m_testSink = nullptr;
+    Registry* m_registry = nullptr;
 
     QTabWidget* PageControl1;
     QList<QPushButton*> m_printButtons;
@@ -98,6 +107,11 @@ private:
     QLineEdit* DateEdit2;
     QCheckBox* CheckBox5;
     QLineEdit* Edit1;
+    // The logbook for the tax office instead, with the firm in its header.
+    QCheckBox* TaxLogbook;
+    QLineEdit* FirmaNazev;
+    QLineEdit* FirmaICO;
+    QLineEdit* FirmaAdresa;
     // "Součty v Trasovník"
     QComboBox* Rok2;
     QRadioButton* ResAllCars;

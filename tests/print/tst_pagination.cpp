@@ -53,6 +53,74 @@ QStringList shownTexts(const Page& page)
     return texts;
 }
 
+QList<Layout> allLayouts()
+{
+    return {TRepOne(), TRepMore(), TRepResults(), TRepCars(), TRepNakupy(), TRepRidici()};
+}
+
+Layout layoutNamed(const QString& name)
+{
+    for (const Layout& layout : allLayouts()) {
+        if (layout.name == name)
+            return layout;
+    }
+    return {};
+}
+
+void addEveryLayout()
+{
+    QTest::addColumn<QString>("name");
+    for (const Layout& layout : allLayouts())
+        QTest::newRow(qPrintable(layout.name)) << layout.name;
+}
+
+struct Span
+{
+    QString name;
+    double left = 0.0;
+    double right = 0.0;
+};
+
+// The columns of a report line by line: the data columns, or for the yearly sums (which
+// have none) the headers and each line of cells, with the month's name before them.
+QList<QList<Span>> columnLines(const Layout& layout)
+{
+    QList<QList<Span>> lines;
+    if (!layout.columns.isEmpty()) {
+        QList<Span> line;
+        for (const Column& column : layout.columns)
+            line << Span{column.name, column.left, column.left + column.width};
+        lines << line;
+        return lines;
+    }
+    QMap<double, QList<Span>> byTop;
+    for (const Label& label : layout.labels) {
+        if (label.tag != 0 || label.name.startsWith(u"row") || label.name.startsWith(u"header"))
+            byTop[label.rect.top()] << Span{label.name, label.rect.left(), label.rect.right()};
+    }
+    for (QList<Span>& line : byTop) {
+        std::sort(line.begin(), line.end(),
+                  [](const Span& a, const Span& b) { return a.left < b.left; });
+        lines << line;
+    }
+    return lines;
+}
+
+// Each label with a text as long as it gets: the page label of a report of tens of thousands
+// of pages, a period, the longest month.
+QString longestText(const Label& label)
+{
+    if (label.pageNumber)
+        return QString(label.text).replace(u"%1"_s, u"40000"_s).replace(u"%2"_s, u"40000"_s);
+    if (label.name == u"period")
+        return periodText(QDate(2025, 12, 28), QDate(2026, 12, 31));
+    if (label.name == u"month")
+        return u"Červenec"_s;
+    if (label.name == u"year")
+        return u"2024"_s;
+    return label.text.trimmed();
+}
+
 } // namespace
 
 class TestPagination : public QObject
@@ -145,16 +213,20 @@ private slots:
         QCOMPARE(TRepResults().orientation, QPageLayout::Portrait);
     }
 
+    // Five cells to a line: km, fare, meal allowance, other costs, total.
     void resultCellsByTag()
     {
         Layout results = TRepResults();
-        for (int tag = 1; tag <= 52; ++tag)
+        for (int tag = 1; tag <= 65; ++tag)
             QVERIFY2(results.labelByTag(tag), qPrintable(QString::number(tag)));
-        QVERIFY(!results.labelByTag(53));
-        QCOMPARE(results.labelByTag(5)->rect.left(), 41.7);  // February, km
-        QCOMPARE(results.labelByTag(8)->rect.left(), 155.1); // February, total
-        QCOMPARE(results.labelByTag(49)->rect.top(), 106.0); // the year's km
-        QCOMPARE(results.labelByTag(12)->rect.width(), 15.2);
+        QVERIFY(!results.labelByTag(66));
+        QCOMPARE(results.labelByTag(6)->rect.left(), 44.0);   // February, km
+        QCOMPARE(results.labelByTag(8)->rect.left(), 96.0);   // February, meal allowance
+        QCOMPARE(results.labelByTag(10)->rect.left(), 148.0); // February, total
+        QCOMPARE(results.labelByTag(61)->rect.top(), 106.0);  // the year's km
+        QCOMPARE(results.labelByTag(12)->rect.width(), 24.0);
+        QCOMPARE(results.label(u"header3")->text, u"Stravné"_s);
+        QCOMPARE(results.label(u"header3")->rect.left(), 96.0);
     }
 
     void remarkColumnSwitches()
@@ -170,29 +242,39 @@ private slots:
         QCOMPARE(layout.column(u"remark")->align, Align::Left);
     }
 
-    // Pages are handed on as they are complete: when a page goes, no row beyond the one that
-    // opens the next page has been asked for, so a long report holds one page at a time.
+    // Pages are handed on as they are complete: when a page goes, the last row asked for is
+    // the one that opens the next page, so a long report holds one page at a time. The page
+    // count of "Strana n z m" comes from a pass before, which asks for every row once and
+    // hands on no page.
     void pagesGoAsTheyAreComplete()
     {
         struct Counted : RowSource
         {
             mutable int asked = -1;
+            mutable int calls = 0;
             int size() const override { return 500; }
             Row row(int at) const override
             {
-                asked = std::max(asked, at);
+                asked = at;
+                ++calls;
                 return tripRow(at + 1, u"Brno – Praha"_s);
             }
         } rows;
         const GridMetrics metrics;
         const Layout layout = TRepOne();
         QList<int> askedAtPage;
+        QList<int> callsAtPage;
         QList<int> rowsOnPage;
         paginate(layout, rows, metrics, [&](const Page& page) {
             askedAtPage << rows.asked;
+            callsAtPage << rows.calls;
             rowsOnPage << int(page.texts.size());
         });
         QVERIFY(askedAtPage.size() > 3);
+        // The counting pass was over before the first page went.
+        QCOMPARE(rows.calls, 1000);
+        QVERIFY(callsAtPage.first() > 500);
+        QVERIFY(callsAtPage.first() < 600);
         // Every page but the last went when the first row of the next one was made.
         int rowsBefore = 0;
         const int perRow = int(layout.columns.size());
@@ -234,13 +316,13 @@ private slots:
             QCOMPARE(page.number, int(p) + 1);
             const QStringList texts = shownTexts(page);
             QVERIFY(texts.contains(u"Trasovník "_s));
-            QVERIFY(texts.contains(u"Strana"_s));
             QVERIFY(texts.contains(u"Datum"_s));
             QVERIFY(texts.contains(u"Celkem Kč"_s));
             QVERIFY(texts.contains(u"2024"_s));
-            const PlacedText* number = textAt(page, 255.3, 4.5);
+            const QRectF pageLabel = layout.label(u"page")->rect;
+            const PlacedText* number = textAt(page, pageLabel.left(), pageLabel.top());
             QVERIFY(number);
-            QCOMPARE(number->lines, QStringList{QString::number(p + 1)});
+            QCOMPARE(number->lines, QStringList{u"Strana %1 z %2"_s.arg(p + 1).arg(pages.size())});
 
             double lastBottom = layout.headerHeight;
             for (const PlacedText& text : page.texts) {
@@ -280,7 +362,8 @@ private slots:
         QCOMPARE(wrapped->rect.height(), 8.0);
         const PlacedText* purpose = textAt(pages[0], layout.column(u"purpose")->left, top);
         QVERIFY(purpose);
-        QCOMPARE(purpose->lines, QStringList{u"Obchodní jednání s"_s}); // 36.5 mm: 18 characters
+        // 36 mm: 17 characters with the ellipsis, the blank before it dropped.
+        QCOMPARE(purpose->lines, QStringList{u"Obchodní jednání…"_s});
         QVERIFY(purpose->clipped);
         // The row's rule lies under the grown row.
         QCOMPARE(pages[0].rules.last().y1(), layout.headerHeight + 8.0 + 2 * layout.rowPadding);
@@ -292,7 +375,58 @@ private slots:
         QCOMPARE(wrapText(u"abcdefghij kl"_s, {}, 8.0, metrics),
                  (QStringList{u"abcd"_s, u"efgh"_s, u"ij"_s, u"kl"_s}));
         QCOMPARE(wrapText(QString(), {}, 8.0, metrics), QStringList{QString()});
-        QCOMPARE(cutText(u"12345"_s, {}, 5.0, metrics), u"12"_s);
+    }
+
+    // A text cut at its column's width ends with "…" and still fits; one that fits stays as
+    // it is. Every character (the ellipsis too) is 2 mm wide here.
+    void cutTextShowsTheCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("fits exactly") << u"abcde"_s << 10.0 << u"abcde"_s;
+        QTest::newRow("fits with room") << u"abc"_s << 10.0 << u"abc"_s;
+        QTest::newRow("one letter too long") << u"abcdef"_s << 10.0 << u"abcd…"_s;
+        QTest::newRow("much too long") << u"Obchodní jednání"_s << 9.0 << u"Obc…"_s;
+        QTest::newRow("blank before the cut") << u"ab cdef"_s << 8.0 << u"ab…"_s;
+        QTest::newRow("room for the ellipsis alone") << u"abc"_s << 2.5 << u"…"_s;
+        QTest::newRow("narrower than the ellipsis") << u"abc"_s << 1.0 << QString();
+        QTest::newRow("no width") << u"abc"_s << 0.0 << QString();
+        QTest::newRow("empty") << QString() << 10.0 << QString();
+        QTest::newRow("empty in no width") << QString() << 0.0 << QString();
+        QTest::newRow("second line") << u"ab\ncd"_s << 10.0 << u"ab…"_s;
+        QTest::newRow("second line empty") << u"ab\n"_s << 10.0 << u"ab"_s;
+        QTest::newRow("Windows line end") << u"abcde\r\nf"_s << 10.0 << u"abcd…"_s;
+    }
+
+    void cutTextShowsTheCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, width);
+        QFETCH(QString, shown);
+        const GridMetrics metrics;
+        const QString cut = cutText(text, {}, width, metrics);
+        QCOMPARE(cut, shown);
+        QVERIFY(metrics.width({}, cut) <= width);
+    }
+
+    // With the real fonts, where letters differ in width, a cut text fits too.
+    void cutTextFitsWithRealFonts()
+    {
+        const FontMetrics metrics;
+        const FontSpec font{9.0};
+        const QString text = u"Obchodní jednání se zákazníkem v centrále – Šťáva a.s."_s;
+        for (double width = 3.0; width < 120.0; width += 0.7) {
+            const QString cut = cutText(text, font, width, metrics);
+            QVERIFY2(metrics.width(font, cut) <= width, qPrintable(QString::number(width)));
+            if (cut.isEmpty()) {
+                QVERIFY(metrics.width(font, QString(QChar(0x2026))) > width);
+            } else if (cut != text) {
+                QVERIFY(cut.endsWith(QChar(0x2026)));
+                QVERIFY(text.startsWith(cut.chopped(1)));
+            }
+        }
+        QCOMPARE(cutText(text, font, 200.0, metrics), text);
     }
 
     // Headers wider than their columns go onto two lines, or into a smaller font, so that
@@ -323,6 +457,147 @@ private slots:
         for (const PlacedText& text : page.texts)
             twoLines |= text.lines == QStringList{u"Průměrná"_s, u"spotřeba"_s};
         QVERIFY(twoLines);
+    }
+
+    // Every report's columns stand side by side, left to right, at least 1 mm apart and within
+    // the printable width, so that no text cut or wrapped at its column's width runs into its
+    // neighbour.
+    void columnsSitSideBySide_data() { addEveryLayout(); }
+
+    void columnsSitSideBySide()
+    {
+        QFETCH(QString, name);
+        const Layout layout = layoutNamed(name);
+        constexpr double gap = 1.0;
+        constexpr double slack = 1e-9;
+        const QList<QList<Span>> lines = columnLines(layout);
+        QVERIFY(!lines.isEmpty());
+        for (const QList<Span>& line : lines) {
+            QVERIFY(line.size() >= 4);
+            QVERIFY2(line.first().left >= -slack, qPrintable(line.first().name));
+            QVERIFY2(line.last().right <= layout.printableSize().width() + slack,
+                     qPrintable(line.last().name));
+            for (qsizetype c = 0; c + 1 < line.size(); ++c) {
+                const Span& span = line[c];
+                const Span& next = line[c + 1];
+                QVERIFY2(span.left < span.right, qPrintable(span.name));
+                QVERIFY2(span.right + gap <= next.left + slack,
+                         qPrintable(u"%1 ends at %2, %3 starts at %4"_s.arg(span.name)
+                                        .arg(span.right)
+                                        .arg(next.name)
+                                        .arg(next.left)));
+            }
+        }
+        // The sums' headers (the first line) stand over their cells, which follow the month.
+        if (layout.columns.isEmpty()) {
+            const QList<Span>& headers = lines.first();
+            QCOMPARE(lines.size(), 14);
+            for (const QList<Span>& line : lines.mid(1)) {
+                QCOMPARE(line.size(), headers.size() + 1);
+                for (qsizetype c = 0; c < headers.size(); ++c) {
+                    QCOMPARE(line[c + 1].left, headers[c].left);
+                    QCOMPARE(line[c + 1].right, headers[c].right);
+                }
+            }
+        }
+
+        // The column headers as placed on the page stay in the header band and their columns.
+        const FontMetrics metrics;
+        const Page page = paginate(layout, {}, metrics).first();
+        for (const Column& column : layout.columns) {
+            bool found = false;
+            for (const PlacedText& text : page.texts) {
+                if (text.lines.join(u' ') != column.header || text.rect.left() != column.left)
+                    continue;
+                found = true;
+                QVERIFY(text.rect.top() >= 0.0);
+                QVERIFY(text.rect.bottom() <= layout.headerHeight);
+                for (const QString& line : text.lines)
+                    QVERIFY2(metrics.width(text.font, line) <= column.width,
+                             qPrintable(column.header));
+            }
+            QVERIFY2(found, qPrintable(column.header));
+        }
+    }
+
+    // The labels of the page header stay within the printable width and the header band, each
+    // text fits its place when as long as it gets, and the labels shown together never
+    // overlap: with the year, and with the period where a report has one.
+    void labelsKeepTheirPlaces_data() { addEveryLayout(); }
+
+    void labelsKeepTheirPlaces()
+    {
+        QFETCH(QString, name);
+        const FontMetrics metrics;
+        Layout layout = layoutNamed(name);
+        QVERIFY(layout.label(u"page"));
+        const bool hasPeriod = layout.label(u"period") != nullptr;
+        for (const bool period : {false, true}) {
+            if (period && !hasPeriod)
+                continue;
+            if (hasPeriod)
+                layout.setVisible(u"period", period);
+            if (layout.label(u"year") && layout.label(u"yearCaption")) {
+                layout.setVisible(u"year", !period);
+                layout.setVisible(u"yearCaption", !period);
+            }
+            QList<const Label*> shown;
+            for (const Label& label : layout.labels) {
+                if (!label.visible)
+                    continue;
+                shown << &label;
+                const QRectF& rect = label.rect;
+                QVERIFY2(rect.left() >= 0.0 && rect.right() <= layout.printableSize().width(),
+                         qPrintable(label.name));
+                QVERIFY2(rect.top() >= 0.0 && rect.bottom() <= layout.headerHeight,
+                         qPrintable(label.name));
+                const QString text = longestText(label);
+                QVERIFY2(metrics.width(label.font, text) <= rect.width(),
+                         qPrintable(label.name + u": "_s + text + u" "_s +
+                                    QString::number(metrics.width(label.font, text))));
+            }
+            for (const Label* one : shown) {
+                for (const Label* other : shown) {
+                    if (one == other)
+                        continue;
+                    const QRectF both = one->rect.intersected(other->rect);
+                    QVERIFY2(both.width() <= 1e-9 || both.height() <= 1e-9,
+                             qPrintable(one->name + u" and "_s + other->name));
+                }
+            }
+        }
+    }
+
+    // Every page of every report says which page it is of how many.
+    void everyPageSaysOfHowMany_data() { addEveryLayout(); }
+
+    void everyPageSaysOfHowMany()
+    {
+        QFETCH(QString, name);
+        const GridMetrics metrics;
+        const Layout layout = layoutNamed(name);
+        QList<Row> rows;
+        if (!layout.columns.isEmpty()) {
+            for (int n = 1; n <= 120; ++n)
+                rows << Row(layout.columns.size(), u"%1 Brno"_s.arg(n));
+        }
+        const QList<Page> pages = paginate(layout, rows, metrics);
+        QCOMPARE(pages.size() > 1, !layout.columns.isEmpty());
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            const QString expected = u"Strana %1 z %2"_s.arg(p + 1).arg(pages.size());
+            QVERIFY2(shownTexts(pages[p]).count(expected) == 1, qPrintable(expected));
+        }
+    }
+
+    void periodLabel()
+    {
+        QCOMPARE(periodText(QDate(2025, 3, 1), QDate(2025, 3, 31)),
+                 u"Období: 01.03.2025 – 31.03.2025"_s);
+        for (const Layout& layout : {TRepOne(), TRepMore(), TRepNakupy()}) {
+            QVERIFY(layout.label(u"period"));
+            // A report of a year shows no period.
+            QVERIFY(!layout.label(u"period")->visible);
+        }
     }
 
     void emptyReportIsTheHeaderAlone()

@@ -2,8 +2,10 @@
 
 #include "PrintFixture.h"
 #include "platform/Clock.h"
+#include "platform/Registry.h"
 #include "platform/ScriptedPrompts.h"
 #include "print/TTisk.h"
+#include "print/TaxLogbook.h"
 #include "support/FindChild.h"
 #include "support/Mnemonics.h"
 
@@ -253,6 +255,109 @@ private slots:
         QVERIFY(QFile::remove(path));
         get<QPushButton>(dialog, u"pdfLogbook"_s)->click();
         QVERIFY(!QFile::exists(path));
+    }
+
+    // "Kniha jízd pro finanční úřad" on the logbook page: the firm comes from the settings
+    // and goes back there when printing; the plain logbook's choices are off meanwhile.
+    void taxLogbookOnTheLogbookPage()
+    {
+        PrintFixture f;
+        f.addTrips({{QDate(2026, 3, 10), u"Brno – Praha"_s},
+                    {QDate(2026, 4, 2), u"Praha – Brno"_s, u"2B3 4567"_s}});
+        QTemporaryDir settings;
+        Registry registry(settings.filePath(u"nastaveni.ini"_s));
+        FirmDetails{u"Šťastný a syn"_s, u"12345678"_s, {}}.save(registry);
+        ScriptedPrompts prompts;
+        RecordingSink sink;
+        TTisk dialog(f.data, prompts, f.dir.path());
+        dialog.setRegistry(&registry);
+        dialog.setReportSink(&sink);
+        auto* tax = get<QCheckBox>(dialog, u"TaxLogbook"_s);
+        QCOMPARE(tax->text(), u"Kniha jízd pro &finanční úřad"_s);
+        QVERIFY(!tax->isChecked());
+        auto* name = get<QLineEdit>(dialog, u"FirmaNazev"_s);
+        auto* ico = get<QLineEdit>(dialog, u"FirmaICO"_s);
+        auto* address = get<QLineEdit>(dialog, u"FirmaAdresa"_s);
+        QCOMPARE(name->text(), u"Šťastný a syn"_s);
+        QCOMPARE(ico->text(), u"12345678"_s);
+        QCOMPARE(address->text(), QString());
+        QVERIFY(!name->isEnabled());
+        QVERIFY(get<QCheckBox>(dialog, u"MonthNew"_s)->isEnabled());
+        tax->setChecked(true);
+        for (QLineEdit* field : {name, ico, address})
+            QVERIFY(field->isEnabled());
+        for (const QString& plain :
+             {u"NoPrintNull"_s, u"PrintTach"_s, u"NoPrivatPrint"_s, u"MonthNew"_s, u"CheckBox5"_s})
+            QVERIFY2(!get<QCheckBox>(dialog, plain)->isEnabled(), qPrintable(plain));
+
+        // A vehicle is needed, as for the logbook.
+        get<QPushButton>(dialog, u"Button3"_s)->click();
+        QCOMPARE(prompts.texts(), QStringList{u"Vozidlo je nutný parametr pro tisk !!!"_s});
+        QVERIFY(sink.pageReports.isEmpty());
+
+        address->setText(u"Údolní 5, Brno"_s);
+        get<QRadioButton>(dialog, u"TRAllCars"_s)->setChecked(true);
+        get<QPushButton>(dialog, u"Button2"_s)->click();
+        QCOMPARE(sink.pageReports.size(), 1);
+        QVERIFY(sink.reports.isEmpty());
+        const QList<report::Page>& pages = sink.pageReports[0].pages;
+        // Every vehicle on a page of its own.
+        QCOMPARE(pages.size(), 2);
+        QStringList first;
+        for (const report::PlacedText& text : pages[0].texts)
+            first << text.lines.join(u' ');
+        QVERIFY2(first.contains(u"Firma: Šťastný a syn, IČO: 12345678, Adresa: Údolní 5, Brno"_s),
+                 qPrintable(first.join(u" | ")));
+        QVERIFY(first.contains(u"Období: 01.01.2026 – 31.12.2026"_s));
+        QVERIFY(first.contains(u"Strana 1 z 2"_s));
+        QVERIFY(first.contains(u"Brno – Praha"_s));
+        // The firm as printed is kept for the next time.
+        QCOMPARE(FirmDetails::load(registry).address, u"Údolní 5, Brno"_s);
+
+        // A period, checked as every period is.
+        get<QCheckBox>(dialog, u"Obdobi"_s)->setChecked(true);
+        get<QLineEdit>(dialog, u"DateEdit1"_s)->setText(u"1.4.2026"_s);
+        get<QLineEdit>(dialog, u"DateEdit2"_s)->setText(u"1.3.2026"_s);
+        get<QPushButton>(dialog, u"Button3"_s)->click();
+        QCOMPARE(prompts.texts().last(),
+                 u"Chyba filtru (začátek 01.04.2026 je až po konci 01.03.2026)"_s);
+        QCOMPARE(sink.pageReports.size(), 1);
+
+        // Without the choice the page prints the logbook again.
+        tax->setChecked(false);
+        QVERIFY(get<QCheckBox>(dialog, u"MonthNew"_s)->isEnabled());
+        QVERIFY(!name->isEnabled());
+        get<QCheckBox>(dialog, u"Obdobi"_s)->setChecked(false);
+        get<QPushButton>(dialog, u"Button3"_s)->click();
+        QCOMPARE(sink.reports.size(), 1);
+        QCOMPARE(sink.pageReports.size(), 1);
+    }
+
+    void taxLogbookAsPdf()
+    {
+        PrintFixture f;
+        f.addTrips({{QDate(2026, 3, 10), u"Brno – Praha"_s}});
+        ScriptedPrompts prompts;
+        const QString path = f.dir.filePath(u"kniha-fu.pdf"_s);
+        prompts.answer(path);
+        TTisk dialog(f.data, prompts, f.dir.path());
+        get<QCheckBox>(dialog, u"TaxLogbook"_s)->setChecked(true);
+        get<QComboBox>(dialog, u"Car"_s)->setCurrentText(u"1A2 3456"_s);
+        get<QPushButton>(dialog, u"pdfLogbook"_s)->click();
+        QCOMPARE(prompts.shown().size(), 1);
+        QCOMPARE(prompts.shown()[0].kind, ScriptedPrompts::Kind::SaveFile);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+        const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+        if (pdftotext.isEmpty())
+            return;
+        QProcess text;
+        text.start(pdftotext, {u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
+        QVERIFY(text.waitForFinished(60000));
+        const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(shown.contains(u"Kniha jízd"_s), qPrintable(shown));
+        QVERIFY(shown.contains(u"Podpis řidiče"_s));
     }
 
 private:
