@@ -21,27 +21,18 @@ namespace {
 
 const QString wrongYear = u"Nesprávný rok !"_s;
 
-// A date typed for a period, with blanks around it allowed; nothing when it is not a date.
-std::optional<QDate> typedDate(const QString& typed)
-{
-    const std::optional<QDate> date = fmt::parseDate(typed.trimmed());
-    if (!date || !date->isValid())
-        return std::nullopt;
-    return date;
-}
-
-QString notADate(const QString& typed)
-{
-    return u"„%1“ není datum"_s.arg(typed.trimmed());
-}
-
-void setLogbookLabels(report::Layout& layout, const LogbookRequest& request)
+// A report of a period names it where a report of a year shows the year.
+void setLogbookLabels(report::Layout& layout, const LogbookRequest& request,
+                      const years::PeriodCheck& period)
 {
     layout.setText(u"title", request.withTitle ? request.title : QString());
     layout.setVisible(u"yearCaption", !request.period);
     layout.setVisible(u"year", !request.period);
+    layout.setVisible(u"period", request.period);
     if (!request.period)
         layout.setText(u"year", request.year);
+    layout.setText(u"period",
+                   request.period ? report::periodText(period.first, period.last) : QString());
     report::setRemarkColumn(layout, request.printTach);
 }
 
@@ -74,8 +65,6 @@ bool PrintCommands::printLogbook(const LogbookRequest& request, bool preview, Re
         m_repOne.setText(u"vehicle", request.car);
         m_repOne.setText(u"spz", request.car);
     }
-    setLogbookLabels(m_repOne, request);
-    setLogbookLabels(m_repMore, request);
 
     // Any whole year from the first year of the lists to next year; a period needs none.
     const std::optional<int> year = years::parse(request.year);
@@ -83,6 +72,18 @@ bool PrintCommands::printLogbook(const LogbookRequest& request, bool preview, Re
         m_prompts.plainMessage(wrongYear);
         return false;
     }
+    // A period that selects nothing by mistake (its start after its end, a year out of
+    // range) stops here instead of printing an empty logbook.
+    years::PeriodCheck period;
+    if (request.period) {
+        period = years::checkPeriod(request.from, request.to);
+        if (!period.isValid()) {
+            m_prompts.plainMessage(u"Chyba filtru ("_s + period.problem + u")"_s);
+            return false;
+        }
+    }
+    setLogbookLabels(m_repOne, request, period);
+    setLogbookLabels(m_repMore, request, period);
 
     Query query;
     if (request.oneCar)
@@ -90,14 +91,7 @@ bool PrintCommands::printLogbook(const LogbookRequest& request, bool preview, Re
     if (request.noPrivatPrint)
         query.isFalse(trip::Soukrome);
     if (request.period) {
-        const std::optional<QDate> from = typedDate(request.from);
-        const std::optional<QDate> to = typedDate(request.to);
-        if (!from || !to) {
-            m_prompts.plainMessage(u"Chyba filtru ("_s +
-                                   notADate(from ? request.to : request.from) + u")"_s);
-            return false;
-        }
-        query.within(trip::Datum, *from, *to);
+        query.within(trip::Datum, period.first, period.last);
     } else {
         query.within(trip::Datum, firstOfMonth(*year, 1), lastOfMonth(*year, 12));
     }
@@ -167,18 +161,21 @@ bool PrintCommands::printSums(const SumsRequest& request, ReportSink& sink)
     // Every trip of the month counts, whatever the logbook's own filter shows.
     const DataSet& tab = m_data.Tab;
     m_cell = 0;
-    const std::array<int, 4> fields{tab.fieldIndex(trip::UjetoKm), tab.fieldIndex(trip::Jizdne),
-                                    tab.fieldIndex(trip::Ostatni), tab.fieldIndex(trip::CelkemKC)};
-    const std::array<const char16_t*, 4> patterns{u"0.0", u"0.00", u"0.00", u"0.00"};
-    std::array<double, 4> yearTotals{};
+    // The cells of a line in their order on paper: the fare, the meal allowance and the other
+    // costs add up to the total.
+    const std::array<int, 5> fields{tab.fieldIndex(trip::UjetoKm), tab.fieldIndex(trip::Jizdne),
+                                    tab.fieldIndex(trip::Stravne), tab.fieldIndex(trip::Ostatni),
+                                    tab.fieldIndex(trip::CelkemKC)};
+    const std::array<const char16_t*, 5> patterns{u"0.0", u"0.00", u"0.00", u"0.00", u"0.00"};
+    std::array<double, 5> yearTotals{};
     for (int month = 1; month <= 12; ++month) {
         Query query;
         query.within(trip::Datum, firstOfMonth(*year, month), lastOfMonth(*year, month));
         if (request.oneCar)
             query.equals(trip::Vozidlo, request.car);
-        std::array<double, 4> sums{};
+        std::array<double, 5> sums{};
         tab.forEachNumbers(tab.select(query), fields,
-                           [&sums](int, const std::array<double, 4>& values) {
+                           [&sums](int, const std::array<double, 5>& values) {
                                for (std::size_t f = 0; f < sums.size(); ++f)
                                    sums[f] += values[f];
                            });
@@ -214,16 +211,18 @@ bool PrintCommands::printFuel(bool period, const QString& from, const QString& t
         return false;
     }
     Query query;
+    report::Layout layout = report::TRepNakupy();
     if (period) {
-        const std::optional<QDate> first = typedDate(from);
-        const std::optional<QDate> last = typedDate(to);
-        if (!first || !last) {
-            m_prompts.plainMessage(u"Nesprávné období ("_s + notADate(first ? to : from) + u")"_s);
+        const years::PeriodCheck checked = years::checkPeriod(from, to);
+        if (!checked.isValid()) {
+            m_prompts.plainMessage(u"Nesprávné období ("_s + checked.problem + u")"_s);
             return false;
         }
-        query.within(purchase::Datum, *first, *last);
+        query.within(purchase::Datum, checked.first, checked.last);
+        layout.setText(u"period", report::periodText(checked.first, checked.last));
+        layout.setVisible(u"period", true);
     }
-    sink.output(report::TRepNakupy(), ReportRecords(purchases, purchases.select(query)));
+    sink.output(layout, ReportRecords(purchases, purchases.select(query)));
     return true;
 }
 

@@ -356,8 +356,8 @@ private slots:
         QCOMPARE(sink.reports.size(), 1);
         report::Layout layout = sink.reports[0].layout;
         QCOMPARE(layout.name, u"TRepResults"_s);
-        for (int tag = 1; tag <= 52; ++tag) {
-            const QString expected = tag % 4 == 1 ? u"0,0"_s : u"0,00"_s;
+        for (int tag = 1; tag <= 65; ++tag) {
+            const QString expected = tag % 5 == 1 ? u"0,0"_s : u"0,00"_s;
             QCOMPARE(layout.labelByTag(tag)->text, expected);
         }
         QCOMPARE(layout.label(u"year")->text, u"Rok : 2020"_s);
@@ -379,13 +379,14 @@ private slots:
         QVERIFY(!layout.label(u"vehicle")->visible);
         QVERIFY(!layout.label(u"vehicleCaption")->visible);
         QCOMPARE(layout.labelByTag(1)->text, u"205,0"_s);   // January, km
-        QCOMPARE(layout.labelByTag(4)->text, u"1234,50"_s); // January, total: no grouping
-        QCOMPARE(layout.labelByTag(5)->text, u"190,5"_s);   // February, both vehicles
-        QCOMPARE(layout.labelByTag(6)->text, u"80,00"_s);   // February, fare
-        QCOMPARE(layout.labelByTag(7)->text, u"20,00"_s);   // February, other
-        QCOMPARE(layout.labelByTag(8)->text, u"700,25"_s);
-        QCOMPARE(layout.labelByTag(49)->text, u"483,5"_s); // the year
-        QCOMPARE(layout.labelByTag(52)->text, u"2284,75"_s);
+        QCOMPARE(layout.labelByTag(5)->text, u"1234,50"_s); // January, total: no grouping
+        QCOMPARE(layout.labelByTag(6)->text, u"190,5"_s);   // February, both vehicles
+        QCOMPARE(layout.labelByTag(7)->text, u"80,00"_s);   // February, fare
+        QCOMPARE(layout.labelByTag(8)->text, u"0,00"_s);    // February, meal allowance
+        QCOMPARE(layout.labelByTag(9)->text, u"20,00"_s);   // February, other
+        QCOMPARE(layout.labelByTag(10)->text, u"700,25"_s);
+        QCOMPARE(layout.labelByTag(61)->text, u"483,5"_s); // the year
+        QCOMPARE(layout.labelByTag(65)->text, u"2284,75"_s);
         // The logbook is left with the filter it had.
         QCOMPARE(f.data.Tab.filter(), u"Soukrome=true"_s);
         QVERIFY(f.data.Tab.isFiltered());
@@ -393,6 +394,166 @@ private slots:
 
         QVERIFY(!commands.printSums({true, {}, u"2024"_s}, sink));
         QCOMPARE(prompts.texts(), QStringList{u"Vozidlo je nutný parametr !"_s});
+    }
+
+    // The meal allowance has its column: on every line of the sums, the fare, the meal
+    // allowance and the other costs add up to the total, as they do in the logbook.
+    void sumsAddUp()
+    {
+        PrintFixture f;
+        struct Costs
+        {
+            QDate day;
+            double km, fare, meal, other;
+        };
+        const QList<Costs> trips{{QDate(2025, 1, 6), 120.0, 560.40, 129.0, 35.0},
+                                 {QDate(2025, 1, 20), 80.5, 375.93, 0.0, 0.0},
+                                 {QDate(2025, 4, 2), 310.0, 1447.70, 196.0, 120.5},
+                                 {QDate(2025, 12, 31), 12.0, 56.04, 0.0, 300.0},
+                                 {QDate(2024, 12, 31), 99.0, 400.0, 129.0, 0.0}};
+        {
+            const BulkPosts bulk(f.data.Tab);
+            for (const Costs& trip : trips) {
+                addRow(f.data.Tab, {{u"Datum", trip.day},
+                                    {u"Misto", u"Brno – Praha"_s},
+                                    {u"Vozidlo", spz},
+                                    {u"UjetoKm", trip.km},
+                                    {u"Jizdne", trip.fare},
+                                    {u"Stravne", trip.meal},
+                                    {u"Ostatni", trip.other},
+                                    {u"CelkemKC", trip.fare + trip.meal + trip.other}});
+            }
+        }
+        ScriptedPrompts prompts;
+        RecordingSink sink;
+        PrintCommands commands(f.data, prompts);
+        QVERIFY(commands.printSums({true, spz, u"2025"_s}, sink));
+        report::Layout layout = sink.reports[0].layout;
+        const auto cell = [&layout](int line, int column) {
+            return layout.labelByTag(5 * (line - 1) + column)->text;
+        };
+        // January: two trips; April: one; the year: the four of 2025.
+        QCOMPARE((QStringList{cell(1, 1), cell(1, 2), cell(1, 3), cell(1, 4), cell(1, 5)}),
+                 (QStringList{u"200,5"_s, u"936,33"_s, u"129,00"_s, u"35,00"_s, u"1100,33"_s}));
+        QCOMPARE((QStringList{cell(4, 2), cell(4, 3), cell(4, 4), cell(4, 5)}),
+                 (QStringList{u"1447,70"_s, u"196,00"_s, u"120,50"_s, u"1764,20"_s}));
+        QCOMPARE((QStringList{cell(13, 2), cell(13, 3), cell(13, 4), cell(13, 5)}),
+                 (QStringList{u"2440,07"_s, u"325,00"_s, u"455,50"_s, u"3220,57"_s}));
+        const auto number = [](QString text) {
+            return text.replace(u',', u'.').toDouble();
+        };
+        for (int line = 1; line <= 13; ++line) {
+            const double sum =
+                number(cell(line, 2)) + number(cell(line, 3)) + number(cell(line, 4));
+            QVERIFY2(qAbs(sum - number(cell(line, 5))) < 0.005, qPrintable(QString::number(line)));
+        }
+        QCOMPARE(layout.label(u"header3")->text, u"Stravné"_s);
+    }
+
+    // A period is checked as everywhere else before anything is printed: both dates, the
+    // start not after the end, both within 1990 to next year. The logbook and the fuel
+    // purchases each keep their own sentence around the reason.
+    void periodChecks_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("a month") << u"1.3.2024"_s << u"31.3.2024"_s << QString() << 1;
+        QTest::newRow("one day") << u"02.03.2024"_s << u"2.3.2024"_s << QString() << 1;
+        QTest::newRow("blanks") << u" 1.3.2024"_s << u"31.5.2024 "_s << QString() << 2;
+        QTest::newRow("start after the end")
+            << u"31.3.2024"_s << u"1.3.2024"_s << u"začátek 31.03.2024 je až po konci 01.03.2024"_s
+            << -1;
+        QTest::newRow("before 1990")
+            << u"1.1.1789"_s << u"31.3.2024"_s << u"01.01.1789 není v letech 1990 až 2027"_s << -1;
+        QTest::newRow("after next year")
+            << u"1.3.2024"_s << u"1.1.2028"_s << u"01.01.2028 není v letech 1990 až 2027"_s << -1;
+        QTest::newRow("not a date") << u"1.3.2024"_s << u"zítra"_s << u"„zítra“ není datum"_s << -1;
+        QTest::newRow("empty") << QString() << u"31.3.2024"_s << u"„“ není datum"_s << -1;
+    }
+
+    void periodChecks()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, problem);
+        QFETCH(int, rows);
+        PrintFixture f;
+        f.addTrips({{QDate(2024, 3, 2), u"Brno – Praha"_s}, {QDate(2024, 5, 2), u"Brno – Zlín"_s}});
+        f.openFuel();
+        {
+            const BulkPosts bulk(f.data.Nakup);
+            addRow(f.data.Nakup, {{u"Datum", QDate(2024, 3, 2)}, {u"Vozidlo", spz}});
+            addRow(f.data.Nakup, {{u"Datum", QDate(2024, 5, 2)}, {u"Vozidlo", spz}});
+        }
+        ScriptedPrompts prompts;
+        RecordingSink sink;
+        PrintCommands commands(f.data, prompts);
+        LogbookRequest request = oneCar(u"2024"_s);
+        request.period = true;
+        request.from = from;
+        request.to = to;
+        QCOMPARE(commands.printLogbook(request, false, sink), rows >= 0);
+        QCOMPARE(commands.printFuel(true, from, to, sink), rows >= 0);
+        if (rows < 0) {
+            QCOMPARE(prompts.texts(ScriptedPrompts::Kind::PlainMessage),
+                     (QStringList{u"Chyba filtru (%1)"_s.arg(problem),
+                                  u"Nesprávné období (%1)"_s.arg(problem)}));
+            QVERIFY(sink.reports.isEmpty());
+        } else {
+            QCOMPARE(prompts.texts(), QStringList());
+            QCOMPARE(sink.reports.size(), 2);
+            QCOMPARE(sink.reports[0].rows.size(), rows);
+            QCOMPARE(sink.reports[1].rows.size(), rows);
+        }
+    }
+
+    // A report of a period names it in its header; a report of a year shows its year.
+    void periodInTheHeader()
+    {
+        PrintFixture f;
+        f.addTrips(tripsOf2024());
+        f.openFuel();
+        ScriptedPrompts prompts;
+        RecordingSink sink;
+        PrintCommands commands(f.data, prompts);
+        const QString period = u"Období: 01.02.2024 – 31.03.2024"_s;
+        for (const bool oneVehicle : {true, false}) {
+            LogbookRequest request = oneCar(u"2024"_s);
+            request.oneCar = oneVehicle;
+            request.period = true;
+            request.from = u"1.2.2024"_s;
+            request.to = u"31.3.2024"_s;
+            QVERIFY(commands.printLogbook(request, false, sink));
+            const report::Layout& layout = sink.reports.last().layout;
+            QCOMPARE(layout.label(u"period")->text, period);
+            QVERIFY(layout.label(u"period")->visible);
+            QVERIFY(!layout.label(u"year")->visible);
+
+            // Month by month within a period, each month names the period too.
+            request.monthNew = true;
+            request.noPrintNull = true;
+            QVERIFY(commands.printLogbook(request, false, sink));
+            QCOMPARE(sink.reports.last().layout.label(u"month")->text, u"Březen"_s);
+            QVERIFY(sink.reports.last().layout.label(u"month")->visible);
+            QCOMPARE(sink.reports.last().layout.label(u"period")->text, period);
+            QVERIFY(sink.reports.last().layout.label(u"period")->visible);
+
+            request = oneCar(u"2024"_s);
+            request.oneCar = oneVehicle;
+            QVERIFY(commands.printLogbook(request, false, sink));
+            QVERIFY(!sink.reports.last().layout.label(u"period")->visible);
+            QVERIFY(sink.reports.last().layout.label(u"year")->visible);
+            QCOMPARE(sink.reports.last().layout.label(u"year")->text, u"2024"_s);
+        }
+
+        QVERIFY(commands.printFuel(true, u"1.2.2024"_s, u"31.3.2024"_s, sink));
+        QCOMPARE(sink.reports.last().layout.label(u"period")->text, period);
+        QVERIFY(sink.reports.last().layout.label(u"period")->visible);
+        QVERIFY(commands.printFuel(false, {}, {}, sink));
+        QVERIFY(!sink.reports.last().layout.label(u"period")->visible);
+        QCOMPARE(prompts.texts(), QStringList());
     }
 
     void carsFuelAndDrivers()
@@ -489,11 +650,11 @@ private slots:
         QVERIFY(commands.printSums({true, odd, u"2024"_s}, sink));
         report::Layout sums = sink.reports.last().layout;
         QCOMPARE(sums.label(u"vehicle")->text, odd);
-        QCOMPARE(sums.labelByTag(5)->text, u"41,5"_s);   // February, km
-        QCOMPARE(sums.labelByTag(8)->text, u"210,50"_s); // February, total
-        QCOMPARE(sums.labelByTag(1)->text, u"0,0"_s);    // January: none of its trips
-        QCOMPARE(sums.labelByTag(49)->text, u"71,5"_s);  // the year
-        QCOMPARE(sums.labelByTag(52)->text, u"360,50"_s);
+        QCOMPARE(sums.labelByTag(6)->text, u"41,5"_s);    // February, km
+        QCOMPARE(sums.labelByTag(10)->text, u"210,50"_s); // February, total
+        QCOMPARE(sums.labelByTag(1)->text, u"0,0"_s);     // January: none of its trips
+        QCOMPARE(sums.labelByTag(61)->text, u"71,5"_s);   // the year
+        QCOMPARE(sums.labelByTag(65)->text, u"360,50"_s);
 
         QVERIFY(commands.printCars(CarsChoice::Company, sink));
         QCOMPARE(columnOf(sink.reports.last(), u"spz"), (QStringList{spz, odd}));

@@ -196,8 +196,8 @@ private slots:
         dialog.setReportSink(&sink);
         get<QRadioButton>(dialog, u"ResAllCars"_s)->setChecked(true);
         get<QPushButton>(dialog, u"Button12"_s)->click();
-        QCOMPARE(sink.reports.last().layout.labelByTag(9)->text, u"100,0"_s);
-        QCOMPARE(sink.reports.last().layout.labelByTag(52)->text, u"250,00"_s);
+        QCOMPARE(sink.reports.last().layout.labelByTag(11)->text, u"100,0"_s);  // March, km
+        QCOMPARE(sink.reports.last().layout.labelByTag(65)->text, u"250,00"_s); // the year
         get<QRadioButton>(dialog, u"SoukromaCars"_s)->setChecked(true);
         get<QPushButton>(dialog, u"Button1"_s)->click();
         QCOMPARE(columnOf(sink.reports.last(), u"spz"), QStringList{u"2B3 4567"_s});
