@@ -1,6 +1,7 @@
 // Reports from the command line: the built program run as a process, without a window.
 
 #include "PrintFixture.h"
+#include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 #include "data/TripRecord.h"
 #include "desktop/FullDisk.h"
@@ -32,13 +33,17 @@ struct Run
 
 // fileLimit, when not 0, is the size past which the program's files cannot grow, as on a full
 // disk.
-Run runProgram(const QStringList& arguments, const QString& directory, rlim_t fileLimit = 0)
+// dataHome, when given, is the user's standard data location (XDG_DATA_HOME).
+Run runProgram(const QStringList& arguments, const QString& directory, rlim_t fileLimit = 0,
+               const QString& dataHome = {})
 {
     QProcess process;
     if (fileLimit != 0)
         process.setChildProcessModifier([fileLimit] { limitFileSize(fileLimit); });
     // No display at all: a job of the command line must not need one.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!dataHome.isEmpty())
+        environment.insert(u"XDG_DATA_HOME"_s, dataHome);
     environment.remove(u"DISPLAY"_s);
     environment.remove(u"WAYLAND_DISPLAY"_s);
     environment.remove(u"QT_QPA_PLATFORM"_s);
@@ -91,6 +96,35 @@ struct DataFolder
     QList<QByteArray> hashes;
 };
 
+// The request a command line asks for, for comparing: the fields its job uses, or the error.
+QString describe(const CommandLine& commandLine)
+{
+    const auto flag = [](bool value) {
+        return value ? u"1"_s : u"0"_s;
+    };
+    switch (commandLine.mode()) {
+    case CommandLine::Mode::Report: {
+        const ReportRequest& r = commandLine.report();
+        if (r.kind == u"cars")
+            return u"report cars: cars=%1"_s.arg(int(r.cars));
+        return u"report %1: year=%2 period=%3 pages=%4 empty=%5 odometer=%6 private=%7 title=%8"_s
+            .arg(r.kind, r.year, r.from.isEmpty() ? QString() : r.from + u'-' + r.to,
+                 flag(r.monthPages), flag(r.skipEmpty), flag(r.odometer), flag(!r.noPrivate),
+                 r.withTitle ? r.title : u"-"_s);
+    }
+    case CommandLine::Mode::Export: {
+        const LogbookExport& e = commandLine.csvExport();
+        return u"export %1: %2 vehicle=%3 year=%4 period=%5 sums=%6 force=%7"_s.arg(
+            e.csv, e.logbook, e.vehicle, e.year, e.from.isEmpty() ? u"-"_s : e.from + u'-' + e.to,
+            flag(e.withSums), flag(e.force));
+    }
+    case CommandLine::Mode::Error:
+        return commandLine.error();
+    default:
+        return u"mode %1"_s.arg(int(commandLine.mode()));
+    }
+}
+
 } // namespace
 
 class TestCommandLine : public QObject
@@ -105,7 +139,9 @@ private slots:
         QCOMPARE(help.status, 0);
         for (const QString& option :
              {u"--report"_s, u"--logbook"_s, u"--vehicle"_s, u"--year"_s, u"--from"_s, u"--to"_s,
-              u"--fuel"_s, u"--pdf"_s, u"--data"_s, u"--force"_s, u"--version"_s})
+              u"--fuel"_s, u"--pdf"_s, u"--data"_s, u"--force"_s, u"--version"_s,
+              u"--month-pages"_s, u"--skip-empty"_s, u"--odometer"_s, u"--no-private"_s,
+              u"--title"_s, u"--cars"_s, u"--export-csv"_s, u"--with-totals"_s})
             QVERIFY2(help.out.contains(option), qPrintable(option));
         const Run version = runProgram({u"--version"_s}, dir.path());
         QCOMPARE(version.status, 0);
@@ -193,9 +229,33 @@ private slots:
         QTest::addColumn<QString>("message");
         const QStringList logbook{u"--report"_s,  u"logbook"_s, u"--logbook"_s,
                                   u"kniha.trs"_s, u"--pdf"_s,   u"out.pdf"_s};
+        // A year and a period are refused alike by every job, before anything is read.
+        const QString wrongYear =
+            u"Nesprávný rok „20x5“: zadejte rok 1990 až %1."_s.arg(QDate::currentDate().year() + 1);
         QTest::newRow("bad year") << logbook + QStringList{u"--vehicle"_s, u"1A2 3456"_s,
                                                            u"--year"_s, u"20x5"_s}
-                                  << 1 << u"Nesprávný rok !"_s;
+                                  << 2 << wrongYear;
+        QTest::newRow("bad year of the export")
+            << QStringList{u"--export-csv"_s, u"out.csv"_s, u"--logbook"_s,
+                           u"kniha.trs"_s,    u"--year"_s,  u"20x5"_s}
+            << 2 << wrongYear;
+        QTest::newRow("start after end")
+            << logbook + QStringList{u"--vehicle"_s, u"1A2 3456"_s, u"--from"_s,
+                                     u"5.3.2025"_s,  u"--to"_s,     u"1.3.2025"_s}
+            << 2 << u"Nesprávné období (začátek 05.03.2025 je až po konci 01.03.2025)."_s;
+        QTest::newRow("start after end of the export")
+            << QStringList{u"--export-csv"_s, u"out.csv"_s,  u"--logbook"_s, u"kniha.trs"_s,
+                           u"--from"_s,       u"5.3.2025"_s, u"--to"_s,      u"1.3.2025"_s}
+            << 2 << u"Nesprávné období (začátek 05.03.2025 je až po konci 01.03.2025)."_s;
+        QTest::newRow("a period before 1990")
+            << QStringList{u"--report"_s, u"fuel"_s,    u"--fuel"_s, u"nakupy.phm"_s,
+                           u"--pdf"_s,    u"out.pdf"_s, u"--from"_s, u"1.1.1789"_s,
+                           u"--to"_s,     u"1.1.2025"_s}
+            << 2 << u"Nesprávné období (01.01.1789 není v letech 1990 až"_s;
+        QTest::newRow("an option of another report")
+            << QStringList{u"--report"_s, u"drivers"_s, u"--pdf"_s, u"out.pdf"_s, u"--odometer"_s}
+            << 2
+            << u"Volba --odometer se u sestavy drivers nepoužívá; patří jen k: logbook, all."_s;
         QTest::newRow("unknown vehicle") << logbook + QStringList{u"--vehicle"_s, u"9Z9 0000"_s}
                                          << 1 << u"Vozidlo nenalezeno!"_s;
         QTest::newRow("sums of an unknown vehicle")
@@ -240,7 +300,140 @@ private slots:
         QCOMPARE(run.status, status);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(!QFile::exists(folder.path(u"out.pdf"_s)));
+        QVERIFY(!QFile::exists(folder.path(u"out.csv"_s)));
         QVERIFY(folder.unchanged());
+    }
+
+    // The options of the print dialog, the choice of vehicles and the export's selection
+    // reach the job's request; options a job does not use are refused. No program is started.
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("request"); // what describe() makes of it, or the error
+        const QStringList all{u"--report"_s, u"all"_s,   u"--logbook"_s,
+                              u"k.trs"_s,    u"--pdf"_s, u"o.pdf"_s};
+        QTest::newRow("none of the dialog's options")
+            << all << u"report all: year= period= pages=0 empty=0 odometer=0 private=1 title=-"_s;
+        QTest::newRow("all of them")
+            << all + QStringList{u"--month-pages"_s, u"--skip-empty"_s, u"--odometer"_s,
+                                 u"--no-private"_s,  u"--title"_s,      u"Kniha jízd 2025"_s,
+                                 u"--year"_s,        u"2025"_s}
+            << u"report all: year=2025 period= pages=1 empty=1 odometer=1 private=0 "
+               u"title=Kniha jízd 2025"_s;
+        QTest::newRow("an empty title is a title")
+            << all + QStringList{u"--title="_s}
+            << u"report all: year= period= pages=0 empty=0 odometer=0 private=1 title="_s;
+        const QStringList cars{u"--report"_s, u"cars"_s, u"--pdf"_s, u"o.pdf"_s};
+        QTest::newRow("every vehicle") << cars << u"report cars: cars=0"_s;
+        QTest::newRow("company vehicles")
+            << cars + QStringList{u"--cars"_s, u"company"_s} << u"report cars: cars=1"_s;
+        QTest::newRow("private vehicles")
+            << cars + QStringList{u"--cars"_s, u"private"_s} << u"report cars: cars=2"_s;
+        QTest::newRow("export of a vehicle in a period")
+            << QStringList{u"--export-csv"_s, u"a.csv"_s,     u"--logbook"_s,     u"k.trs"_s,
+                           u"--vehicle"_s,    u"1A2 3456"_s,  u"--from"_s,        u"1.1.2025"_s,
+                           u"--to"_s,         u"31.1.2025"_s, u"--with-totals"_s, u"--force"_s}
+            << u"export a.csv: k.trs vehicle=1A2 3456 year= period=1.1.2025-31.1.2025 sums=1 "
+               u"force=1"_s;
+        QTest::newRow("export of a year")
+            << QStringList{u"--export-csv"_s, u"a.csv"_s,  u"--logbook"_s,
+                           u"k.trs"_s,        u"--year"_s, u"2024"_s}
+            << u"export a.csv: k.trs vehicle= year=2024 period=- sums=0 force=0"_s;
+        QTest::newRow("unknown choice of vehicles")
+            << cars + QStringList{u"--cars"_s, u"firemni"_s}
+            << u"Neznámý výběr vozidel „firemni“; zadejte --cars all|company|private."_s;
+        QTest::newRow("choice of vehicles for another report")
+            << all + QStringList{u"--cars"_s, u"company"_s}
+            << u"Volba --cars se u sestavy all nepoužívá; patří jen k: cars."_s;
+        QTest::newRow("sums rows for a report")
+            << all + QStringList{u"--with-totals"_s}
+            << u"Volba --with-totals se u sestavy all nepoužívá; patří jen k: --export-csv."_s;
+        QTest::newRow("a report's option for the export")
+            << QStringList{u"--export-csv"_s, u"a.csv"_s, u"--logbook"_s, u"k.trs"_s,
+                           u"--month-pages"_s}
+            << u"Volba --month-pages se u --export-csv nepoužívá; patří jen k: logbook, all."_s;
+        QTest::newRow("the export into a PDF")
+            << QStringList{u"--export-csv"_s, u"a.csv"_s, u"--logbook"_s,
+                           u"k.trs"_s,        u"--pdf"_s, u"o.pdf"_s}
+            << u"Volba --pdf se u --export-csv nepoužívá; patří jen k: logbook, all, sums, "
+               u"cars, fuel, drivers."_s;
+        QTest::newRow("a vehicle for every vehicle")
+            << all + QStringList{u"--vehicle"_s, u"1A2 3456"_s}
+            << u"Volba --vehicle se u sestavy all nepoužívá; patří jen k: logbook, sums, "
+               u"--export-csv."_s;
+        QTest::newRow("a title for the sums")
+            << QStringList{u"--report"_s, u"sums"_s, u"--logbook"_s, u"k.trs"_s,
+                           u"--title"_s,  u"X"_s,    u"--pdf"_s,     u"o.pdf"_s}
+            << u"Volba --title se u sestavy sums nepoužívá; patří jen k: logbook, all."_s;
+    }
+
+    void parse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, request);
+        CommandLine commandLine;
+        commandLine.parse(QStringList{u"trasovnik"_s} + arguments);
+        QCOMPARE(describe(commandLine), request);
+    }
+
+    // The data folder of a job follows the window's rule: the current folder when it holds a
+    // reference table, else the user's standard folder.
+    void dataFolderRule_data()
+    {
+        QTest::addColumn<bool>("standardTables");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        const QStringList cars{u"--report"_s, u"cars"_s, u"--pdf"_s, u"out.pdf"_s};
+        QTest::newRow("vehicles from the standard folder") << true << cars << 0 << QString();
+        QTest::newRow("no tables there either") << false << cars << 1 << u"tr_cars.db"_s;
+        QTest::newRow("the export never over the standard folder's table")
+            << true
+            << QStringList{u"--export-csv"_s, u"@standard/tr_cars.db"_s, u"--logbook"_s,
+                           u"@kniha"_s, u"--force"_s}
+            << 2 << u"Výstup nesmí přepsat číselník tr_cars.db"_s;
+    }
+
+    void dataFolderRule()
+    {
+        QFETCH(bool, standardTables);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        DataFolder folder;
+        QTemporaryDir empty;
+        QTemporaryDir home;
+        const QString standard = home.filePath(u"trasovnik"_s);
+        QVERIFY(QDir().mkpath(standard));
+        if (standardTables)
+            QVERIFY(QFile::copy(folder.path(u"tr_cars.db"_s), standard + u"/tr_cars.db"_s));
+        arguments.replaceInStrings(u"@standard"_s, standard);
+        arguments.replaceInStrings(u"@kniha"_s, folder.path(u"kniha.trs"_s));
+        const Run run = runProgram(arguments, empty.path(), 0, home.path());
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        if (status == 0)
+            QVERIFY(QFile::exists(empty.filePath(u"out.pdf"_s)));
+        QVERIFY(folder.unchanged());
+    }
+
+    // The dialog's options reach the printed report.
+    void titleAndMonthPagesArePrinted()
+    {
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        DataFolder folder;
+        const QString pdf = folder.path(u"s-nadpisem.pdf"_s);
+        const Run run = runProgram({u"--report"_s, u"all"_s, u"--logbook"_s, u"kniha.trs"_s,
+                                    u"--year"_s, u"2025"_s, u"--title"_s, u"Jízdy družstva Alfa"_s,
+                                    u"--month-pages"_s, u"--skip-empty"_s, u"--pdf"_s, pdf},
+                                   folder.fixture.dir.path());
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(u"Jízdy družstva Alfa"_s), qPrintable(text));
+        // The trips are of April only: one month, its name on the page.
+        QVERIFY2(text.contains(u"duben"_s, Qt::CaseInsensitive), qPrintable(text));
+        QVERIFY(!text.contains(u"květen"_s, Qt::CaseInsensitive));
     }
 
     // Where a report may go: never over a file it reads or a reference table, by any name, never
