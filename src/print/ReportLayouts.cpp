@@ -79,7 +79,7 @@ Layout logbookBase(const QString& name, double headerHeight)
         text(u"monthCaption"_s, u"Měsíc : "_s, {126.5, 4.5, 13.5, 5.0}),
         text(u"month"_s, {}, {140.0, 4.5, 19.5, 5.0}, bold),
         text(u"yearCaption"_s, u"Rok :"_s, {161.0, 4.5, 9.0, 5.0}),
-        text(u"year"_s, {}, {170.0, 4.5, 20.0, 5.0}, bold),
+        text(u"year"_s, {}, {171.0, 4.5, 20.0, 5.0}, bold),
         periodLabel({161.0, 4.5, 60.0, 5.0}),
         pageLabel(width, 4.5),
     };

@@ -86,7 +86,8 @@ private slots:
                  {u"Trasovník"_s, u"Datum"_s, u"Trasa"_s, u"Účel"_s, u"Řidič"_s, u"Celkem Kč"_s,
                   u"Březen"_s, u"2024"_s, u"Vozidlo"_s, u"1A2 3456"_s})
                 QVERIFY2(page.contains(header), qPrintable(header));
-            QVERIFY(page.contains(QRegularExpression(u"Strana\\s+%1\\b"_s.arg(p + 1))));
+            QVERIFY(page.contains(
+                QRegularExpression(u"Strana\\s+%1\\s+z\\s+%2\\b"_s.arg(p + 1).arg(pages.size()))));
         }
         const QString all = pages.join(u'\n');
         QCOMPARE(all.count(u"20,25"_s), 60);
@@ -112,7 +113,8 @@ private slots:
         QCOMPARE(pages.size(), 1);
         for (const QString& text :
              {u"Rok : 2025"_s, u"Vozidlo :"_s, u"Leden"_s, u"Listopad"_s, u"Celkem za rok"_s,
-              u"Ujeto km"_s, u"Jízdné"_s, u"Ostatní"_s, u"1234,50"_s, u"305,0"_s, u"1534,50"_s})
+              u"Ujeto km"_s, u"Jízdné"_s, u"Stravné"_s, u"Ostatní"_s, u"1234,50"_s, u"305,0"_s,
+              u"1534,50"_s, u"Strana 1 z 1"_s})
             QVERIFY2(pages[0].contains(text), qPrintable(text));
     }
 
@@ -135,6 +137,44 @@ private slots:
         QVERIFY(pages[1].contains(u"Seznam řidičů"_s));
         QVERIFY(pages[1].contains(u"Jiří Šťastný"_s));
         QVERIFY(pages[1].contains(u"Jméno a příjmení"_s));
+        // Each list counts its own pages.
+        QVERIFY(pages[0].contains(u"Strana 1 z 1"_s));
+        QVERIFY(pages[1].contains(u"Strana 1 z 1"_s));
+    }
+
+    // A logbook of a period names it; a full-width route and purpose stay apart, and what is
+    // cut shows it.
+    void logbookOfAPeriod()
+    {
+        const Clock::Fixed day(QDate(2026, 6, 15));
+        PrintFixture f;
+        Trip trip{QDate(2025, 3, 4),
+                  u"Žďár nad Sázavou – Třebíč – Moravské Budějovice – Znojmo – "
+                  u"Mikulov – Břeclav"_s,
+                  u"2B3 4567"_s};
+        trip.purpose = u"Školení BOZP a požární ochrany pro vedoucí pracovníky"_s;
+        f.addTrips({trip, {QDate(2025, 4, 1), u"Mimo období"_s}});
+        ScriptedPrompts prompts;
+        const QString path = f.dir.filePath(u"obdobi.pdf"_s);
+        PdfSink sink(path);
+        PrintCommands commands(f.data, prompts);
+        LogbookRequest request;
+        request.oneCar = false;
+        request.period = true;
+        request.from = u"1.3.2025"_s;
+        request.to = u"31.3.2025"_s;
+        QVERIFY(commands.printLogbook(request, false, sink));
+        QVERIFY(sink.finish(nullptr));
+        const QStringList pages = pdfPages(path);
+        QCOMPARE(pages.size(), 1);
+        const QString& page = pages[0];
+        QVERIFY(page.contains(u"Období: 01.03.2025 – 31.03.2025"_s));
+        QVERIFY(!page.contains(u"Rok :"_s));
+        QVERIFY(page.contains(u"Strana 1 z 1"_s));
+        QVERIFY(!page.contains(u"Mimo období"_s));
+        // The purpose is cut with an ellipsis, and a blank stands between it and the route.
+        QVERIFY(page.contains(QRegularExpression(u"Školení BOZP[^\\n]*…"_s)));
+        QVERIFY(!page.contains(QRegularExpression(u"\\SŠkolení"_s)));
     }
 
     void nothingWrittenWithoutReports()
