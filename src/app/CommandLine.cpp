@@ -32,12 +32,13 @@ const OptionSpec optionSpecs[] = {
     {u"report",
      u"Uloží sestavu do PDF bez otevření okna: logbook (kniha jízd jednoho vozidla), "
      u"all (všech vozidel), sums (roční součty), cars (vozidla), fuel (nákupy PHM), "
-     u"drivers (řidiči).",
+     u"drivers (řidiči), tax (kniha jízd pro finanční úřad; s údaji o firmě z nastavení "
+     u"programu).",
      u"druh"},
-    {u"logbook", u"Kniha jízd (*.trs) pro logbook, all, sums a --export-csv.", u"soubor"},
+    {u"logbook", u"Kniha jízd (*.trs) pro logbook, all, sums, tax a --export-csv.", u"soubor"},
     {u"vehicle",
-     u"SPZ vozidla (pro logbook povinná, pro sums a --export-csv volitelná: bez ní všechna "
-     u"vozidla).",
+     u"SPZ vozidla (pro logbook povinná, pro sums, tax a --export-csv volitelná: bez ní "
+     u"všechna vozidla).",
      u"SPZ"},
     {u"year", u"Rok sestavy nebo exportu (1990 až příští rok); bez něj u sestavy letošní rok.",
      u"rok"},
@@ -78,13 +79,13 @@ struct Scope
 const QList<Scope>& scopes()
 {
     static const QList<Scope> list = {
-        {u"logbook", {u"logbook"_s, u"all"_s, u"sums"_s, u"export"_s}},
-        {u"vehicle", {u"logbook"_s, u"sums"_s, u"export"_s}},
-        {u"year", {u"logbook"_s, u"all"_s, u"sums"_s, u"export"_s}},
-        {u"from", {u"logbook"_s, u"all"_s, u"fuel"_s, u"export"_s}},
-        {u"to", {u"logbook"_s, u"all"_s, u"fuel"_s, u"export"_s}},
+        {u"logbook", {u"logbook"_s, u"all"_s, u"sums"_s, u"tax"_s, u"export"_s}},
+        {u"vehicle", {u"logbook"_s, u"sums"_s, u"tax"_s, u"export"_s}},
+        {u"year", {u"logbook"_s, u"all"_s, u"sums"_s, u"tax"_s, u"export"_s}},
+        {u"from", {u"logbook"_s, u"all"_s, u"fuel"_s, u"tax"_s, u"export"_s}},
+        {u"to", {u"logbook"_s, u"all"_s, u"fuel"_s, u"tax"_s, u"export"_s}},
         {u"fuel", {u"fuel"_s}},
-        {u"pdf", {u"logbook"_s, u"all"_s, u"sums"_s, u"cars"_s, u"fuel"_s, u"drivers"_s}},
+        {u"pdf", {u"logbook"_s, u"all"_s, u"sums"_s, u"cars"_s, u"fuel"_s, u"drivers"_s, u"tax"_s}},
         {u"title", {u"logbook"_s, u"all"_s}},
         {u"cars", {u"cars"_s}},
         {u"month-pages", {u"logbook"_s, u"all"_s}},

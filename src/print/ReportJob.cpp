@@ -7,8 +7,10 @@
 #include "data/StoreError.h"
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
+#include "platform/Registry.h"
 #include "print/PdfSink.h"
 #include "print/PrintCommands.h"
+#include "print/TaxLogbook.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,7 +83,7 @@ void openReadOnly(DataSet& table, const QString& path)
 
 QStringList reportKinds()
 {
-    return {u"logbook"_s, u"all"_s, u"sums"_s, u"cars"_s, u"fuel"_s, u"drivers"_s};
+    return {u"logbook"_s, u"all"_s, u"sums"_s, u"cars"_s, u"fuel"_s, u"drivers"_s, u"tax"_s};
 }
 
 ReportOutcome runReportJob(const ReportRequest& request)
@@ -93,7 +95,8 @@ ReportOutcome runReportJob(const ReportRequest& request)
     }
     if (request.pdf.isEmpty())
         return usage(u"Chybí --pdf SOUBOR: kam sestavu uložit."_s);
-    const bool logbookKind = kind == u"logbook" || kind == u"all" || kind == u"sums";
+    const bool logbookKind =
+        kind == u"logbook" || kind == u"all" || kind == u"sums" || kind == u"tax";
     if (logbookKind && request.logbook.isEmpty())
         return usage(u"Chybí --logbook SOUBOR: kniha jízd, ze které se sestava tiskne."_s);
     if (kind == u"fuel" && request.fuel.isEmpty())
@@ -114,7 +117,8 @@ ReportOutcome runReportJob(const ReportRequest& request)
 
     const QDir data(request.dataDir.isEmpty() ? QDir::currentPath() : request.dataDir);
     const bool drivers = kind == u"drivers";
-    const bool cars = kind == u"cars" || !request.vehicle.isEmpty();
+    // The tax office's logbook names each vehicle's make and fuel.
+    const bool cars = kind == u"cars" || kind == u"tax" || !request.vehicle.isEmpty();
     QStringList inputs{request.logbook, request.fuel};
     if (drivers)
         inputs << data.filePath(u"ridici.db"_s);
@@ -163,6 +167,13 @@ ReportOutcome runReportJob(const ReportRequest& request)
                 tables.Cars.select(Query().equals(car::SPZ, request.vehicle)).isEmpty())
                 return failed({u"Vozidlo nenalezeno!"_s});
             done = commands.printSums({!request.vehicle.isEmpty(), request.vehicle, year}, sink);
+        } else if (kind == u"tax") {
+            // The firm as the window's print dialog has it in the user's settings; an empty
+            // vehicle is every vehicle with trips in the period.
+            const Registry settings;
+            done = commands.printTaxLogbook({request.vehicle, year, period, request.from,
+                                             request.to, FirmDetails::load(settings)},
+                                            sink);
         } else if (kind == u"cars") {
             done = commands.printCars(request.cars, sink);
         } else if (kind == u"fuel") {

@@ -13,7 +13,7 @@ struct ReportRequest
 {
     QString kind;    // logbook, all, sums, cars, fuel, drivers, tax
     QString logbook; // the trip log (logbook, all, sums, tax)
-    QString vehicle; // SPZ (logbook, sums, tax)
+    QString vehicle; // SPZ (logbook, sums, tax: empty for every vehicle)
     QString year;
     QString from; // a period instead of the year (logbook, all, fuel, tax)
     QString to;

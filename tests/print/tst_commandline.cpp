@@ -5,9 +5,12 @@
 #include "app/SingleInstance.h"
 #include "data/TripRecord.h"
 #include "desktop/FullDisk.h"
+#include "platform/Registry.h"
+#include "print/TaxLogbook.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
@@ -33,17 +36,17 @@ struct Run
 
 // fileLimit, when not 0, is the size past which the program's files cannot grow, as on a full
 // disk.
-// dataHome, when given, is the user's standard data location (XDG_DATA_HOME).
+// variables are set in the program's environment besides the test's own (the user's folders).
 Run runProgram(const QStringList& arguments, const QString& directory, rlim_t fileLimit = 0,
-               const QString& dataHome = {})
+               const QMap<QString, QString>& variables = {})
 {
     QProcess process;
     if (fileLimit != 0)
         process.setChildProcessModifier([fileLimit] { limitFileSize(fileLimit); });
     // No display at all: a job of the command line must not need one.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!dataHome.isEmpty())
-        environment.insert(u"XDG_DATA_HOME"_s, dataHome);
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        environment.insert(it.key(), it.value());
     environment.remove(u"DISPLAY"_s);
     environment.remove(u"WAYLAND_DISPLAY"_s);
     environment.remove(u"QT_QPA_PLATFORM"_s);
@@ -356,11 +359,20 @@ private slots:
             << QStringList{u"--export-csv"_s, u"a.csv"_s, u"--logbook"_s,
                            u"k.trs"_s,        u"--pdf"_s, u"o.pdf"_s}
             << u"Volba --pdf se u --export-csv nepoužívá; patří jen k: logbook, all, sums, "
-               u"cars, fuel, drivers."_s;
+               u"cars, fuel, drivers, tax."_s;
         QTest::newRow("a vehicle for every vehicle")
             << all + QStringList{u"--vehicle"_s, u"1A2 3456"_s}
-            << u"Volba --vehicle se u sestavy all nepoužívá; patří jen k: logbook, sums, "
+            << u"Volba --vehicle se u sestavy all nepoužívá; patří jen k: logbook, sums, tax, "
                u"--export-csv."_s;
+        QTest::newRow("the tax office's logbook of a period")
+            << QStringList{u"--report"_s, u"tax"_s,  u"--logbook"_s, u"k.trs"_s, u"--from"_s,
+                           u"1.1.2025"_s, u"--to"_s, u"31.3.2025"_s, u"--pdf"_s, u"o.pdf"_s}
+            << u"report tax: year= period=1.1.2025-31.3.2025 pages=0 empty=0 odometer=0 "
+               u"private=1 title=-"_s;
+        QTest::newRow("the odometer for the tax office")
+            << QStringList{u"--report"_s,   u"tax"_s,   u"--logbook"_s, u"k.trs"_s,
+                           u"--odometer"_s, u"--pdf"_s, u"o.pdf"_s}
+            << u"Volba --odometer se u sestavy tax nepoužívá; patří jen k: logbook, all."_s;
         QTest::newRow("a title for the sums")
             << QStringList{u"--report"_s, u"sums"_s, u"--logbook"_s, u"k.trs"_s,
                            u"--title"_s,  u"X"_s,    u"--pdf"_s,     u"o.pdf"_s}
@@ -409,7 +421,7 @@ private slots:
             QVERIFY(QFile::copy(folder.path(u"tr_cars.db"_s), standard + u"/tr_cars.db"_s));
         arguments.replaceInStrings(u"@standard"_s, standard);
         arguments.replaceInStrings(u"@kniha"_s, folder.path(u"kniha.trs"_s));
-        const Run run = runProgram(arguments, empty.path(), 0, home.path());
+        const Run run = runProgram(arguments, empty.path(), 0, {{u"XDG_DATA_HOME"_s, home.path()}});
         QCOMPARE(run.status, status);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         if (status == 0)
@@ -434,6 +446,30 @@ private slots:
         // The trips are of April only: one month, its name on the page.
         QVERIFY2(text.contains(u"duben"_s, Qt::CaseInsensitive), qPrintable(text));
         QVERIFY(!text.contains(u"květen"_s, Qt::CaseInsensitive));
+    }
+
+    // The logbook for the tax office, of every vehicle, with the firm of the user's settings.
+    void taxOfficeLogbook()
+    {
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        DataFolder folder;
+        QTemporaryDir config;
+        {
+            Registry settings(config.filePath(u"trasovnik/trasovnik.ini"_s));
+            FirmDetails{u"Družstvo Alfa"_s, u"12345678"_s, u"Brno, Údolní 5"_s}.save(settings);
+        }
+        const QString pdf = folder.path(u"urad.pdf"_s);
+        const Run run =
+            runProgram({u"--report"_s, u"tax"_s, u"--logbook"_s, u"kniha.trs"_s, u"--year"_s,
+                        u"2025"_s, u"--pdf"_s, pdf},
+                       folder.fixture.dir.path(), 0, {{u"XDG_CONFIG_HOME"_s, config.path()}});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(u"Družstvo Alfa"_s), qPrintable(text));
+        QVERIFY(text.contains(u"1A2 3456"_s));
+        QVERIFY(text.contains(u"Černá Hora"_s));
+        QVERIFY(folder.unchanged());
     }
 
     // Where a report may go: never over a file it reads or a reference table, by any name, never
