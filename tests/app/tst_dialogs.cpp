@@ -18,6 +18,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -112,6 +113,8 @@ private slots:
     void promptsInput();
     void promptsOpenFile();
     void promptsSaveFile();
+    void promptsSaveFileWithCheck_data();
+    void promptsSaveFileWithCheck();
     void promptsFileCancelled_data();
     void promptsFileCancelled();
     void promptsFont_data();
@@ -552,6 +555,68 @@ void TestDialogs::promptsSaveFile()
     QVERIFY(!confirmsOverwrite);
     QCOMPARE(QDir::fromNativeSeparators(chosen), dir.filePath(u"nakupy.phm"_s));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestDialogs::promptsSaveFileWithCheck_data()
+{
+    QTest::addColumn<bool>("shownTicked");
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("ticked by the user") << false << true << true;
+    QTest::newRow("left as shown") << true << false << true;
+    QTest::newRow("cancelled") << false << true << false;
+}
+
+// The save dialog with a check box: Qt's own dialog (the platform's takes no widget of ours),
+// the box under the file list as the request shows it, and its state in the answer.
+void TestDialogs::promptsSaveFileWithCheck()
+{
+    QFETCH(bool, shownTicked);
+    QFETCH(bool, click);
+    QFETCH(bool, accept);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QtPrompts prompts(m_window.get());
+    bool nonNative = false;
+    bool inLayout = false;
+    QString text;
+    bool ticked = !shownTicked;
+    testsupport::ModalDrive drive([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return modal->close();
+        nonNative = dialog->testOption(QFileDialog::DontUseNativeDialog);
+        auto* box = dialog->findChild<QCheckBox*>(u"fileDialogCheck"_s);
+        if (box) {
+            inLayout = box->isVisibleTo(dialog) && dialog->layout()->indexOf(box) >= 0;
+            text = box->text();
+            ticked = box->isChecked();
+            if (click)
+                box->click();
+        }
+        dialog->selectFile(dir.filePath(u"jizdy"_s));
+        if (accept)
+            static_cast<QDialog*>(dialog)->accept();
+        else
+            dialog->reject();
+        return true;
+    });
+    FileRequest request{u"Trasovník / Export do CSV"_s, u"CSV se středníky (*.csv)"_s, u"csv"_s,
+                        dir.path()};
+    request.checkBox = u"Připojit řádek součtů"_s;
+    request.checked = shownTicked;
+    const FileAnswer answer = prompts.saveFile(request);
+    VERIFY_MODAL_DRIVEN(drive);
+    QVERIFY(nonNative);
+    QVERIFY(inLayout);
+    QCOMPARE(text, u"Připojit řádek součtů"_s);
+    QCOMPARE(ticked, shownTicked);
+    if (!accept) {
+        QVERIFY(answer.path.isEmpty());
+        return;
+    }
+    QCOMPARE(QDir::fromNativeSeparators(answer.path), dir.filePath(u"jizdy.csv"_s));
+    QCOMPARE(answer.checked, click ? !shownTicked : shownTicked);
 }
 
 void TestDialogs::promptsFileCancelled_data()
