@@ -40,7 +40,9 @@ const OptionSpec optionSpecs[] = {
      u"SPZ vozidla (pro logbook povinná, pro sums, tax a --export-csv volitelná: bez ní "
      u"všechna vozidla).",
      u"SPZ"},
-    {u"year", u"Rok sestavy nebo exportu (1990 až příští rok); bez něj u sestavy letošní rok.",
+    {u"year",
+     u"Rok sestavy nebo exportu (1990 až příští rok); bez něj sestava za letošní rok a "
+     u"export všech jízd.",
      u"rok"},
     {u"from", u"Začátek období místo roku (d.m.rrrr).", u"datum"},
     {u"to", u"Konec období (d.m.rrrr).", u"datum"},

@@ -255,6 +255,11 @@ private slots:
                            u"--pdf"_s,    u"out.pdf"_s, u"--from"_s, u"1.1.1789"_s,
                            u"--to"_s,     u"1.1.2025"_s}
             << 2 << u"Nesprávné období (01.01.1789 není v letech 1990 až"_s;
+        QTest::newRow("pages by month over New Year")
+            << logbook + QStringList{u"--vehicle"_s,    u"1A2 3456"_s, u"--from"_s,
+                                     u"1.12.2024"_s,    u"--to"_s,     u"31.1.2025"_s,
+                                     u"--month-pages"_s}
+            << 2 << u"Po měsících (--month-pages) se tiskne jen období v rámci jednoho roku."_s;
         QTest::newRow("an option of another report")
             << QStringList{u"--report"_s, u"drivers"_s, u"--pdf"_s, u"out.pdf"_s, u"--odometer"_s}
             << 2
