@@ -62,9 +62,10 @@ struct LogbookExport
     QString year;       // empty: every trip
     QString dataDir;    // the reference tables, never written over; empty for the current folder
     bool force = false; // an existing file may be replaced
-    QString vehicle;    // SPZ; empty: every vehicle
-    QString from;       // a period instead of the year, as typed
-    QString to;
+    // With defaults of their own, so that a request may list only the fields above.
+    QString vehicle = {}; // SPZ; empty: every vehicle
+    QString from = {};    // a period instead of the year, as typed
+    QString to = {};
     bool withSums = false; // the rows of tripcsv::sums after the trips
 };
 
