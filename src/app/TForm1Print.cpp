@@ -26,6 +26,8 @@ void TForm1::openPrintDialog()
         auto* qtPrompts = dynamic_cast<QtPrompts*>(&m_prompts);
         TTisk dialog(m_data, m_prompts, m_document.startUpDirectory(),
                      qtPrompts ? &qtPrompts->printer() : nullptr, this);
+        // The firm printed on the tax office's logbook is the user's setting.
+        dialog.setRegistry(&m_registry);
         dialog.exec();
     });
 }
