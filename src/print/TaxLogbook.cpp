@@ -171,9 +171,10 @@ Vehicle vehicleOf(const DataSet& cars, const QString& spz)
         return vehicle;
     const QString make = rows.text(0, cars.fieldIndex(car::Vozidlo)).trimmed();
     const QString type = rows.text(0, cars.fieldIndex(car::Typ)).trimmed();
+    // The vehicle's own name, with its make and type beside it when they say more.
     vehicle.makeAndType = (make.isEmpty() || type.startsWith(make))
                               ? type
-                              : (type.isEmpty() ? make : make + u' ' + type);
+                              : (type.isEmpty() ? make : make + u" ("_s + type + u')');
     vehicle.fuel = rows.text(0, cars.fieldIndex(car::Palivo)).trimmed();
     if (const std::optional<double> used = rows.number(0, cars.fieldIndex(car::Spotreba));
         used && *used > 0.0)
