@@ -234,8 +234,7 @@ void DataSet::waitForImage()
 
 DataSet::ImageKeeper::ImageKeeper(const DataSet& table, QString path, const TableStamp& stamp)
     : m_stamp(stamp), m_thread([this, &table, path = std::move(path)] { run(table, path); })
-{
-}
+{}
 
 DataSet::ImageKeeper::~ImageKeeper()
 {

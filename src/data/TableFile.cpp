@@ -402,7 +402,12 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
 void TableFile::startCounting(const FieldDefs& stored)
 {
     // The file is ours and locked; counting is what lets a later open skip its rows, so a
-    // file that cannot take it (a full disk) is only read in full next time.
+    // file that cannot take it (a full disk) is only read in full next time. A damaged file is
+    // not written to for it: a new table in a broken tree can make the rest unreadable. The
+    // check reads every page once, in the cache already after the rows were read, and only
+    // for a file that does not count yet.
+    if (!passesQuickCheck(m_db))
+        return;
     try {
         startWriting();
     } catch (const StoreError&) {
@@ -424,6 +429,13 @@ void TableFile::startCounting(const FieldDefs& stored)
     } catch (const StoreError&) {
         m_stamp.reset();
     }
+}
+
+bool TableFile::passesQuickCheck(sqlite3* db)
+{
+    Statement check(db, u"PRAGMA quick_check(1)"_s);
+    return check && sqlite3_step(check.get()) == SQLITE_ROW &&
+           qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)), "ok") == 0;
 }
 
 std::optional<TableStamp> TableFile::stamp() const

@@ -94,6 +94,8 @@ private:
     void prepareWrites(sqlite3* db, const FieldDefs& fields, const QString& path);
     // Makes the file open for writing count its changes; a failure leaves it as it was.
     void startCounting(const FieldDefs& stored);
+    // Whether SQLite finds the file's pages and trees whole.
+    static bool passesQuickCheck(sqlite3* db);
 
     sqlite3* m_db = nullptr;
     QString m_path;

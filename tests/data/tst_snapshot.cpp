@@ -511,6 +511,34 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
     }
 
+    void aDamagedFileIsNotWrittenToCountItsChanges()
+    {
+        // A tree that SQLite still reads but its check finds broken: a table for counting
+        // written into it left the whole file unreadable.
+        const QString path = m_dir.filePath(u"poskozena.trs"_s);
+        QVERIFY(QFile::copy(QStringLiteral(TRASOVNIK_TABLE_CORPUS "/damaged-tree.trs"), path));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const auto ownRows = [&path] {
+            DataSet own(u"Tabulka"_s);
+            own.setReadOnly(true);
+            own.setFileName(path);
+            own.open();
+            return contents(own);
+        };
+        const QStringList before = ownRows();
+        QVERIFY(!before.isEmpty());
+        {
+            DataSet writable(u"Tab"_s);
+            writable.setFileName(path);
+            writable.setSnapshotRows(1);
+            writable.open();
+            writable.close();
+        }
+        QCOMPARE(ownRows(), before);
+        QVERIFY(execute(path, "SELECT counter FROM generation") != SQLITE_OK);
+        QVERIFY(!QFileInfo::exists(image::pathFor(path)));
+    }
+
     void anOpenTellsItsProgressAndCanBeGivenUp()
     {
         const QString path = filled(40000);
