@@ -180,9 +180,12 @@ void BM_CommandLine(benchmark::State& state)
         process.setWorkingDirectory(QFileInfo(logbook.path(u"kniha.trs"_s)).absolutePath());
         process.start(QStringLiteral(TRASOVNIK_PROGRAM),
                       {u"--report"_s, u"logbook"_s, u"--logbook"_s, u"kniha.trs"_s, u"--vehicle"_s,
-                       vehicle, u"--year"_s, QString::number(year), u"--pdf"_s, out});
+                       vehicle, u"--year"_s, QString::number(year), u"--pdf"_s, out,
+                       u"--force"_s}); // each run replaces the PDF of the run before
         if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-            state.SkipWithError("the command line failed");
+            // What the program said, so that a failing run names its cause.
+            const QByteArray said = process.readAllStandardError().trimmed();
+            state.SkipWithError(("the command line failed: " + said).constData());
             break;
         }
     }

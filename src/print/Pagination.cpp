@@ -219,6 +219,9 @@ QFont FontMetrics::font(const FontSpec& spec)
     font.setItalic(spec.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
+    // Latin text needs no shaping: without it no ligature replaces "fi", so the text of a PDF
+    // reads and searches as it was written.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
