@@ -50,38 +50,58 @@ PrintCommands::PrintCommands(const DataModule& data, Prompts& prompts)
       m_repResults(report::TRepResults())
 {}
 
+bool PrintCommands::checkVehicle(const QString& car)
+{
+    if (car.isEmpty()) {
+        m_prompts.plainMessage(u"Vozidlo je nutný parametr pro tisk !!!"_s);
+        return false;
+    }
+    // Among every vehicle, whatever the vehicles' window shows or has selected.
+    if (m_data.Cars.select(Query().equals(car::SPZ, car)).isEmpty()) {
+        m_prompts.plainMessage(u"Vozidlo nenalezeno!"_s);
+        return false;
+    }
+    return true;
+}
+
+std::optional<years::PeriodCheck> PrintCommands::logbookDays(bool period, const QString& year,
+                                                             const QString& from, const QString& to)
+{
+    if (period) {
+        // A period that selects nothing by mistake (its start after its end, a year out of
+        // range) stops here instead of printing an empty logbook.
+        years::PeriodCheck check = years::checkPeriod(from, to);
+        if (!check.isValid()) {
+            m_prompts.plainMessage(u"Chyba filtru ("_s + check.problem + u")"_s);
+            return std::nullopt;
+        }
+        return check;
+    }
+    // Any whole year from the first year of the lists to next year.
+    const std::optional<int> whole = years::parse(year);
+    if (!whole) {
+        m_prompts.plainMessage(wrongYear);
+        return std::nullopt;
+    }
+    years::PeriodCheck days;
+    days.first = firstOfMonth(*whole, 1);
+    days.last = lastOfMonth(*whole, 12);
+    return days;
+}
+
 bool PrintCommands::printLogbook(const LogbookRequest& request, bool preview, ReportSink& sink)
 {
     if (request.oneCar) {
-        if (request.car.isEmpty()) {
-            m_prompts.plainMessage(u"Vozidlo je nutný parametr pro tisk !!!"_s);
+        if (!checkVehicle(request.car))
             return false;
-        }
-        // Among every vehicle, whatever the vehicles' window shows or has selected.
-        if (m_data.Cars.select(Query().equals(car::SPZ, request.car)).isEmpty()) {
-            m_prompts.plainMessage(u"Vozidlo nenalezeno!"_s);
-            return false;
-        }
         m_repOne.setText(u"vehicle", request.car);
         m_repOne.setText(u"spz", request.car);
     }
-
-    // Any whole year from the first year of the lists to next year; a period needs none.
-    const std::optional<int> year = years::parse(request.year);
-    if (!request.period && !year) {
-        m_prompts.plainMessage(wrongYear);
+    const std::optional<years::PeriodCheck> days =
+        logbookDays(request.period, request.year, request.from, request.to);
+    if (!days)
         return false;
-    }
-    // A period that selects nothing by mistake (its start after its end, a year out of
-    // range) stops here instead of printing an empty logbook.
-    years::PeriodCheck period;
-    if (request.period) {
-        period = years::checkPeriod(request.from, request.to);
-        if (!period.isValid()) {
-            m_prompts.plainMessage(u"Chyba filtru ("_s + period.problem + u")"_s);
-            return false;
-        }
-    }
+    const years::PeriodCheck& period = *days;
     setLogbookLabels(m_repOne, request, period);
     setLogbookLabels(m_repMore, request, period);
 
@@ -90,11 +110,7 @@ bool PrintCommands::printLogbook(const LogbookRequest& request, bool preview, Re
         query.equals(trip::Vozidlo, request.car);
     if (request.noPrivatPrint)
         query.isFalse(trip::Soukrome);
-    if (request.period) {
-        query.within(trip::Datum, period.first, period.last);
-    } else {
-        query.within(trip::Datum, firstOfMonth(*year, 1), lastOfMonth(*year, 12));
-    }
+    query.within(trip::Datum, period.first, period.last);
 
     const DataSet& tab = m_data.Tab;
     report::Layout& layout = request.oneCar ? m_repOne : m_repMore;
@@ -112,6 +128,7 @@ bool PrintCommands::printLogbook(const LogbookRequest& request, bool preview, Re
 
     if (request.monthNew) {
         // The months are those of the year in Rok, also within a period.
+        const std::optional<int> year = years::parse(request.year);
         if (!year) {
             m_prompts.plainMessage(wrongYear);
             return false;

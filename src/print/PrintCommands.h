@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/YearRange.h"
 #include "print/ReportLayout.h"
 
 #include <QString>
@@ -64,6 +65,13 @@ public:
 
 private:
     void writeCell(double value, const char16_t* pattern);
+    // The vehicle of a logbook of one vehicle: named and among the vehicles; false when a
+    // message stopped the print.
+    bool checkVehicle(const QString& car);
+    // The days of a logbook of a year or a period, first and last; none when a message
+    // stopped the print.
+    std::optional<years::PeriodCheck> logbookDays(bool period, const QString& year,
+                                                  const QString& from, const QString& to);
 
     const DataModule& m_data;
     Prompts& m_prompts;

@@ -171,8 +171,9 @@ ReportOutcome runReportJob(const ReportRequest& request)
             // The firm as the window's print dialog has it in the user's settings; an empty
             // vehicle is every vehicle with trips in the period.
             const Registry settings;
-            done = commands.printTaxLogbook({request.vehicle, year, period, request.from,
-                                             request.to, FirmDetails::load(settings)},
+            done = commands.printTaxLogbook({request.vehicle, !request.vehicle.isEmpty(), year,
+                                             period, request.from, request.to,
+                                             FirmDetails::load(settings)},
                                             sink);
         } else if (kind == u"cars") {
             done = commands.printCars(request.cars, sink);

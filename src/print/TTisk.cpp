@@ -362,8 +362,8 @@ LogbookRequest TTisk::logbookRequest() const
 TaxLogbookRequest TTisk::taxLogbookRequest() const
 {
     TaxLogbookRequest request;
-    // An empty vehicle asks for every vehicle, as "all vehicles" does.
-    request.car = TROneCar->isChecked() ? Car->currentText() : QString();
+    request.oneCar = TROneCar->isChecked();
+    request.car = request.oneCar ? Car->currentText() : QString();
     request.year = Rok->currentText();
     request.period = Obdobi->isChecked();
     request.from = DateEdit1->text();
@@ -411,10 +411,6 @@ void TTisk::runLogbook(Output output)
 
 void TTisk::runTaxLogbook(Output output)
 {
-    if (TROneCar->isChecked() && Car->currentText().isEmpty()) {
-        m_prompts.plainMessage(u"Vozidlo je nutný parametr pro tisk !!!"_s);
-        return;
-    }
     const TaxLogbookRequest request = taxLogbookRequest();
     // The firm is kept for the next time, whatever becomes of this print.
     if (m_registry)

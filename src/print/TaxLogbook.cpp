@@ -638,34 +638,18 @@ QStringList vehiclesWithTrips(const DataSet& tab, const DataSet& cars, QDate fir
 bool PrintCommands::printTaxLogbook(const TaxLogbookRequest& request, ReportSink& sink)
 {
     const DataSet& cars = m_data.Cars;
-    // Among every vehicle, whatever the vehicles' window shows or has selected.
-    if (!request.car.isEmpty() && cars.select(Query().equals(car::SPZ, request.car)).isEmpty()) {
-        m_prompts.plainMessage(u"Vozidlo nenalezeno!"_s);
+    const bool oneCar = request.oneCar || !request.car.isEmpty();
+    if (oneCar && !checkVehicle(request.car))
         return false;
-    }
-    taxlog::Heading heading{request.firm, {}, {}};
-    if (request.period) {
-        const years::PeriodCheck check = years::checkPeriod(request.from, request.to);
-        if (!check.isValid()) {
-            m_prompts.plainMessage(u"Chyba filtru ("_s + check.problem + u")"_s);
-            return false;
-        }
-        heading.first = check.first;
-        heading.last = check.last;
-    } else {
-        const std::optional<int> year = years::parse(request.year);
-        if (!year) {
-            m_prompts.plainMessage(u"Nesprávný rok !"_s);
-            return false;
-        }
-        heading.first = QDate(*year, 1, 1);
-        heading.last = QDate(*year, 12, 31);
-    }
+    const std::optional<years::PeriodCheck> days =
+        logbookDays(request.period, request.year, request.from, request.to);
+    if (!days)
+        return false;
+    const taxlog::Heading heading{request.firm, days->first, days->last};
 
     const DataSet& tab = m_data.Tab;
-    const QStringList vehicles = request.car.isEmpty()
-                                     ? vehiclesWithTrips(tab, cars, heading.first, heading.last)
-                                     : QStringList{request.car};
+    const QStringList vehicles = oneCar ? QStringList{request.car}
+                                        : vehiclesWithTrips(tab, cars, heading.first, heading.last);
     if (vehicles.isEmpty()) {
         m_prompts.plainMessage(u"V zadaném období nejsou v knize jízd žádné jízdy."_s);
         return false;

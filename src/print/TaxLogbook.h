@@ -35,7 +35,9 @@ struct FirmDetails
 
 struct TaxLogbookRequest
 {
-    QString car;  // SPZ; empty: every vehicle of the logbook, each starting on a page of its own
+    QString car; // SPZ; empty: every vehicle of the logbook, each starting on a page of its own
+    // One vehicle was asked for: an empty car is then a missing vehicle, not every vehicle.
+    bool oneCar = false;
     QString year; // as typed, when not a period
     bool period = false;
     QString from; // as typed

@@ -565,26 +565,31 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message");
-        QTest::newRow("year not a number")
-            << carA << u"20x5"_s << false << QString() << QString() << u"Nesprávný rok !"_s;
-        QTest::newRow("year too late")
-            << QString() << u"2028"_s << false << QString() << QString() << u"Nesprávný rok !"_s;
-        QTest::newRow("empty year")
-            << carA << QString() << false << QString() << QString() << u"Nesprávný rok !"_s;
+        QTest::addColumn<bool>("oneCar");
+        QTest::newRow("year not a number") << carA << u"20x5"_s << false << QString() << QString()
+                                           << u"Nesprávný rok !"_s << false;
+        QTest::newRow("year too late") << QString() << u"2028"_s << false << QString() << QString()
+                                       << u"Nesprávný rok !"_s << false;
+        QTest::newRow("empty year") << carA << QString() << false << QString() << QString()
+                                    << u"Nesprávný rok !"_s << false;
         QTest::newRow("not a date")
             << carA << QString() << true << u"1.13.2025"_s << u"31.12.2025"_s
-            << u"Chyba filtru („1.13.2025“ není datum)"_s;
+            << u"Chyba filtru („1.13.2025“ není datum)"_s << false;
         QTest::newRow("start after end")
             << QString() << QString() << true << u"5.3.2025"_s << u"1.3.2025"_s
-            << u"Chyba filtru (začátek 05.03.2025 je až po konci 01.03.2025)"_s;
+            << u"Chyba filtru (začátek 05.03.2025 je až po konci 01.03.2025)"_s << false;
         QTest::newRow("out of the years")
             << carA << QString() << true << u"1.1.1789"_s << u"1.1.2025"_s
-            << u"Chyba filtru (01.01.1789 není v letech 1990 až 2027)"_s;
+            << u"Chyba filtru (01.01.1789 není v letech 1990 až 2027)"_s << false;
         QTest::newRow("unknown vehicle") << u"9Z9 9999"_s << u"2025"_s << false << QString()
-                                         << QString() << u"Vozidlo nenalezeno!"_s;
+                                         << QString() << u"Vozidlo nenalezeno!"_s << false;
         QTest::newRow("no trips in the year")
             << QString() << u"2023"_s << false << QString() << QString()
-            << u"V zadaném období nejsou v knize jízd žádné jízdy."_s;
+            << u"V zadaném období nejsou v knize jízd žádné jízdy."_s << false;
+        // One vehicle chosen in the dialog, none picked: not every vehicle.
+        QTest::newRow("one vehicle, none named")
+            << QString() << u"2025"_s << false << QString() << QString()
+            << u"Vozidlo je nutný parametr pro tisk !!!"_s << true;
     }
 
     void stopsWithAMessage()
@@ -595,9 +600,11 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(QString, message);
+        QFETCH(bool, oneCar);
         TaxFixture t(5);
         TaxLogbookRequest request;
         request.car = car;
+        request.oneCar = oneCar;
         request.year = year;
         request.period = period;
         request.from = from;
