@@ -64,8 +64,12 @@ DataModule::DataModule()
         configureReferenceTable(*table.dataSet);
     // A logbook or side log large enough that reading its rows takes a noticeable moment
     // keeps an image of itself in the cache, and opens from it while the file is unchanged.
-    for (DataSet* log : {&Tab, &Nakup, &OpravyTab})
+    // The logbook and the side logs are evidence: every change of theirs is kept in a chained
+    // history in the file.
+    for (DataSet* log : {&Tab, &Nakup, &OpravyTab}) {
         log->setSnapshotRows(snapshotRows);
+        log->setKeepsHistory(true);
+    }
 }
 
 QList<DataModule::Reference> DataModule::referenceTables()

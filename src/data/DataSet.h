@@ -76,6 +76,24 @@ public:
     // and of this build's format and collation. An image in any doubt is dropped and the
     // rows are read. 0 (the default): no image is read or kept.
     void setSnapshotRows(std::size_t rows) { m_snapshotRows = rows; }
+    // Keeps the history of every change in the file (see history::Writer): an open for
+    // writing starts one in a file that has none. A file that has one keeps it whatever this
+    // says.
+    void setKeepsHistory(bool keep) { m_file.setKeepsHistory(keep); }
+    // The head of the file's history in hex (empty without one); the history's rows that pass
+    // the filter, oldest first; the verdict of walking the chain and the records of the file.
+    // The last two need the table open for writing and throw StoreError when the file cannot
+    // be read.
+    QByteArray historyHead() const { return m_file.historyHead(); }
+    std::vector<history::Entry> history(const history::Filter& filter) const
+    {
+        return m_file.history(filter);
+    }
+    history::Verdict verifyHistory() const { return m_file.verifyHistory(); }
+    // Copies the file as it stands to path (see TableFile::backupTo).
+    void backupTo(const QString& path) const { m_file.backupTo(path); }
+    // Called before a write that opens a transaction of the file (a post, a delete, a bulk).
+    void setBeforeWrite(std::function<void()> call) { m_file.setBeforeWrite(std::move(call)); }
     // Whether the last open took the records from an image.
     bool openedFromSnapshot() const { return m_fromSnapshot; }
     // An open that had to read the rows of such a table writes its image on a thread of its

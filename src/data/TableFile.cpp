@@ -275,22 +275,21 @@ QByteArray companionsState(const QString& path)
 
 } // namespace
 
-void TableFile::openRecoveredCopy(const QString& path, FieldDefs& fields,
-                                  std::vector<StringPool>& pools, const RowSink& sink,
-                                  const RowCountHint& hint)
+namespace {
+
+// A file in write-ahead-log mode may be held by the window: its committed state is the file
+// and the log as copied, as long as no writer started the log afresh meanwhile. A file with a
+// rollback journal that another process holds is in the middle of a write. The copy in dir
+// finishes the interrupted write or takes in its log, and is left with a rollback journal,
+// which a reader does not have to write to.
+QString recoveredCopy(const QString& path, const QTemporaryDir& dir)
 {
-    // A file in write-ahead-log mode may be held by the window: its committed state is the
-    // file and the log as copied, as long as no writer started the log afresh meanwhile. A
-    // file with a rollback journal that another process holds is in the middle of a write.
     const bool wal = inWalMode(path);
     if (!wal && isLocked(path))
         throw StoreError(lockedText(path));
-    const auto cannotRead = [&path](const QString& reason) {
-        return StoreError(u"Soubor %1 nelze přečíst (%2)."_s.arg(native(path), reason));
-    };
-    QTemporaryDir dir;
     if (!dir.isValid())
-        throw cannotRead(u"nelze vytvořit dočasnou složku"_s);
+        throw StoreError(u"Soubor %1 nelze přečíst (%2)."_s.arg(
+            native(path), u"nelze vytvořit dočasnou složku"_s));
     const QString copy = dir.filePath(QFileInfo(path).fileName());
     bool copied = false;
     for (int attempt = 0; attempt < 10 && !copied; ++attempt) {
@@ -306,16 +305,23 @@ void TableFile::openRecoveredCopy(const QString& path, FieldDefs& fields,
     }
     if (!copied)
         throw StoreError(lockedText(path));
-    {
-        // The copy finishes the interrupted write or takes in its log, and is left with a
-        // rollback journal, which a reader does not have to write to.
-        int code = SQLITE_OK;
-        ConnectionGuard guard{openConnection(copy, SQLITE_OPEN_READWRITE, code)};
-        if (guard.db)
-            code = execSql(guard.db, "PRAGMA journal_mode = DELETE");
-        if (code != SQLITE_OK)
-            throw StoreError(damagedText(path));
-    }
+    int code = SQLITE_OK;
+    ConnectionGuard guard{openConnection(copy, SQLITE_OPEN_READWRITE, code)};
+    if (guard.db)
+        code = execSql(guard.db, "PRAGMA journal_mode = DELETE");
+    if (code != SQLITE_OK)
+        throw StoreError(damagedText(path));
+    return copy;
+}
+
+} // namespace
+
+void TableFile::openRecoveredCopy(const QString& path, FieldDefs& fields,
+                                  std::vector<StringPool>& pools, const RowSink& sink,
+                                  const RowCountHint& hint)
+{
+    QTemporaryDir dir;
+    const QString copy = recoveredCopy(path, dir);
     m_readingCopy = true;
     try {
         open(copy, fields, true, pools, sink, hint);
@@ -325,6 +331,39 @@ void TableFile::openRecoveredCopy(const QString& path, FieldDefs& fields,
     }
     m_readingCopy = false;
     m_path = path;
+}
+
+void TableFile::inspect(const QString& path, const Inspector& fn)
+{
+    checkOpenable(path, true);
+    std::optional<QTemporaryDir> dir;
+    QString source = path;
+    const auto read = [&] {
+        int code = SQLITE_OK;
+        ConnectionGuard guard{openConnection(source, SQLITE_OPEN_READONLY, code)};
+        if (!guard.db)
+            throw StoreError(u"Soubor %1 nelze otevřít (%2)."_s.arg(native(path), reasonOf(code)));
+        const TableReader reader{guard.db, path};
+        reader.exec("BEGIN");
+        reader.checkApplicationId();
+        reader.checkTables();
+        const FieldDefs stored = reader.storedFields();
+        reader.checkColumns(stored);
+        fn(guard.db, stored);
+        reader.exec("COMMIT");
+    };
+    if (!inWalMode(path)) {
+        try {
+            read();
+            return;
+        } catch (const StoreError&) {
+            if (!isLocked(path) && !QFileInfo::exists(path + u"-journal"_s))
+                throw;
+        }
+    }
+    dir.emplace();
+    source = recoveredCopy(path, *dir);
+    read();
 }
 
 void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
@@ -377,6 +416,7 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
             hint(rows);
         reader.readRows(fields, pools, sink, rows);
     }
+    m_historyHead = readOnly ? history::headOf(guard.db) : QByteArray();
     reader.exec("COMMIT");
 
     if (!readOnly) {
@@ -391,6 +431,12 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
         m_stamp = std::move(stamp);
         if (!m_stamp)
             startCounting(stored);
+        m_stored = stored;
+        m_storedAt.clear();
+        for (const FieldDef& def : stored)
+            m_storedAt.push_back(findField(fields, def.name));
+        if (!m_history.attach(m_db, stored) && m_keepHistory)
+            startHistory(stored);
     }
     // A read-only table is held in memory only; the file is not kept open. A read-only open
     // (an export, a report) leaves the folder as it found it.
@@ -428,6 +474,39 @@ void TableFile::startCounting(const FieldDefs& stored)
         m_stamp = reader.stamp(stored);
     } catch (const StoreError&) {
         m_stamp.reset();
+    }
+}
+
+void TableFile::startHistory(const FieldDefs& stored)
+{
+    // Like counting: a file that cannot take its history now (a full disk, a damaged tree)
+    // is written without one, and the verifier says so; the user's trips come first.
+    if (!passesQuickCheck(m_db))
+        return;
+    try {
+        startWriting();
+    } catch (const StoreError&) {
+        return;
+    }
+    int code = execSql(m_db, "BEGIN IMMEDIATE");
+    if (code == SQLITE_OK)
+        code = history::Writer::start(m_db, stored);
+    if (code == SQLITE_OK)
+        code = execSql(m_db, "COMMIT");
+    if (code != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(m_db))
+            execSql(m_db, "ROLLBACK");
+        return;
+    }
+    m_history.attach(m_db, stored);
+    // The schema is part of the stamp.
+    if (m_stamp) {
+        try {
+            const TableReader reader{m_db, m_path};
+            m_stamp = reader.stamp(stored);
+        } catch (const StoreError&) {
+            m_stamp.reset();
+        }
     }
 }
 
@@ -499,6 +578,8 @@ void TableFile::prepareWrites(sqlite3* db, const FieldDefs& fields, const QStrin
 
 void TableFile::close()
 {
+    m_history.detach();
+    m_historyHead.clear();
     m_insert = Statement();
     m_update = Statement();
     m_delete = Statement();
@@ -627,28 +708,128 @@ void TableFile::step(sqlite3_stmt* stmt, int bound)
         failWrite(code);
 }
 
+history::Values TableFile::storedValues(const Cell* cells, NullMask nulls,
+                                        const std::vector<StringPool>& pools) const
+{
+    // The values exactly as bindRow hands them to the file, in the file's own field order.
+    history::Values values(m_stored.size());
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const int f = m_storedAt[k];
+        history::Value& value = values[k];
+        if (isNullIn(nulls, f))
+            continue;
+        const Cell& cell = cells[f];
+        switch (m_fields[f].type) {
+        case FieldType::Float:
+            value.type = history::Value::Type::Real;
+            value.real = cell.f;
+            break;
+        case FieldType::Integer:
+        case FieldType::Boolean:
+            value.type = history::Value::Type::Integer;
+            value.integer = cell.i;
+            break;
+        case FieldType::Text:
+        case FieldType::Memo:
+            value.type = history::Value::Type::Text;
+            value.text = pools[std::size_t(f)].utf8(StringPool::Id(cell.i));
+            break;
+        case FieldType::Date: {
+            value.type = history::Value::Type::Text;
+            const auto text = stored::dateText(cell.i);
+            value.text.assign(text.data(), text.size());
+            break;
+        }
+        case FieldType::Time: {
+            value.type = history::Value::Type::Text;
+            const auto text = stored::timeText(cell.i);
+            value.text.assign(text.data(), text.size());
+            break;
+        }
+        }
+    }
+    return values;
+}
+
+std::int64_t TableFile::write(history::Kind kind, std::int64_t id, const Cell* cells,
+                              NullMask nulls, const std::vector<StringPool>& pools)
+{
+    const bool ownTransaction = m_bulkDepth == 0;
+    if (ownTransaction && m_beforeWrite)
+        m_beforeWrite();
+    startWriting();
+    const auto run = [&] {
+        switch (kind) {
+        case history::Kind::New:
+            step(m_insert.get(), bindRow(m_insert.get(), cells, nulls, pools));
+            id = sqlite3_last_insert_rowid(m_db);
+            break;
+        case history::Kind::Changed: {
+            int code = bindRow(m_update.get(), cells, nulls, pools);
+            if (code == SQLITE_OK)
+                code = sqlite3_bind_int64(m_update.get(), int(m_fields.size()) + 1, id);
+            step(m_update.get(), code);
+            break;
+        }
+        default:
+            step(m_delete.get(), sqlite3_bind_int64(m_delete.get(), 1, id));
+            break;
+        }
+    };
+    if (!m_history.isActive()) {
+        run();
+        return id;
+    }
+    // The change and its history row are one transaction.
+    if (ownTransaction)
+        exec("BEGIN IMMEDIATE", u"Zápis do souboru"_s);
+    try {
+        std::optional<history::Values> before;
+        if (kind != history::Kind::New)
+            before = m_history.stored(id);
+        run();
+        std::optional<history::Values> after;
+        if (kind != history::Kind::Deleted)
+            after = storedValues(cells, nulls, pools);
+        if (before || after) {
+            const int code = m_history.append(kind, id, before ? &*before : nullptr,
+                                              after ? &*after : nullptr);
+            if (code != SQLITE_OK)
+                failWrite(code);
+        }
+        if (ownTransaction) {
+            const int code = execSql(m_db, "COMMIT");
+            if (code != SQLITE_OK)
+                fail(code, u"Zápis do souboru"_s);
+        }
+    } catch (...) {
+        // Inside a bulk a change must not stay without its history row: the whole bulk is
+        // given up, and its end says so.
+        if (!sqlite3_get_autocommit(m_db))
+            execSql(m_db, "ROLLBACK");
+        if (!ownTransaction && m_bulkFailure == SQLITE_OK)
+            m_bulkFailure = SQLITE_ABORT;
+        m_history.reloadHead();
+        throw;
+    }
+    return id;
+}
+
 std::int64_t TableFile::insert(const Cell* cells, NullMask nulls,
                                const std::vector<StringPool>& pools)
 {
-    startWriting();
-    step(m_insert.get(), bindRow(m_insert.get(), cells, nulls, pools));
-    return sqlite3_last_insert_rowid(m_db);
+    return write(history::Kind::New, 0, cells, nulls, pools);
 }
 
 void TableFile::update(std::int64_t id, const Cell* cells, NullMask nulls,
                        const std::vector<StringPool>& pools)
 {
-    startWriting();
-    int code = bindRow(m_update.get(), cells, nulls, pools);
-    if (code == SQLITE_OK)
-        code = sqlite3_bind_int64(m_update.get(), int(m_fields.size()) + 1, id);
-    step(m_update.get(), code);
+    write(history::Kind::Changed, id, cells, nulls, pools);
 }
 
 void TableFile::remove(std::int64_t id)
 {
-    startWriting();
-    step(m_delete.get(), sqlite3_bind_int64(m_delete.get(), 1, id));
+    write(history::Kind::Deleted, id, nullptr, 0, {});
 }
 
 void TableFile::beginBulk()
@@ -656,6 +837,8 @@ void TableFile::beginBulk()
     if (!m_db)
         return;
     if (m_bulkDepth == 0) {
+        if (m_beforeWrite)
+            m_beforeWrite();
         startWriting();
         exec("BEGIN IMMEDIATE", u"Zápis do souboru"_s);
     }
@@ -673,6 +856,8 @@ void TableFile::endBulk()
         return;
     if (!sqlite3_get_autocommit(m_db))
         execSql(m_db, "ROLLBACK");
+    if (m_history.isActive())
+        m_history.reloadHead();
     fail(code, u"Zápis do souboru"_s);
 }
 
@@ -682,9 +867,91 @@ void TableFile::rollbackBulk()
         return;
     m_bulkDepth = 0;
     m_bulkFailure = SQLITE_OK;
-    if (sqlite3_get_autocommit(m_db))
-        return; // a failed write has ended the transaction already
-    exec("ROLLBACK", u"Zápis do souboru"_s);
+    if (!sqlite3_get_autocommit(m_db))
+        exec("ROLLBACK", u"Zápis do souboru"_s); // else a failed write has ended it already
+    if (m_history.isActive())
+        m_history.reloadHead();
+}
+
+QByteArray TableFile::historyHead() const
+{
+    return m_db ? m_history.headHex() : m_historyHead;
+}
+
+std::vector<history::Entry> TableFile::history(const history::Filter& filter) const
+{
+    if (!m_db)
+        return {};
+    return history::read(m_db, filter);
+}
+
+history::Verdict TableFile::verifyHistory() const
+{
+    if (!m_db)
+        throw StoreError(u"Tabulka není otevřena pro zápis."_s);
+    const int code = execSql(m_db, "SAVEPOINT verify");
+    if (code != SQLITE_OK)
+        fail(code, u"Čtení souboru"_s);
+    history::Verdict verdict;
+    try {
+        verdict = history::verify(m_db, m_stored);
+    } catch (...) {
+        execSql(m_db, "RELEASE verify");
+        throw;
+    }
+    execSql(m_db, "RELEASE verify");
+    return verdict;
+}
+
+void TableFile::backupTo(const QString& path) const
+{
+    if (!m_db)
+        throw StoreError(u"Tabulka není otevřena pro zápis."_s);
+    const QFileInfo target(path);
+    QTemporaryFile temp(target.absolutePath() + u"/."_s + target.fileName() + u".XXXXXX"_s);
+    if (!temp.open())
+        throw StoreError(u"Zálohu %1 nelze vytvořit (%2)."_s.arg(native(path), temp.errorString()));
+    temp.close();
+    const auto failed = [&](int code) {
+        return StoreError(u"Zálohu %1 nelze vytvořit (%2)."_s.arg(native(path), reasonOf(code)));
+    };
+    {
+        int code = SQLITE_OK;
+        ConnectionGuard copy{openConnection(temp.fileName(), SQLITE_OPEN_READWRITE, code)};
+        if (!copy.db)
+            throw failed(code);
+        sqlite3_backup* backup = sqlite3_backup_init(copy.db, "main", m_db, "main");
+        if (!backup)
+            throw failed(sqlite3_errcode(copy.db));
+        code = sqlite3_backup_step(backup, -1);
+        const int finished = sqlite3_backup_finish(backup);
+        if (code == SQLITE_DONE)
+            code = finished;
+        // The pages carry the write-ahead-log mode of the file open for writing; a copy at
+        // rest is one self-contained file.
+        if (code == SQLITE_OK)
+            code = execSql(copy.db, "PRAGMA journal_mode = DELETE");
+        if (code == SQLITE_OK) {
+            const int closed = sqlite3_close_v2(copy.release());
+            code = closed;
+        }
+        if (code != SQLITE_OK)
+            throw failed(code);
+    }
+#ifdef Q_OS_UNIX
+    QFile written(temp.fileName());
+    if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
+        throw StoreError(u"Zálohu %1 nelze uložit (%2)."_s.arg(native(path), written.errorString()));
+    written.close();
+#endif
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(),
+                            QFile::encodeName(path).toStdString(), error);
+    if (error)
+        throw StoreError(u"Zálohu %1 nelze uložit (%2)."_s.arg(
+            native(path), QString::fromLocal8Bit(error.message())));
+    temp.setAutoRemove(false);
+    syncDirectory(target.absolutePath());
 }
 
 } // namespace trasovnik

@@ -2,6 +2,8 @@
 
 #include "data/Cell.h"
 #include "data/FieldDef.h"
+#include "data/History.h"
+#include "data/HistoryWriter.h"
 #include "data/Statement.h"
 #include "data/StringPool.h"
 #include "data/TableImage.h"
@@ -76,6 +78,28 @@ public:
     void endBulk();
     void rollbackBulk();
 
+    // Whether an open for writing starts a history in a file that keeps none yet (see
+    // history::Writer). A file that keeps one is always written with its history.
+    void setKeepsHistory(bool keep) { m_keepHistory = keep; }
+    // The head of the file's history in hex as it is now (as the open found it for a file
+    // only read); empty when the file keeps none.
+    QByteArray historyHead() const;
+    // The history of the file open for writing; throws StoreError when it cannot be read.
+    std::vector<history::Entry> history(const history::Filter& filter) const;
+    history::Verdict verifyHistory() const;
+    // Copies the file open for writing, as its last committed transaction left it, to a new
+    // file at path (SQLite's online backup), written beside it under a temporary name first.
+    void backupTo(const QString& path) const;
+    // Called before a write that starts a transaction of its own or a bulk (not before each
+    // write inside a bulk): where the day's copy of the file is made.
+    void setBeforeWrite(std::function<void()> call) { m_beforeWrite = std::move(call); }
+
+    // Runs fn on a read-only connection inside a read transaction, after checking that the
+    // file is a table of the program; a file held by another connection (the window) or left
+    // with a write to finish is read from a private copy. fn gets the file's stored fields.
+    using Inspector = std::function<void(sqlite3* db, const FieldDefs& stored)>;
+    static void inspect(const QString& path, const Inspector& fn);
+
 private:
     void exec(const char* sql, const QString& failure);
     [[noreturn]] void fail(int code, const QString& what) const;
@@ -84,6 +108,13 @@ private:
                 const std::vector<StringPool>& pools);
     // Runs a write whose parameters were bound with the result given.
     void step(sqlite3_stmt* stmt, int bound);
+    // One insert, update or delete with its history row, in a transaction of its own unless a
+    // bulk holds one; id is 0 for an insert, whose new id is returned.
+    std::int64_t write(history::Kind kind, std::int64_t id, const Cell* cells, NullMask nulls,
+                       const std::vector<StringPool>& pools);
+    history::Values storedValues(const Cell* cells, NullMask nulls,
+                                 const std::vector<StringPool>& pools) const;
+    void startHistory(const FieldDefs& stored);
     void startWriting();
     void holdForWriting(sqlite3* db, const QString& path);
     // A read-only open of a file whose interrupted write must be finished first, or that is
@@ -108,6 +139,12 @@ private:
     int m_bulkFailure = 0; // the failed write that ended the bulk's transaction (SQLITE_OK: none)
     bool m_wal = false;    // the file is in write-ahead-log mode
     std::optional<TableStamp> m_stamp; // as the open found it, when the file counts changes
+    bool m_keepHistory = false;
+    history::Writer m_history;
+    FieldDefs m_stored;           // the file's fields in its own order, which history hashes
+    std::vector<int> m_storedAt;  // the index in m_fields of each stored field
+    QByteArray m_historyHead;     // of a file only read, as its open found it
+    std::function<void()> m_beforeWrite;
 };
 
 } // namespace trasovnik
