@@ -14,6 +14,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+#include <string>
 #include <unordered_map>
 
 #ifdef Q_OS_UNIX
@@ -45,46 +47,113 @@ std::optional<QString>& fixedUser()
     return name;
 }
 
-void addInt(QCryptographicHash& hash, std::int64_t value)
+// The bytes a hash covers, gathered in one buffer and hashed at once: Qt's SHA-256 takes what
+// it is fed a byte at a time, and feeding it each piece on its own cost the verifier of a
+// million rows a fifth of its time.
+class HashInput
 {
-    char bytes[8];
-    qToLittleEndian(value, bytes);
-    hash.addData(QByteArrayView(bytes, 8));
-}
+public:
+    HashInput() { m_bytes.reserve(256); }
+    void addRaw(QByteArrayView bytes)
+    {
+        if (!bytes.isEmpty())
+            m_bytes.append(bytes.data(), std::size_t(bytes.size()));
+    }
+    void addInt(std::int64_t value)
+    {
+        char bytes[8];
+        qToLittleEndian(value, bytes);
+        m_bytes.append(bytes, 8);
+    }
+    // Its length first, so that no two sequences of pieces run together the same.
+    void addBytes(QByteArrayView bytes)
+    {
+        addInt(bytes.size());
+        addRaw(bytes);
+    }
+    QByteArray result() const
+    {
+        return QCryptographicHash::hash(QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())), QCryptographicHash::Sha256);
+    }
 
-void addBytes(QCryptographicHash& hash, QByteArrayView bytes)
-{
-    addInt(hash, bytes.size());
-    hash.addData(bytes);
-}
+private:
+    std::string m_bytes;
+};
 
-// What the hash of a row covers: the hash before it and every column but its own hash.
+// What the hash of a row covers: the hash before it and every column but its own hash. The
+// views are of the writer's own values, or of a row read, valid until the next step.
 struct Row
 {
     std::int64_t seq = 0;
-    QByteArray time, user, kind;
+    QByteArrayView time, user, kind;
     std::int64_t record = 0;
-    QByteArray changes, state, prev, hash;
+    QByteArrayView changes, state, prev, hash;
 };
 
 QByteArray rowHash(const Row& row)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(row.prev);
-    addInt(hash, row.seq);
-    addBytes(hash, row.time);
-    addBytes(hash, row.user);
-    addBytes(hash, row.kind);
-    addInt(hash, row.record);
-    addBytes(hash, row.changes);
-    addBytes(hash, row.state);
-    return hash.result();
+    HashInput input;
+    input.addRaw(row.prev);
+    input.addInt(row.seq);
+    input.addBytes(row.time);
+    input.addBytes(row.user);
+    input.addBytes(row.kind);
+    input.addInt(row.record);
+    input.addBytes(row.changes);
+    input.addBytes(row.state);
+    return input.result();
+}
+
+// A column's bytes as SQLite holds them, valid until the statement steps again.
+QByteArrayView columnView(sqlite3_stmt* stmt, int column)
+{
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+    return QByteArrayView(data, sqlite3_column_bytes(stmt, column));
 }
 
 QByteArray columnBytes(sqlite3_stmt* stmt, int column)
 {
-    const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-    return QByteArray(data, sqlite3_column_bytes(stmt, column));
+    return columnView(stmt, column).toByteArray();
+}
+
+// A value's bytes for binding: SQLite binds a null pointer as NULL, and an empty value (the
+// state of a deleted record) is to be stored empty.
+const char* bound(QByteArrayView bytes)
+{
+    return bytes.isEmpty() ? "" : bytes.data();
+}
+
+// The moment a row records, in UTC. The system's clock is read in UTC: the local time turned
+// back into UTC asked the system for its time zone twice on every change.
+QByteArray timeNow()
+{
+    const QDateTime now = Clock::isFixed() ? Clock::now().toUTC() : QDateTime::currentDateTimeUtc();
+    return now.toString(Qt::ISODate).toUtf8();
+}
+
+// Keeps bytes in to, reusing its memory.
+void assign(std::string& to, QByteArrayView from)
+{
+    if (from.isEmpty())
+        to.clear();
+    else
+        to.assign(from.data(), std::size_t(from.size()));
+}
+
+// The word a row stores for its kind, as the file holds it.
+QByteArrayView storedName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Start:
+        return "start";
+    case Kind::New:
+        return "new";
+    case Kind::Changed:
+        return "changed";
+    case Kind::Deleted:
+        return "deleted";
+    }
+    return {};
 }
 
 std::optional<QString> valueText(const Value& value)
@@ -140,10 +209,10 @@ bool hasHistory(sqlite3* db)
     return table && sqlite3_step(table.get()) == SQLITE_ROW;
 }
 
-std::optional<Kind> kindOf(const QByteArray& stored)
+std::optional<Kind> kindOf(QByteArrayView stored)
 {
     for (Kind kind : {Kind::Start, Kind::New, Kind::Changed, Kind::Deleted})
-        if (stored == storedKind(kind).toLatin1())
+        if (stored == storedName(kind))
             return kind;
     return std::nullopt;
 }
@@ -155,61 +224,36 @@ Row readRow(sqlite3_stmt* stmt)
 {
     Row row;
     row.seq = sqlite3_column_int64(stmt, 0);
-    row.time = columnBytes(stmt, 1);
-    row.user = columnBytes(stmt, 2);
-    row.kind = columnBytes(stmt, 3);
+    row.time = columnView(stmt, 1);
+    row.user = columnView(stmt, 2);
+    row.kind = columnView(stmt, 3);
     row.record = sqlite3_column_int64(stmt, 4);
-    row.changes = columnBytes(stmt, 5);
-    row.state = columnBytes(stmt, 6);
-    row.prev = columnBytes(stmt, 7);
-    row.hash = columnBytes(stmt, 8);
+    row.changes = columnView(stmt, 5);
+    row.state = columnView(stmt, 6);
+    row.prev = columnView(stmt, 7);
+    row.hash = columnView(stmt, 8);
     return row;
 }
 
 } // namespace
 
-QString storedKind(Kind kind)
-{
-    switch (kind) {
-    case Kind::Start:
-        return u"start"_s;
-    case Kind::New:
-        return u"new"_s;
-    case Kind::Changed:
-        return u"changed"_s;
-    case Kind::Deleted:
-        return u"deleted"_s;
-    }
-    return {};
-}
-
-QString kindText(Kind kind)
-{
-    switch (kind) {
-    case Kind::Start:
-        return u"začátek historie"_s;
-    case Kind::New:
-        return u"nový"_s;
-    case Kind::Changed:
-        return u"změněn"_s;
-    case Kind::Deleted:
-        return u"smazán"_s;
-    }
-    return {};
-}
-
 QString currentUser()
 {
     if (fixedUser())
         return *fixedUser();
+    // Asked once: the system's answer reads the user database, on every change otherwise,
+    // and the process's user does not change.
+    static const QString user = [] {
 #ifdef Q_OS_UNIX
-    if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name)
-        return QString::fromLocal8Bit(entry->pw_name);
+        if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name)
+            return QString::fromLocal8Bit(entry->pw_name);
 #endif
-    for (const char* name : {"USER", "USERNAME", "LOGNAME"})
-        if (const QString user = qEnvironmentVariable(name); !user.isEmpty())
-            return user;
-    return u"?"_s;
+        for (const char* name : {"USER", "USERNAME", "LOGNAME"})
+            if (QString found = qEnvironmentVariable(name); !found.isEmpty())
+                return found;
+        return u"?"_s;
+    }();
+    return user;
 }
 
 FixedUser::FixedUser(QString name) : m_previous(fixedUser())
@@ -224,29 +268,29 @@ FixedUser::~FixedUser()
 
 QByteArray recordHash(const Values& values)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    HashInput input;
     for (const Value& value : values) {
         const char tag = "NIRT"[int(value.type)];
-        hash.addData(QByteArrayView(&tag, 1));
+        input.addRaw(QByteArrayView(&tag, 1));
         switch (value.type) {
         case Value::Type::Null:
             break;
         case Value::Type::Integer:
-            addInt(hash, value.integer);
+            input.addInt(value.integer);
             break;
         case Value::Type::Real: {
             std::int64_t bits;
             static_assert(sizeof bits == sizeof value.real);
             std::memcpy(&bits, &value.real, sizeof bits);
-            addInt(hash, bits);
+            input.addInt(bits);
             break;
         }
         case Value::Type::Text:
-            addBytes(hash, QByteArrayView(value.text.data(), qsizetype(value.text.size())));
+            input.addBytes(QByteArrayView(value.text.data(), qsizetype(value.text.size())));
             break;
         }
     }
-    return hash.result();
+    return input.result();
 }
 
 Values readValues(sqlite3_stmt* stmt, int first, const FieldDefs& stored)
@@ -347,28 +391,32 @@ int Writer::start(sqlite3* db, const FieldDefs& stored)
         if (code != SQLITE_DONE)
             return code;
     }
+    const QByteArray time = timeNow();
+    const QByteArray user = currentUser().toUtf8();
+    const QByteArray prev(hashBytes, '\0');
     Row row;
     row.seq = 1;
-    row.time = Clock::now().toUTC().toString(Qt::ISODate).toUtf8();
-    row.user = currentUser().toUtf8();
-    row.kind = storedKind(Kind::Start).toLatin1();
+    row.time = time;
+    row.user = user;
+    row.kind = storedName(Kind::Start);
     row.changes = "[]";
     row.state = state;
-    row.prev = QByteArray(hashBytes, '\0');
-    row.hash = rowHash(row);
+    row.prev = prev;
+    const QByteArray hash = rowHash(row);
+    row.hash = hash;
     Statement insert(db, u"INSERT INTO history VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     if (!insert)
         return insert.prepareResult();
     sqlite3_stmt* stmt = insert.get();
     sqlite3_bind_int64(stmt, 1, row.seq);
-    sqlite3_bind_text(stmt, 2, row.time.constData(), int(row.time.size()), SQLITE_STATIC);
-    sqlite3_bind_text(stmt, 3, row.user.constData(), int(row.user.size()), SQLITE_STATIC);
-    sqlite3_bind_text(stmt, 4, row.kind.constData(), int(row.kind.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, bound(row.time), int(row.time.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 3, bound(row.user), int(row.user.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 4, bound(row.kind), int(row.kind.size()), SQLITE_STATIC);
     sqlite3_bind_int64(stmt, 5, 0);
-    sqlite3_bind_text(stmt, 6, row.changes.constData(), int(row.changes.size()), SQLITE_STATIC);
-    sqlite3_bind_blob64(stmt, 7, row.state.constData(), row.state.size(), SQLITE_STATIC);
-    sqlite3_bind_blob(stmt, 8, row.prev.constData(), hashBytes, SQLITE_STATIC);
-    sqlite3_bind_blob(stmt, 9, row.hash.constData(), hashBytes, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 6, bound(row.changes), int(row.changes.size()), SQLITE_STATIC);
+    sqlite3_bind_blob64(stmt, 7, bound(row.state), sqlite3_uint64(row.state.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(stmt, 8, bound(row.prev), hashBytes, SQLITE_STATIC);
+    sqlite3_bind_blob(stmt, 9, bound(row.hash), hashBytes, SQLITE_STATIC);
     code = sqlite3_step(stmt);
     return code == SQLITE_DONE ? SQLITE_OK : code;
 }
@@ -386,36 +434,40 @@ std::optional<Values> Writer::stored(std::int64_t id)
 
 int Writer::append(Kind kind, std::int64_t id, const Values* before, const Values* after)
 {
-    Row row;
-    row.changes = changesJson(m_stored, before, after);
-    if (kind == Kind::Changed && row.changes == "[]")
+    const QByteArray changes = changesJson(m_stored, before, after);
+    if (kind == Kind::Changed && changes == "[]")
         return SQLITE_OK;
+    const QByteArray time = timeNow();
+    const QByteArray user = currentUser().toUtf8();
+    const QByteArray state = after ? recordHash(*after) : QByteArray();
+    Row row;
     row.seq = m_seq + 1;
-    row.time = Clock::now().toUTC().toString(Qt::ISODate).toUtf8();
-    row.user = currentUser().toUtf8();
-    row.kind = storedKind(kind).toLatin1();
+    row.time = time;
+    row.user = user;
+    row.kind = storedName(kind);
     row.record = id;
-    if (after)
-        row.state = recordHash(*after);
+    row.changes = changes;
+    row.state = state;
     row.prev = m_head;
-    row.hash = rowHash(row);
+    const QByteArray hash = rowHash(row);
+    row.hash = hash;
     sqlite3_stmt* stmt = m_insert.get();
     sqlite3_bind_int64(stmt, 1, row.seq);
-    sqlite3_bind_text(stmt, 2, row.time.constData(), int(row.time.size()), SQLITE_STATIC);
-    sqlite3_bind_text(stmt, 3, row.user.constData(), int(row.user.size()), SQLITE_STATIC);
-    sqlite3_bind_text(stmt, 4, row.kind.constData(), int(row.kind.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, bound(row.time), int(row.time.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 3, bound(row.user), int(row.user.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 4, bound(row.kind), int(row.kind.size()), SQLITE_STATIC);
     sqlite3_bind_int64(stmt, 5, row.record);
-    sqlite3_bind_text(stmt, 6, row.changes.constData(), int(row.changes.size()), SQLITE_STATIC);
-    sqlite3_bind_blob(stmt, 7, row.state.constData(), int(row.state.size()), SQLITE_STATIC);
-    sqlite3_bind_blob(stmt, 8, row.prev.constData(), int(row.prev.size()), SQLITE_STATIC);
-    sqlite3_bind_blob(stmt, 9, row.hash.constData(), int(row.hash.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 6, bound(row.changes), int(row.changes.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(stmt, 7, bound(row.state), int(row.state.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(stmt, 8, bound(row.prev), int(row.prev.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(stmt, 9, bound(row.hash), int(row.hash.size()), SQLITE_STATIC);
     const int code = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (code != SQLITE_DONE)
         return code;
     m_seq = row.seq;
-    m_head = row.hash;
+    m_head = hash;
     return SQLITE_OK;
 }
 
@@ -475,7 +527,7 @@ std::vector<Entry> read(sqlite3* db, const Filter& filter)
         entry.user = QString::fromUtf8(row.user);
         entry.kind = kindOf(row.kind).value_or(Kind::Changed);
         entry.record = row.record;
-        entry.changes = parseChanges(row.changes);
+        entry.changes = parseChanges(row.changes.toByteArray());
         entries.push_back(std::move(entry));
     }
     if (code != SQLITE_DONE)
@@ -511,7 +563,13 @@ Verdict verify(sqlite3* db, const FieldDefs& stored)
     const auto failed = [](int code) {
         return StoreError(u"Soubor nelze přečíst (%1)."_s.arg(detail::reasonOf(code)));
     };
-    std::unordered_map<std::int64_t, QByteArray> expected;
+    // The hash of every record as the history has it so far. The values are kept as strings
+    // and assigned in place, so that a million rows of a few thousand records allocate
+    // nothing after the first rows.
+    std::unordered_map<std::int64_t, std::string> expected;
+    const auto bytes = [](const std::string& text) {
+        return QByteArrayView(text.data(), qsizetype(text.size()));
+    };
     int code;
     if (!hasHistory(db)) {
         verdict.text = u"Soubor nemá historii změn: vznikla by jeho prvním otevřením pro zápis."_s;
@@ -519,7 +577,7 @@ Verdict verify(sqlite3* db, const FieldDefs& stored)
         Statement rows(db, QString::fromLatin1(selectRows) + u" ORDER BY seq"_s);
         if (!rows)
             throw failed(rows.prepareResult());
-        QByteArray prev(hashBytes, '\0');
+        std::string prev(hashBytes, '\0');
         std::int64_t seq = 0;
         while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
             const Row row = readRow(rows.get());
@@ -540,12 +598,12 @@ Verdict verify(sqlite3* db, const FieldDefs& stored)
                     verdict.brokenSeq = seq;
                 break;
             }
-            if (row.prev != prev) {
+            if (row.prev != bytes(prev)) {
                 broken(u"Historie je porušená u řádku č. %1: nenavazuje na řádek před ním (řádky byly "
                        u"přehozeny, smazány nebo vloženy)."_s.arg(row.seq));
                 break;
             }
-            if (rowHash(row) != row.hash) {
+            if (QByteArrayView(rowHash(row)) != row.hash) {
                 broken(u"Historie je porušená u řádku č. %1: jeho obsah byl změněn (otisk nesouhlasí)."_s
                            .arg(row.seq));
                 break;
@@ -556,19 +614,19 @@ Verdict verify(sqlite3* db, const FieldDefs& stored)
             }
             if (*kind == Kind::Start) {
                 for (qsizetype at = 0; at + 8 + hashBytes <= row.state.size(); at += 8 + hashBytes)
-                    expected[qFromLittleEndian<std::int64_t>(row.state.constData() + at)] =
-                        row.state.mid(at + 8, hashBytes);
+                    assign(expected[qFromLittleEndian<std::int64_t>(row.state.data() + at)],
+                           row.state.sliced(at + 8, hashBytes));
             } else if (*kind == Kind::Deleted) {
                 expected.erase(row.record);
             } else {
-                expected[row.record] = row.state;
+                assign(expected[row.record], row.state);
             }
-            prev = row.hash;
+            assign(prev, row.hash);
         }
         if (verdict.brokenSeq == 0 && code != SQLITE_DONE)
             throw failed(code);
         if (verdict.brokenSeq == 0)
-            verdict.head = prev.toHex();
+            verdict.head = bytes(prev).toByteArray().toHex();
     }
 
     // The records as the file holds them against the state the history ends with.
@@ -585,7 +643,7 @@ Verdict verify(sqlite3* db, const FieldDefs& stored)
         const auto found = expected.find(id);
         const bool known = found != expected.end();
         const bool same =
-            known && found->second == recordHash(readValues(rows.get(), 1, stored));
+            known && bytes(found->second) == recordHash(readValues(rows.get(), 1, stored));
         if (known)
             expected.erase(found);
         if (same)

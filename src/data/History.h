@@ -24,10 +24,6 @@ namespace trasovnik::history {
 
 enum class Kind { Start, New, Changed, Deleted };
 
-// The word a row stores for its kind, and the Czech word shown for it.
-QString storedKind(Kind kind);
-QString kindText(Kind kind);
-
 // One field of a record before and after a change, in the texts the file stores (dates
 // yyyy-mm-dd, times hh:mm, numbers with a decimal point); a null value is absent.
 struct FieldChange

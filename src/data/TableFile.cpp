@@ -161,7 +161,7 @@ TableFile::~TableFile()
     }
 }
 
-void TableFile::create(const QString& path, const FieldDefs& defs)
+void TableFile::create(const QString& path, const FieldDefs& defs, bool withHistory)
 {
     if (defs.isEmpty() || defs.size() > maxFields)
         throw StoreError(u"Tabulka musí mít 1 až %1 polí."_s.arg(maxFields));
@@ -222,6 +222,9 @@ void TableFile::create(const QString& path, const FieldDefs& defs)
             sqlite3_reset(stmt);
         }
         insert = Statement();
+        // A new file's history starts with it, so that its first open writes nothing.
+        if (code == SQLITE_OK && withHistory)
+            code = history::Writer::start(guard.db, defs);
         if (code == SQLITE_OK)
             code = execSql(guard.db, "COMMIT");
         if (code != SQLITE_OK)

@@ -44,7 +44,8 @@ public:
     // Builds an empty table file with these fields beside path and moves it into place, so a
     // failure never destroys the file that was there. Every failure, on close too, is a
     // StoreError with a Czech text.
-    static void create(const QString& path, const FieldDefs& defs);
+    // withHistory: the file starts its history (see setKeepsHistory) at once.
+    static void create(const QString& path, const FieldDefs& defs, bool withHistory = false);
 
     // Opens the file, checks that it holds exactly the expected fields (names without regard
     // to case, and types), and hands every row to sink in file order, text values interned
@@ -81,6 +82,7 @@ public:
     // Whether an open for writing starts a history in a file that keeps none yet (see
     // history::Writer). A file that keeps one is always written with its history.
     void setKeepsHistory(bool keep) { m_keepHistory = keep; }
+    bool keepsHistory() const { return m_keepHistory; }
     // The head of the file's history in hex as it is now (as the open found it for a file
     // only read); empty when the file keeps none.
     QByteArray historyHead() const;

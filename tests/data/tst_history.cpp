@@ -256,6 +256,27 @@ private slots:
         QVERIFY2(verdict.text.contains(u"Zlin"_s), qPrintable(verdict.text));
     }
 
+    void aNewFileHasItsHistoryFromItsCreation()
+    {
+        const QString path = newPath();
+        auto ds = table(path);
+        ds->createEmpty();
+        // Open and never written: still a file of its own, with nothing beside it.
+        QVERIFY(!QFileInfo::exists(path + u"-wal"_s));
+        QCOMPARE(ds->historyHead().size(), 64);
+        ds->close();
+        const history::Verdict verdict = history::verifyFile(path);
+        QVERIFY2(verdict.intact, qPrintable(verdict.text));
+        QCOMPARE(verdict.entries, 1);
+        QCOMPARE(verdict.records, 0);
+        // A table that keeps none gets none.
+        const QString plain = newPath();
+        auto other = table(plain, false);
+        other->createEmpty();
+        other->close();
+        QVERIFY(!hasHistoryTable(plain));
+    }
+
     void aBulkWritesItsHistoryWholeOrNotAtAll()
     {
         const QString path = edited();
