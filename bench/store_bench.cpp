@@ -8,17 +8,22 @@
 // notes the string pool shares almost entirely, a realistic one gives every trip its own note
 // and one trip in three a route of its own. The fresh opens run in a child process each, the
 // first open there, as a user meets it, with the child's own peak memory; they are measured
-// again with the other core kept busy by a spinning process, as on a user's machine.
+// again with the other core kept busy by a spinning process, as on a user's machine. The
+// history of changes is measured by the same post and opens on a copy of the trips whose file
+// keeps a history, beside the file without, and by the verifier on a history of a million
+// changes.
 
 #include "BenchLogbooks.h"
 #include "OtherCoreBusy.h"
 #include "data/DataSet.h"
 #include "data/FieldNames.h"
+#include "data/History.h"
 #include "data/LogbookTotals.h"
 #include "data/Schemas.h"
 #include "data/StoreError.h"
 #include "data/TripRecord.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 
@@ -37,6 +42,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -194,6 +200,101 @@ struct Query
     Query& operator=(const Query&) = delete;
 };
 
+// ---- logbooks with history -------------------------------------------------------------
+
+// The trips of logbook(n) in a file whose history began while it was empty: they are posted
+// into it in one bulk in the order of their ids, so its history holds the start and one row
+// of a new trip for each, and its records are those of logbook(n) under the same ids. Made
+// once per trip count, beside the logbooks.
+QString historyLogbook(int n)
+{
+    static std::map<int, QString> files;
+    if (auto it = files.find(n); it != files.end())
+        return it->second;
+    const QString source = logbook(n);
+    const QString path = bench::workDir().filePath(u"historie%1.trs"_s.arg(n));
+    QElapsedTimer timer;
+    timer.start();
+    {
+        DataSet from(u"Tab"_s);
+        from.setReadOnly(true);
+        openLogbook(from, source);
+        const DataSet::Rows rows = from.all();
+        std::vector<int> byId(std::size_t(rows.size()));
+        std::iota(byId.begin(), byId.end(), 0);
+        std::sort(byId.begin(), byId.end(), [&](int a, int b) { return rows.id(a) < rows.id(b); });
+        DataSet to(u"Tab"_s);
+        trasovnik::trip::configureLogbook(to);
+        to.setKeepsHistory(true);
+        to.setFileName(path);
+        to.createEmpty();
+        to.disableControls();
+        to.beginBulk();
+        for (const int row : byId) {
+            to.append();
+            for (int f = 0; f < to.fieldCount(); ++f)
+                if (!rows.isNull(row, f))
+                    to.setValue(f, rows.value(row, f));
+            to.post();
+        }
+        to.endBulk();
+        to.enableControls();
+        to.close();
+    }
+    const trasovnik::history::Verdict verdict = trasovnik::history::verifyFile(path);
+    if (!verdict.intact || verdict.records != n || verdict.entries != n + 1)
+        throw trasovnik::StoreError(u"Kniha s historií nevznikla celá: "_s + verdict.text);
+    std::fprintf(stderr, "copied %d trips into a logbook with history in %.1f s: %s (%.1f MB)\n", n,
+                 double(timer.elapsed()) / 1000.0, qPrintable(path),
+                 double(QFile(path).size()) / (1024.0 * 1024.0));
+    files.emplace(n, path);
+    return path;
+}
+
+// The trips of BM_VerifyHistory's logbook: its history of changes is this many rows a round.
+constexpr int changedTrips = 10000;
+
+// A logbook of 10 000 trips whose history holds the given number of changes after its start:
+// a copy of logbook(10000), its history begun by its first open, and the odometer reading of
+// every trip corrected round after round, each round one bulk (one transaction, one write to
+// disk). Made once per number of changes.
+QString changedLogbook(std::int64_t changes)
+{
+    static std::map<std::int64_t, QString> files;
+    if (auto it = files.find(changes); it != files.end())
+        return it->second;
+    const QString path = bench::workDir().filePath(u"zmeny%1.trs"_s.arg(changes));
+    QFile::remove(path);
+    if (!QFile::copy(logbook(changedTrips), path))
+        throw trasovnik::StoreError(u"Kopii knihy nelze vytvořit."_s);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        DataSet tab(u"Tab"_s);
+        tab.setKeepsHistory(true);
+        openLogbook(tab, path);
+        Field tachometr = tab.field(trip::Tachometr);
+        tab.disableControls();
+        for (std::int64_t done = 0; done < changes;) {
+            tab.beginBulk();
+            for (int r = 1; r <= tab.recordCount() && done < changes; ++r, ++done) {
+                tab.setRecNo(r);
+                tab.edit();
+                tachometr.setAsFloat(tachometr.asFloat() + 1.0);
+                tab.post();
+            }
+            tab.endBulk();
+        }
+        tab.enableControls();
+        tab.close();
+    }
+    std::fprintf(stderr, "made %lld changes with history in %.1f s: %s (%.1f MB)\n",
+                 static_cast<long long>(changes), double(timer.elapsed()) / 1000.0,
+                 qPrintable(path), double(QFile(path).size()) / (1024.0 * 1024.0));
+    files.emplace(changes, path);
+    return path;
+}
+
 // ---- benchmarks -------------------------------------------------------------------------
 
 void BM_Open(benchmark::State& state)
@@ -243,26 +344,99 @@ void BM_SqliteReadAll(benchmark::State& state)
     });
 }
 
-void BM_PostOne(benchmark::State& state)
+// One corrected trip posted into a logbook, as a user saves it.
+struct Poster
+{
+    DataSet tab{u"Tab"_s};
+    Field ujeto{nullptr, -1};
+    int count = 0;
+
+    // The logbook keeps what it has: a file with history keeps it whatever the table says.
+    explicit Poster(const QString& path)
+    {
+        tab.setKeepsHistory(false);
+        openLogbook(tab, path);
+        ujeto = tab.field(trip::UjetoKm);
+        count = tab.recordCount();
+    }
+
+    // The i-th post; returns its wall time in seconds.
+    double post(std::int64_t i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        // A prime stride visits records all over the logbook.
+        tab.setRecNo(int((i * 7919) % count) + 1);
+        tab.edit();
+        // Up and back again, so repeated runs leave the distances as they were.
+        ujeto.setAsFloat(ujeto.asFloat() + ((i / count) % 2 == 0 ? 0.1 : -0.1));
+        tab.post();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2),
+                     values.end());
+    return values[values.size() / 2];
+}
+
+// Posts into the logbook of n trips without history, or into the same trips whose file keeps
+// a history. A post waits for the disk, and the disk's delays come in bursts that a mean
+// takes in whole: median_us is the median post. With history, each post is paired with the
+// same post into the logbook without, just before or after it (alternating) with the timing
+// paused, and x_without is the median ratio of the pairs.
+void postOne(benchmark::State& state, bool withHistory)
 {
     guarded(state, [&] {
-        DataSet tab(u"Tab"_s);
-        openLogbook(tab, logbook(int(state.range(0))));
-        Field ujeto = tab.field(trip::UjetoKm);
-        const int count = tab.recordCount();
+        const int n = int(state.range(0));
+        Poster tab(withHistory ? historyLogbook(n) : logbook(n));
+        std::optional<Poster> plain;
+        if (withHistory)
+            plain.emplace(logbook(n));
+        std::vector<double> times, ratios;
         std::int64_t i = 0;
         for (auto _ : state) {
-            // A prime stride visits records all over the logbook.
-            tab.setRecNo(int((i * 7919) % count) + 1);
-            tab.edit();
-            // Up and back again, so repeated runs leave the distances as they were.
-            ujeto.setAsFloat(ujeto.asFloat() + ((i / count) % 2 == 0 ? 0.1 : -0.1));
-            tab.post();
+            const bool plainFirst = i % 2 == 0;
+            double without = 0.0;
+            if (plain && plainFirst) {
+                state.PauseTiming();
+                without = plain->post(i);
+                state.ResumeTiming();
+            }
+            const double with = tab.post(i);
+            if (plain && !plainFirst) {
+                state.PauseTiming();
+                without = plain->post(i);
+                state.ResumeTiming();
+            }
+            times.push_back(with);
+            if (plain)
+                ratios.push_back(with / without);
             ++i;
         }
-        tab.close(); // after the loop, outside the timing
+        // After the loop, outside the timing.
+        tab.tab.close();
+        if (plain)
+            plain->tab.close();
+        state.counters["median_us"] = medianOf(std::move(times)) * 1e6;
+        if (plain)
+            state.counters["x_without"] = medianOf(std::move(ratios));
         state.SetItemsProcessed(state.iterations());
     });
+}
+
+void BM_PostOne(benchmark::State& state)
+{
+    postOne(state, false);
+}
+
+// The same post with its history row in the same transaction.
+void BM_PostWithHistory(benchmark::State& state)
+{
+    postOne(state, true);
 }
 
 // Trips of every month as SQLite counts them, keyed by "YYYY-MM".
@@ -653,6 +827,87 @@ void BM_PostWithTotals(benchmark::State& state)
     });
 }
 
+// The store's opens of the logbook with history (a row for every trip and more), each paired
+// with an open of the same trips in the file without history (x_without: the median ratio of
+// the pairs, the order alternating so that neither side gains from coming second). Both read
+// the rows, neither reads or keeps an image. Warm: in this process, as BM_Open; fresh: each
+// open the first of a new process, as BM_OpenFresh.
+void openWithHistory(benchmark::State& state, bool fresh)
+{
+    guarded(state, [&] {
+        const int n = int(state.range(0));
+        const QString plain = logbook(n);
+        const QString kept = historyLogbook(n);
+        DataSet tab(u"Tab"_s);
+        trasovnik::trip::configureLogbook(tab);
+        tab.setKeepsHistory(false);
+        const auto open = [&](const QString& path) -> std::optional<double> {
+            if (fresh) {
+                const std::optional<ChildFigures> figures = openInChild("store", path, n);
+                return figures ? std::optional(figures->seconds) : std::nullopt;
+            }
+            tab.setFileName(path);
+            const auto start = std::chrono::steady_clock::now();
+            tab.open();
+            benchmark::DoNotOptimize(tab.recordCount());
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            tab.close();
+            return seconds;
+        };
+        std::vector<double> ratios;
+        for (auto _ : state) {
+            const bool plainFirst = ratios.size() % 2 == 0;
+            std::optional<double> without = plainFirst ? open(plain) : std::nullopt;
+            const std::optional<double> with = open(kept);
+            if (!plainFirst)
+                without = open(plain);
+            if (!with || !without || *without <= 0.0) {
+                state.SkipWithError("an open failed");
+                break;
+            }
+            state.SetIterationTime(*with);
+            ratios.push_back(*with / *without);
+        }
+        if (!ratios.empty()) {
+            std::sort(ratios.begin(), ratios.end());
+            state.counters["x_without"] = ratios[ratios.size() / 2];
+        }
+        state.SetItemsProcessed(state.iterations() * state.range(0));
+    });
+}
+
+void BM_OpenWithHistory(benchmark::State& state)
+{
+    openWithHistory(state, false);
+}
+
+void BM_OpenFreshWithHistory(benchmark::State& state)
+{
+    openWithHistory(state, true);
+}
+
+// The verifier walking a history of this many changes and the records of the file, as it
+// reads a closed file.
+void BM_VerifyHistory(benchmark::State& state)
+{
+    guarded(state, [&] {
+        const QString path = changedLogbook(state.range(0));
+        std::int64_t entries = 0;
+        for (auto _ : state) {
+            const trasovnik::history::Verdict verdict = trasovnik::history::verifyFile(path);
+            if (!verdict.intact || verdict.entries != state.range(0) + 1) {
+                state.SkipWithError("the history is not whole");
+                break;
+            }
+            entries = verdict.entries;
+        }
+        state.counters["entries"] = double(entries);
+        state.counters["file_MB"] = double(QFile(path).size()) / (1024.0 * 1024.0);
+        state.SetItemsProcessed(state.iterations() * state.range(0));
+    });
+}
+
 bool withMillion = false;
 
 void sizes(benchmark::internal::Benchmark* b)
@@ -687,6 +942,20 @@ void registerAll()
     benchmark::RegisterBenchmark("BM_PostOne", BM_PostOne)
         ->Apply(sizes)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_PostWithHistory", BM_PostWithHistory)
+        ->Apply(sizes)
+        ->Unit(benchmark::kMicrosecond);
+    // Each iteration is a pair of opens; the fresh ones a pair of children.
+    benchmark::RegisterBenchmark("BM_OpenWithHistory", BM_OpenWithHistory)
+        ->Apply(sizes)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(12);
+    fresh("BM_OpenFreshWithHistory", BM_OpenFreshWithHistory);
+    benchmark::RegisterBenchmark("BM_VerifyHistory", BM_VerifyHistory)
+        ->Arg(1000000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     benchmark::RegisterBenchmark("BM_PostWithTotals", BM_PostWithTotals)
         ->Apply(sizes)
         ->Unit(benchmark::kMicrosecond);

@@ -2,9 +2,12 @@
 // telling each step on a pipe before it starts and again once the store has returned; the
 // test kills it with SIGKILL at random moments and checks after every kill that each
 // confirmed step is in the file whole, that the step under way is there wholly or not at
-// all, that nothing else changed, and that SQLite finds the file sound.
+// all, that nothing else changed, and that SQLite finds the file sound. The logbook keeps its
+// history of changes, as the program's does: after every kill the history verifies whole and
+// holds exactly one row for each change of a trip that the file holds.
 
 #include "data/DataSet.h"
+#include "data/History.h"
 #include "data/StoreError.h"
 #include "data/TripRecord.h"
 #include "support/TestSupport.h"
@@ -42,23 +45,34 @@ using Book = std::map<QString, Trip>; // by Poznamka, which every trip has its o
 
 // One change as the child tells it: "A,id,km,place" adds, "E,id,km,place" changes, "D,id"
 // deletes, "C" closes the logbook and opens it again. A step is one change, or several in one
-// bulk, separated by ';'.
-void applyStep(Book& book, const QString& step)
+// bulk, separated by ';'. Returns the rows of history the step writes: one for every trip
+// added, deleted or changed, none for a change that leaves a trip as it was.
+int applyStep(Book& book, const QString& step)
 {
+    int rows = 0;
     for (const QString& change : step.split(u';')) {
         const QStringList part = change.split(u',');
         if (part[0] == u"C")
             continue; // closed and opened again: nothing changes
-        if (part[0] == u"D")
-            book.erase(part[1]);
-        else
-            book[part[1]] = Trip{part[2].toDouble(), part[3]};
+        if (part[0] == u"D") {
+            rows += int(book.erase(part[1]));
+            continue;
+        }
+        const Trip trip{part[2].toDouble(), part[3]};
+        const auto [at, added] = book.try_emplace(part[1], trip);
+        if (added || at->second != trip) {
+            at->second = trip;
+            ++rows;
+        }
     }
+    return rows;
 }
 
+// Opened for writing, the logbook keeps its history, as the program's logbooks do.
 void openLogbook(DataSet& tab, const QString& path)
 {
     trip::configureLogbook(tab);
+    tab.setKeepsHistory(true);
     tab.setFileName(path);
     tab.open();
 }
@@ -217,9 +231,12 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"kniha.trs"_s);
         Book book;
+        // The history's rows: its start, and then one for every change of a trip.
+        std::int64_t entries = 1;
         {
             DataSet tab(u"Tab"_s);
             trip::configureLogbook(tab);
+            tab.setKeepsHistory(true);
             tab.setFileName(path);
             tab.createEmpty();
             tab.beginBulk();
@@ -229,13 +246,16 @@ private slots:
                 setTrip(tab, id, 10 + i, u"Start"_s);
                 tab.field(u"Datum").setAsDate(QDate(2024, 1, 1).addDays(i));
                 tab.post();
-                applyStep(book, u"A,%1,%2,Start"_s.arg(id).arg(10 + i));
+                entries += applyStep(book, u"A,%1,%2,Start"_s.arg(id).arg(10 + i));
             }
             tab.endBulk();
         }
 
+        QCOMPARE(history::verifyFile(path).entries, entries);
+
         std::mt19937 rng(seed);
         int confirmedSteps = 0, wholeInFlight = 0, waited = 0;
+        std::int64_t entriesBefore = 0;
         for (int trial = 0; trial < trials; ++trial) {
             int fds[2];
             QVERIFY(pipe(fds) == 0);
@@ -269,7 +289,7 @@ private slots:
             for (const QString& line : QString::fromUtf8(told).split(u'\n', Qt::SkipEmptyParts)) {
                 if (line == u"K") {
                     QVERIFY(inFlight);
-                    applyStep(book, *inFlight);
+                    entries += applyStep(book, *inFlight);
                     inFlight.reset();
                     ++confirmedSteps;
                 } else {
@@ -278,8 +298,9 @@ private slots:
                 }
             }
 
-            // A report or export run now reads what the window will read, and leaves the
-            // file and whatever the crash left beside it as they are.
+            // A report or export run now reads what the window will read, and the verifier
+            // checks the history; both leave the file and whatever the crash left beside it
+            // as they are.
             QMap<QString, QByteArray> leftBehind;
             for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
                 leftBehind.insert(name, testsupport::fileHash(dir.filePath(name)));
@@ -290,6 +311,7 @@ private slots:
                 openLogbook(job, path);
                 readOnly = read(job);
             }
+            const history::Verdict verdict = history::verifyFile(path);
             QMap<QString, QByteArray> afterJob;
             for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
                 afterJob.insert(name, testsupport::fileHash(dir.filePath(name)));
@@ -303,15 +325,26 @@ private slots:
                      qPrintable(u"trial %1: a read-only open read otherwise"_s.arg(trial)));
             if (found != book) {
                 QVERIFY2(inFlight, qPrintable(u"trial %1: confirmed steps missing"_s.arg(trial)));
-                applyStep(book, *inFlight);
+                entries += applyStep(book, *inFlight);
                 QVERIFY2(found == book,
                          qPrintable(u"trial %1: the file holds part of \"%2\""_s.arg(trial).arg(
                              *inFlight)));
                 ++wholeInFlight;
             }
+
+            // Every change the file holds has its row in an unbroken chain, and none more:
+            // a change lost with the kill took its row with it.
+            QVERIFY2(verdict.intact, qPrintable(u"trial %1: %2"_s.arg(trial).arg(verdict.text)));
+            QCOMPARE(verdict.records, std::int64_t(found.size()));
+            QVERIFY2(verdict.entries >= entriesBefore,
+                     qPrintable(u"trial %1: the history shrank"_s.arg(trial)));
+            QCOMPARE(verdict.entries, entries);
+            QCOMPARE(tab.historyHead(), verdict.head);
+            entriesBefore = verdict.entries;
         }
-        qInfo("%d trials, %d confirmed steps, %d steps under way found whole", trials,
-              confirmedSteps, wholeInFlight);
+        qInfo("%d trials, %d confirmed steps, %d steps under way found whole, %lld rows of "
+              "history",
+              trials, confirmedSteps, wholeInFlight, static_cast<long long>(entriesBefore));
         QVERIFY(confirmedSteps >= waited);
     }
 };
