@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "data/History.h"
 #include "data/ShippedTables.h"
 #include "platform/CzFormat.h"
 
@@ -57,6 +58,11 @@ const OptionSpec optionSpecs[] = {
      u"Zapíše jízdy knihy jízd (--logbook; s --vehicle jen jednoho vozidla, s --year nebo "
      u"--from a --to jen za to období) se všemi sloupci do souboru CSV bez otevření okna.",
      u"soubor"},
+    {u"verify",
+     u"Ověří historii změn souboru (knihy jízd, nákupů PHM nebo oprav) bez otevření okna: "
+     u"projde řetězec změn a porovná s ním záznamy souboru. Výsledek vypíše; skončí s kódem 0, "
+     u"je-li historie neporušená, jinak s kódem 1.",
+     u"soubor"},
     {u"data", u"", u"složka"},
 };
 
@@ -95,13 +101,25 @@ const QList<Scope>& scopes()
         {u"odometer", {u"logbook"_s, u"all"_s}},
         {u"no-private", {u"logbook"_s, u"all"_s}},
         {u"with-totals", {u"export"_s}},
+        // Options of every job that writes a file or reads the reference tables; --verify
+        // does neither.
+        {u"force",
+         {u"logbook"_s, u"all"_s, u"sums"_s, u"cars"_s, u"fuel"_s, u"drivers"_s, u"tax"_s,
+          u"export"_s}},
+        {u"data",
+         {u"logbook"_s, u"all"_s, u"sums"_s, u"cars"_s, u"fuel"_s, u"drivers"_s, u"tax"_s,
+          u"export"_s}},
     };
     return list;
 }
 
 QString jobName(const QString& job)
 {
-    return job == u"export" ? u"--export-csv"_s : u"sestavy "_s + job;
+    if (job == u"export")
+        return u"--export-csv"_s;
+    if (job == u"verify")
+        return u"--verify"_s;
+    return u"sestavy "_s + job;
 }
 
 // The first option given that the job does not use, in Czech; empty when there is none.
@@ -236,6 +254,7 @@ void CommandLine::parse(const QStringList& arguments)
     m_error.clear();
     m_report = {};
     m_export = {};
+    m_verify.clear();
     if (!m_parser.parse(arguments)) {
         m_mode = Mode::Error;
         m_error = parseError(m_parser, arguments);
@@ -270,6 +289,20 @@ void CommandLine::parse(const QStringList& arguments)
         m_mode = Mode::Error;
         m_error = text;
     };
+    if (m_parser.isSet(u"verify"_s)) {
+        if (m_parser.isSet(u"report"_s) || m_parser.isSet(u"export-csv"_s))
+            return fail(u"Volbu --verify nelze spojit s --report ani s --export-csv."_s);
+        if (const QString refused = outOfScope(m_parser, u"verify"_s); !refused.isEmpty())
+            return fail(refused);
+        if (!m_files.isEmpty())
+            return fail(u"Nadbytečný argument: %1"_s.arg(m_files.first()));
+        m_verify = m_parser.value(u"verify"_s);
+        // "--verify=" names no file either.
+        if (m_verify.isEmpty())
+            return fail(u"Chybí hodnota volby --verify."_s);
+        m_mode = Mode::Verify;
+        return;
+    }
     if (m_parser.isSet(u"export-csv"_s)) {
         if (m_parser.isSet(u"report"_s))
             return fail(u"Zadejte buď --report, nebo --export-csv, ne obojí."_s);
@@ -324,7 +357,8 @@ QString CommandLine::helpText() const
            u"\nPříklad:\n  trasovnik --report logbook --logbook kniha.trs --vehicle \"1A2 3456\" "
            u"--year 2025 --pdf kniha-2025.pdf\n"
            u"  trasovnik --export-csv jizdy-2025.csv --logbook kniha.trs --year 2025 "
-           u"--with-totals\n"_s;
+           u"--with-totals\n"
+           u"  trasovnik --verify kniha.trs\n"_s;
 }
 
 QString CommandLine::undecodable(int argc, char** argv)
@@ -375,6 +409,13 @@ int CommandLine::runJob(int& argc, char** argv)
         for (const QString& message : outcome.messages)
             writeTo(stderr, message);
         return outcome.status;
+    }
+    case Mode::Verify: {
+        // Only read, also beside a window that holds the file (a private copy is read then).
+        // A file that cannot be read is a verdict that says why.
+        const history::Verdict verdict = history::verifyFile(commandLine.verifyFile());
+        writeTo(stdout, verdict.text);
+        return verdict.intact ? 0 : 1;
     }
     case Mode::Report:
         break;

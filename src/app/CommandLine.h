@@ -10,13 +10,14 @@ namespace trasovnik {
 
 // The application's command line. Without any of its options the application starts its
 // window (with the files named, if any); with one of them it is a job for the command line
-// that opens no window: the help, the version, a report saved as PDF or the logbook written as
-// CSV. --data alone is no job: it names the window's data folder. Options that the job asked
-// for does not use are refused, so that none is silently ignored.
+// that opens no window: the help, the version, a report saved as PDF, the logbook written as
+// CSV or the verdict on a file's history of changes (--verify). --data alone is no job: it
+// names the window's data folder. Options that the job asked for does not use are refused, so
+// that none is silently ignored.
 class CommandLine
 {
 public:
-    enum class Mode { Window, Help, Version, Report, Export, Error };
+    enum class Mode { Window, Help, Version, Report, Export, Verify, Error };
 
     CommandLine();
 
@@ -28,6 +29,8 @@ public:
     const QStringList& files() const { return m_files; }
     const ReportRequest& report() const { return m_report; }
     const LogbookExport& csvExport() const { return m_export; }
+    // The file whose history --verify walks, as given.
+    const QString& verifyFile() const { return m_verify; }
     // The data folder asked for with --data (for the window too); empty when none.
     const QString& dataDir() const { return m_report.dataDir; }
     // The data folder of the window and of every job, one rule for all: the folder asked for
@@ -49,6 +52,8 @@ public:
 
     // Runs a job of the command line and returns the exit status: the help and the version
     // on standard output, a report into its PDF, every failure in Czech on standard error.
+    // --verify prints the verdict on standard output: 0 when the history holds, 1 when it
+    // does not or the file cannot be read.
     static int runJob(int& argc, char** argv);
 
 private:
@@ -57,6 +62,7 @@ private:
     QStringList m_files;
     ReportRequest m_report;
     LogbookExport m_export;
+    QString m_verify;
     QString m_error;
 };
 

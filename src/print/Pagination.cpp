@@ -114,20 +114,25 @@ QString pageLabelText(const QString& pattern, int number, int total)
     return shown;
 }
 
+// The labels of the page header and of the footer, which stands below the printable area.
 Page pageWithHeader(const Layout& layout, int number, int total, const TextMetrics& metrics)
 {
     Page page;
     page.number = number;
-    for (const Label& label : layout.labels) {
-        if (!label.visible)
-            continue;
-        const QString shown =
-            label.pageNumber ? pageLabelText(label.text, number, total) : label.text;
-        if (shown.isEmpty())
-            continue;
-        page.texts << place(label.rect, {shown}, label.font, label.align,
-                            metrics.lineHeight(label.font), false);
-    }
+    const auto placeLabels = [&](const QList<Label>& labels, double top) {
+        for (const Label& label : labels) {
+            if (!label.visible)
+                continue;
+            const QString shown =
+                label.pageNumber ? pageLabelText(label.text, number, total) : label.text;
+            if (shown.isEmpty())
+                continue;
+            page.texts << place(label.rect.translated(0.0, top), {shown}, label.font, label.align,
+                                metrics.lineHeight(label.font), false);
+        }
+    };
+    placeLabels(layout.labels, 0.0);
+    placeLabels(layout.footer, layout.printableSize().height());
     const double headerBottom =
         layout.columnHeaderTop + metrics.lineHeight(layout.columnHeaderFont);
     for (const Column& column : layout.columns) {
@@ -271,10 +276,12 @@ void paginate(const Layout& layout, const RowSource& rows, const TextMetrics& me
 {
     // "Strana n z m" needs m on the first page: a first pass counts the pages without
     // keeping any, so that a long report still holds one page at a time.
-    const bool counted =
-        std::any_of(layout.labels.begin(), layout.labels.end(), [](const Label& label) {
+    const auto countsPages = [](const QList<Label>& labels) {
+        return std::any_of(labels.begin(), labels.end(), [](const Label& label) {
             return label.visible && label.pageNumber && label.text.contains(u"%2"_s);
         });
+    };
+    const bool counted = countsPages(layout.labels) || countsPages(layout.footer);
     const int total = counted ? layOut(layout, rows, metrics, 0, nullptr) : 0;
     layOut(layout, rows, metrics, total, &take);
 }

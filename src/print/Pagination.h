@@ -62,11 +62,11 @@ public:
     virtual Row row(int at) const = 0;
 };
 
-// Lays the rows out: a page header on every page, one detail row per record, a new page when
-// the next row no longer fits. No rows still give one page with its header. Each page is
-// handed to take as soon as it is complete, so a report of any length holds one page and one
-// row at a time. When a page label shows the page count, the rows are gone through twice:
-// first to count the pages, then to lay them out.
+// Lays the rows out: a page header and footer on every page, one detail row per record, a new
+// page when the next row no longer fits. No rows still give one page with its header. Each
+// page is handed to take as soon as it is complete, so a report of any length holds one page
+// and one row at a time. When a page label shows the page count, the rows are gone through
+// twice: first to count the pages, then to lay them out.
 void paginate(const Layout& layout, const RowSource& rows, const TextMetrics& metrics,
               const std::function<void(const Page&)>& take);
 // Every page at once.

@@ -21,9 +21,10 @@ namespace {
 
 const QString wrongYear = u"Nesprávný rok !"_s;
 
-// A report of a period names it where a report of a year shows the year.
+// A report of a period names it where a report of a year shows the year. The footer carries
+// the head of the logbook's history, when it keeps one.
 void setLogbookLabels(report::Layout& layout, const LogbookRequest& request,
-                      const years::PeriodCheck& period)
+                      const years::PeriodCheck& period, const QByteArray& head)
 {
     layout.setText(u"title", request.withTitle ? request.title : QString());
     layout.setVisible(u"yearCaption", !request.period);
@@ -34,6 +35,7 @@ void setLogbookLabels(report::Layout& layout, const LogbookRequest& request,
     layout.setText(u"period",
                    request.period ? report::periodText(period.first, period.last) : QString());
     report::setRemarkColumn(layout, request.printTach);
+    report::setHead(layout, head);
 }
 
 void showMonth(report::Layout& layout, bool shown, const QString& month = {})
@@ -102,8 +104,9 @@ bool PrintCommands::printLogbook(const LogbookRequest& request, bool preview, Re
     if (!days)
         return false;
     const years::PeriodCheck& period = *days;
-    setLogbookLabels(m_repOne, request, period);
-    setLogbookLabels(m_repMore, request, period);
+    const QByteArray head = m_data.Tab.historyHead();
+    setLogbookLabels(m_repOne, request, period, head);
+    setLogbookLabels(m_repMore, request, period, head);
 
     Query query;
     if (request.oneCar)

@@ -31,9 +31,11 @@ QSizeF Layout::printableSize() const
 
 Label* Layout::label(QStringView labelName)
 {
-    for (Label& item : labels) {
-        if (item.name == labelName)
-            return &item;
+    for (QList<Label>* band : {&labels, &footer}) {
+        for (Label& item : *band) {
+            if (item.name == labelName)
+                return &item;
+        }
     }
     return nullptr;
 }

@@ -9,8 +9,9 @@
 #include <QString>
 
 // A printed report described as data: the page, its margins, the page-header band with its
-// labels and rules, and the data columns of the detail band. Every length is in millimetres;
-// positions are measured from the top-left corner of the printable area (inside the margins).
+// labels and rules, the data columns of the detail band and the labels of the page footer.
+// Every length is in millimetres; positions are measured from the top-left corner of the
+// printable area (inside the margins), the footer's from its bottom-left corner.
 namespace trasovnik::report {
 
 enum class Align { Left, Center, Right };
@@ -64,6 +65,9 @@ struct Layout
     QList<Column> columns;
     double rowPadding = 0.4; // above and below the text of a row
     bool rowRules = true;
+    // The page footer, printed on every page below the printable area, in the bottom margin:
+    // it takes no room from the rows, so a footer shown or not breaks the pages alike.
+    QList<Label> footer;
 
     // A4 in the layout's orientation, and what the margins leave of it.
     QSizeF pageSize() const;
@@ -75,7 +79,8 @@ struct Layout
     Column* column(QStringView columnName);
     const Column* column(QStringView columnName) const;
 
-    // The variable elements; an unknown name is a programming error and throws.
+    // The variable elements, of the header or the footer; an unknown name is a programming
+    // error and throws.
     void setText(QStringView labelName, const QString& text);
     void setVisible(QStringView labelName, bool visible);
 };

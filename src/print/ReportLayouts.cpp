@@ -16,6 +16,7 @@ const FontSpec bold{10.0, true};
 const FontSpec reportName{26.0, true, true};
 const FontSpec titleFont{14.0, true};
 const FontSpec listHeading{16.0, true, true};
+const FontSpec footerFont{9.0};
 
 Label text(const QString& name, const QString& shown, QRectF rect, FontSpec font = caption,
            Align align = Align::Left)
@@ -88,6 +89,7 @@ Layout logbookBase(const QString& name, double headerHeight)
     layout.columnHeaderTop = headerHeight - 6.2;
     layout.columnHeaderFont = {10.0, true};
     layout.dataFont = {9.0};
+    layout.footer = {headLabel(width)};
     return layout;
 }
 
@@ -133,6 +135,28 @@ QString monthName(int month)
 QString periodText(QDate first, QDate last)
 {
     return u"Období: %1 – %2"_s.arg(fmt::formatDateEdit(first), fmt::formatDateEdit(last));
+}
+
+Label headLabel(double width)
+{
+    // Just below the rows, well inside the part of the bottom margin that printers print on.
+    // Not smaller than the rows' font: a reader of the PDF's text that keeps the page's layout
+    // (pdftotext -layout) places every column by how many letters stand left of it, and a
+    // line of smaller, denser letters would push the rows' columns apart.
+    Label label = text(u"head"_s, {}, {0.0, 1.0, width, 4.0}, footerFont);
+    label.visible = false;
+    return label;
+}
+
+QString headText(const QByteArray& head)
+{
+    return head.isEmpty() ? QString() : u"Otisk knihy jízd: "_s + QString::fromLatin1(head);
+}
+
+void setHead(Layout& layout, const QByteArray& head)
+{
+    layout.setText(u"head", headText(head));
+    layout.setVisible(u"head", !head.isEmpty());
 }
 
 void setRemarkColumn(Layout& layout, bool odometer)

@@ -339,6 +339,12 @@ private:
              Align::Center);
         text(m_width - 90.0, infoTop, 90.0, {u"Strana %1 z %2"_s.arg(m_number).arg(m_total)},
              infoFont, Align::Right);
+        // The footer stands in the bottom margin, so it takes no room from the rows.
+        if (const QString head = report::headText(m_heading.head); !head.isEmpty()) {
+            const report::Label footer = report::headLabel(m_width);
+            text(footer.rect.left(), m_bottom + footer.rect.top(), footer.rect.width(), {head},
+                 footer.font, footer.align);
+        }
         double y = titleLine + 1.0;
         if (!m_heading.firm.isEmpty()) {
             const QStringList lines =
@@ -645,9 +651,9 @@ bool PrintCommands::printTaxLogbook(const TaxLogbookRequest& request, ReportSink
         logbookDays(request.period, request.year, request.from, request.to);
     if (!days)
         return false;
-    const taxlog::Heading heading{request.firm, days->first, days->last};
-
     const DataSet& tab = m_data.Tab;
+    const taxlog::Heading heading{request.firm, days->first, days->last, tab.historyHead()};
+
     const QStringList vehicles = oneCar ? QStringList{request.car}
                                         : vehiclesWithTrips(tab, cars, heading.first, heading.last);
     if (vehicles.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "print/Pagination.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -139,6 +140,9 @@ struct Heading
     FirmDetails firm;
     QDate first; // the period, both days included
     QDate last;
+    // The head of the logbook's history in hex, printed in every page's footer as the
+    // logbooks print it (report::headLabel); empty prints none.
+    QByteArray head = {};
 };
 
 // A4 landscape with its margins; the pages' positions are measured inside them.
@@ -149,7 +153,8 @@ report::Layout sheet();
 const QList<report::Column>& columns();
 
 // Lays the report out: every section (vehicle) starts on a page of its own; pages are numbered
-// through the whole report ("Strana n z m"). A first pass counts the pages without keeping
+// through the whole report ("Strana n z m") and carry the head in their footer, below the
+// printable area. A first pass counts the pages without keeping
 // them, the second hands each page to take as soon as it is complete. Returns the page count.
 int layOut(const Heading& heading, const QList<Section>& sections,
            const report::TextMetrics& metrics,

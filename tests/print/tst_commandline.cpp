@@ -3,10 +3,12 @@
 #include "PrintFixture.h"
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
+#include "data/History.h"
 #include "data/TripRecord.h"
 #include "desktop/FullDisk.h"
 #include "platform/Registry.h"
 #include "print/TaxLogbook.h"
+#include "support/ChangeBehind.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -121,6 +123,8 @@ QString describe(const CommandLine& commandLine)
             e.csv, e.logbook, e.vehicle, e.year, e.from.isEmpty() ? u"-"_s : e.from + u'-' + e.to,
             flag(e.withSums), flag(e.force));
     }
+    case CommandLine::Mode::Verify:
+        return u"verify "_s + commandLine.verifyFile();
     case CommandLine::Mode::Error:
         return commandLine.error();
     default:
@@ -141,10 +145,11 @@ private slots:
         const Run help = runProgram({u"--help"_s}, dir.path());
         QCOMPARE(help.status, 0);
         for (const QString& option :
-             {u"--report"_s, u"--logbook"_s, u"--vehicle"_s, u"--year"_s, u"--from"_s, u"--to"_s,
-              u"--fuel"_s, u"--pdf"_s, u"--data"_s, u"--force"_s, u"--version"_s,
-              u"--month-pages"_s, u"--skip-empty"_s, u"--odometer"_s, u"--no-private"_s,
-              u"--title"_s, u"--cars"_s, u"--export-csv"_s, u"--with-totals"_s})
+             {u"--report"_s,     u"--logbook"_s,    u"--vehicle"_s,     u"--year"_s,
+              u"--from"_s,       u"--to"_s,         u"--fuel"_s,        u"--pdf"_s,
+              u"--data"_s,       u"--force"_s,      u"--version"_s,     u"--month-pages"_s,
+              u"--skip-empty"_s, u"--odometer"_s,   u"--no-private"_s,  u"--title"_s,
+              u"--cars"_s,       u"--export-csv"_s, u"--with-totals"_s, u"--verify"_s})
             QVERIFY2(help.out.contains(option), qPrintable(option));
         const Run version = runProgram({u"--version"_s}, dir.path());
         QCOMPARE(version.status, 0);
@@ -378,6 +383,34 @@ private slots:
             << QStringList{u"--report"_s,   u"tax"_s,   u"--logbook"_s, u"k.trs"_s,
                            u"--odometer"_s, u"--pdf"_s, u"o.pdf"_s}
             << u"Volba --odometer se u sestavy tax nepoužívá; patří jen k: logbook, all."_s;
+        // --verify takes one file and nothing else.
+        const QStringList verify{u"--verify"_s, u"k.trs"_s};
+        QTest::newRow("verify a file") << verify << u"verify k.trs"_s;
+        QTest::newRow("verify a file given with =")
+            << QStringList{u"--verify=k.trs"_s} << u"verify k.trs"_s;
+        QTest::newRow("verify without a file")
+            << QStringList{u"--verify"_s} << u"Chybí hodnota volby --verify."_s;
+        QTest::newRow("verify with an empty name")
+            << QStringList{u"--verify="_s} << u"Chybí hodnota volby --verify."_s;
+        const QString alone = u"Volbu --verify nelze spojit s --report ani s --export-csv."_s;
+        QTest::newRow("verify and a report") << verify + all << alone;
+        QTest::newRow("verify and the export")
+            << verify + QStringList{u"--export-csv"_s, u"a.csv"_s, u"--logbook"_s, u"k.trs"_s}
+            << alone;
+        QTest::newRow("verify of a year")
+            << verify + QStringList{u"--year"_s, u"2025"_s}
+            << u"Volba --year se u --verify nepoužívá; patří jen k: logbook, all, sums, tax, "
+               u"--export-csv."_s;
+        QTest::newRow("verify with --force")
+            << verify + QStringList{u"--force"_s}
+            << u"Volba --force se u --verify nepoužívá; patří jen k: logbook, all, sums, cars, "
+               u"fuel, drivers, tax, --export-csv."_s;
+        QTest::newRow("verify with a data folder")
+            << verify + QStringList{u"--data"_s, u"/tmp"_s}
+            << u"Volba --data se u --verify nepoužívá; patří jen k: logbook, all, sums, cars, "
+               u"fuel, drivers, tax, --export-csv."_s;
+        QTest::newRow("verify of two files")
+            << verify + QStringList{u"l.trs"_s} << u"Nadbytečný argument: l.trs"_s;
         QTest::newRow("a title for the sums")
             << QStringList{u"--report"_s, u"sums"_s, u"--logbook"_s, u"k.trs"_s,
                            u"--title"_s,  u"X"_s,    u"--pdf"_s,     u"o.pdf"_s}
@@ -612,6 +645,82 @@ private slots:
         const QString text = QString::fromUtf8(file.readAll());
         QVERIFY2(text.contains(u"není v kódování UTF-8; přejmenujte jej."_s), qPrintable(text));
         QVERIFY(!QFile::exists(folder.path(u"out.pdf"_s)));
+    }
+
+    // --verify walks the file's history in the real program: the verdict on standard output,
+    // 0 when it holds, 1 when it does not or the file cannot be read, 2 for a wrong command
+    // line. The file is only read, also while a window holds it.
+    void verify_data()
+    {
+        QTest::addColumn<QByteArray>("change"); // run on kniha.trs with SQLite first
+        QTest::addColumn<bool>("held");         // open for writing, as the window holds it
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out"); // "@head": the head of the file's history
+        QTest::addColumn<QString>("err");
+        const QStringList kniha{u"--verify"_s, u"kniha.trs"_s};
+        QTest::newRow("intact") << QByteArray() << false << kniha << 0
+                                << u"Historie změn je neporušená: 2 záznamů"_s << QString();
+        QTest::newRow("the head of an intact one")
+            << QByteArray() << false << kniha << 0 << u"Otisk posledního řádku: @head\n"_s
+            << QString();
+        QTest::newRow("intact, held by the window")
+            << QByteArray() << true << kniha << 0 << u"Otisk posledního řádku: @head\n"_s
+            << QString();
+        QTest::newRow("a trip changed")
+            << "UPDATE data SET Misto = 'Brno-Zlin' WHERE rowid = 1"_ba << false << kniha << 1
+            << u"Záznam č. 1 (Datum 2025-04-02, Misto Brno-Zlin"_s << QString();
+        QTest::newRow("a trip deleted")
+            << "DELETE FROM data WHERE rowid = 2"_ba << false << kniha << 1
+            << u"Záznam č. 2 podle historie v souboru chybí: byl smazán mimo program."_s
+            << QString();
+        QTest::newRow("a missing file")
+            << QByteArray() << false << QStringList{u"--verify"_s, u"chybi.trs"_s} << 1
+            << u"Soubor chybi.trs neexistuje."_s << QString();
+        QTest::newRow("no file") << QByteArray() << false << QStringList{u"--verify"_s} << 2
+                                 << QString() << u"Chybí hodnota volby --verify."_s;
+        QTest::newRow("with a report")
+            << QByteArray() << false
+            << kniha + QStringList{u"--report"_s, u"all"_s, u"--pdf"_s, u"out.pdf"_s} << 2
+            << QString() << u"Volbu --verify nelze spojit s --report ani s --export-csv."_s;
+    }
+
+    void verify()
+    {
+        QFETCH(QByteArray, change);
+        QFETCH(bool, held);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        DataFolder folder;
+        const QString logbook = folder.path(u"kniha.trs"_s);
+        if (!change.isEmpty())
+            QCOMPARE(testsupport::changeBehindTheProgram(logbook, change.constData()), SQLITE_OK);
+        const QByteArray head = history::summarize(logbook).head;
+        QCOMPARE(head.size(), 64);
+        DataSet window;
+        if (held) {
+            trip::configureLogbook(window);
+            window.setFileName(logbook);
+            window.open();
+            QCOMPARE(window.historyHead(), head);
+        }
+        const QByteArray before = fileHash(logbook);
+
+        const Run run = runProgram(arguments, folder.fixture.dir.path());
+        QCOMPARE(run.status, status);
+        if (status == 2) {
+            QCOMPARE(run.out, QString());
+            QVERIFY2(run.err.contains(err), qPrintable(run.err));
+        } else {
+            out.replace(u"@head"_s, QString::fromLatin1(head));
+            QVERIFY2(run.out.contains(out), qPrintable(run.out));
+            // One verdict, not a line for each record.
+            QCOMPARE(run.out.count(u"Záznam"_s), out.count(u"Záznam"_s));
+        }
+        QCOMPARE(fileHash(logbook), before);
+        window.close();
     }
 
     // A report runs beside the open window: it reads what the window has saved, the trips in

@@ -4,6 +4,7 @@
 // TRASOVNIK_UPDATE_GOLDEN=1 writes the files instead (see golden/README.md).
 
 #include "data/DataModule.h"
+#include "data/History.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedPrompts.h"
 #include "print/PdfSink.h"
@@ -127,12 +128,16 @@ QString unifiedDiff(const QString& expectedPath, const QByteArray& actual, const
 
 // The logbook, the vehicles, the drivers and the fuel purchases the reports are made from:
 // two vehicles, two drivers, 32 trips from January to March 2025 with one private trip, and
-// texts with Czech letters, semicolons and quotes in them.
+// texts with Czech letters, semicolons and quotes in them. The logbook's history is written at
+// a fixed moment (in UTC, whatever the time zone) by a fixed user, so that the head of its
+// chain, printed in the logbooks' footer, is the same on every run.
 class GoldenData
 {
 public:
     GoldenData()
     {
+        const Clock::Fixed written(QDateTime(QDate(2025, 4, 1), QTime(8, 0), Qt::UTC));
+        const history::FixedUser user(u"ucetni"_s);
         open(data.Tab, u"kniha.trs");
         open(data.Cars, u"tr_cars.db");
         open(data.Ridici, u"ridici.db");
@@ -295,6 +300,8 @@ private slots:
         QVERIFY(m_fixture->dir.isValid());
         QVERIFY(QDir(goldenDir()).exists());
         QCOMPARE(m_fixture->data.Tab.recordCount(), 32);
+        // The logbooks print the head of its history.
+        QCOMPARE(m_fixture->data.Tab.historyHead().size(), 64);
     }
 
     void cleanupTestCase()

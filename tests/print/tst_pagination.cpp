@@ -568,6 +568,61 @@ private slots:
         }
     }
 
+    // The logbooks' footer carries the head of the logbook's history on every page, below the
+    // rows in the bottom margin and within the printable width; it takes no room from the rows,
+    // so the pages break at the same rows with it or without it. Shown only with a head.
+    void footerStandsBelowTheRows_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("TRepOne") << u"TRepOne"_s;
+        QTest::newRow("TRepMore") << u"TRepMore"_s;
+    }
+
+    void footerStandsBelowTheRows()
+    {
+        QFETCH(QString, name);
+        Layout layout = layoutNamed(name);
+        QVERIFY(layout.label(u"head"));
+        QVERIFY(!layout.label(u"head")->visible);
+        const QByteArray head(64, 'f');
+        const QString line = u"Otisk knihy jízd: "_s + QString::fromLatin1(head);
+        QCOMPARE(headText(head), line);
+        QCOMPARE(headText({}), QString());
+
+        QList<Row> rows;
+        for (int n = 1; n <= 120; ++n)
+            rows << tripRow(n, u"Brno – Praha"_s);
+        const FontMetrics metrics;
+        const QList<Page> without = paginate(layout, rows, metrics);
+        setHead(layout, head);
+        const Label& footer = *layout.label(u"head");
+        QVERIFY(footer.visible);
+        QVERIFY(metrics.width(footer.font, line) <= footer.rect.width());
+        QVERIFY(footer.font.points >= layout.dataFont.points);
+        const QList<Page> with = paginate(layout, rows, metrics);
+        QVERIFY(with.size() > 1);
+        QCOMPARE(with.size(), without.size());
+        const QSizeF printable = layout.printableSize();
+        for (qsizetype p = 0; p < with.size(); ++p) {
+            QStringList texts = shownTexts(with[p]);
+            QCOMPARE(texts.removeAll(line), 1);
+            QCOMPARE(texts, shownTexts(without[p]));
+            for (const PlacedText& text : with[p].texts) {
+                if (text.lines.join(u'\n') != line)
+                    continue;
+                QVERIFY(text.rect.left() >= 0.0);
+                QVERIFY(text.rect.right() <= printable.width());
+                QVERIFY(text.rect.top() >= printable.height());
+                QVERIFY(text.rect.top() + text.lineHeight <=
+                        printable.height() + layout.margins.bottom());
+            }
+        }
+        setHead(layout, {});
+        QVERIFY(!layout.label(u"head")->visible);
+        QCOMPARE(paginate(layout, rows, metrics).first().texts.size(),
+                 without.first().texts.size());
+    }
+
     // Every page of every report says which page it is of how many.
     void everyPageSaysOfHowMany_data() { addEveryLayout(); }
 

@@ -121,6 +121,50 @@ private slots:
         QCOMPARE(commands.repMore().column(u"remark")->field, u"Tachometr"_s);
     }
 
+    // Both logbooks carry the head of the logbook's history in their footer, so that a
+    // printout can be matched to its file; a logbook that keeps no history prints none.
+    void headInTheFooter_data()
+    {
+        QTest::addColumn<bool>("oneCar");
+        QTest::newRow("one vehicle") << true;
+        QTest::newRow("all vehicles") << false;
+    }
+
+    void headInTheFooter()
+    {
+        QFETCH(bool, oneCar);
+        PrintFixture f;
+        f.addTrips(tripsOf2024());
+        ScriptedPrompts prompts;
+        PrintCommands commands(f.data, prompts);
+        LogbookRequest request = ::oneCar(u"2024"_s);
+        request.oneCar = oneCar;
+        const QByteArray head = f.data.Tab.historyHead();
+        QCOMPARE(head.size(), 64);
+        {
+            RecordingSink sink;
+            QVERIFY(commands.printLogbook(request, false, sink));
+            QCOMPARE(sink.reports.size(), 1);
+            const report::Label* footer = sink.reports[0].layout.label(u"head");
+            QVERIFY(footer);
+            QVERIFY(footer->visible);
+            QCOMPARE(footer->text, u"Otisk knihy jízd: "_s + QString::fromLatin1(head));
+        }
+
+        f.data.Tab.close();
+        f.data.Tab.setKeepsHistory(false);
+        f.open(f.data.Tab, u"bez-historie.trs");
+        f.addTrips(tripsOf2024());
+        QCOMPARE(f.data.Tab.historyHead(), QByteArray());
+        RecordingSink sink;
+        QVERIFY(commands.printLogbook(request, false, sink));
+        QCOMPARE(sink.reports.size(), 1);
+        QCOMPARE(sink.reports[0].rows.size(), oneCar ? 3 : 4);
+        const report::Label* footer = sink.reports[0].layout.label(u"head");
+        QVERIFY(!footer->visible);
+        QCOMPARE(footer->text, QString());
+    }
+
     // Each month holds its first and last day and nothing of the months beside it.
     void monthByMonth_data()
     {

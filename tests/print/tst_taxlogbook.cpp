@@ -419,6 +419,50 @@ private slots:
         QCOMPARE(handed, int(pages.size()));
     }
 
+    // Every page carries the head of the logbook's history in its footer, below the rows: the
+    // pages break where they break without it, and a logbook without a history prints none.
+    void headInTheFooterOfEveryPage()
+    {
+        TaxFixture t;
+        const QList<Page> pages = t.print(yearOf({}));
+        QVERIFY(pages.size() > 3);
+        const QByteArray head = t.f.data.Tab.historyHead();
+        QCOMPARE(head.size(), 64);
+        const QString footer = u"Otisk knihy jízd: "_s + QString::fromLatin1(head);
+        for (const Page& page : pages)
+            QCOMPARE(textsOf(page).count(footer), 1);
+
+        const DataSet& tab = t.f.data.Tab;
+        const auto tripsOf = [&](const QString& car) {
+            return taxlog::TableTrips(
+                tab, tab.select(Query()
+                                    .equals(trip::Vozidlo, car)
+                                    .within(trip::Datum, QDate(2025, 1, 1), QDate(2025, 12, 31))));
+        };
+        const taxlog::TableTrips ofA = tripsOf(carA);
+        const taxlog::TableTrips ofB = tripsOf(carB);
+        const QList<taxlog::Section> sections{{taxlog::vehicleOf(t.f.data.Cars, carA), &ofA},
+                                              {taxlog::vehicleOf(t.f.data.Cars, carB), &ofB}};
+        const report::FontMetrics metrics;
+        const auto laidOut = [&](const QByteArray& withHead) {
+            QList<QStringList> texts;
+            const taxlog::Heading heading{{}, QDate(2025, 1, 1), QDate(2025, 12, 31), withHead};
+            taxlog::layOut(heading, sections, metrics,
+                           [&](const Page& page) { texts << textsOf(page); });
+            return texts;
+        };
+        const QList<QStringList> withFooter = laidOut(head);
+        QList<QStringList> withoutFooter = laidOut({});
+        QCOMPARE(withFooter.size(), pages.size());
+        QCOMPARE(withoutFooter.size(), withFooter.size());
+        for (qsizetype p = 0; p < withFooter.size(); ++p) {
+            QStringList page = withFooter[p];
+            QCOMPARE(page.removeAll(footer), 1);
+            QCOMPARE(withoutFooter[p], page);
+            QVERIFY(!withoutFooter[p].join(u'|').contains(u"Otisk"_s));
+        }
+    }
+
     void firmLine_data()
     {
         QTest::addColumn<FirmDetails>("firm");
@@ -487,12 +531,21 @@ private slots:
 
         bool wrapped = false;
         for (const Page& page : pages) {
+            int footers = 0;
             for (const report::PlacedText& text : page.texts) {
                 QVERIFY(!text.clipped);
                 QVERIFY(text.rect.left() >= 0.0);
                 QVERIFY(text.rect.right() <= printable.width() + 1e-6);
-                QVERIFY2(text.rect.bottom() <= printable.height() + 1e-6,
-                         qPrintable(text.lines.join(u' ')));
+                // Everything within the printable height but the footer, which stands below it
+                // in the bottom margin.
+                if (text.lines.value(0).startsWith(u"Otisk knihy jízd: "_s)) {
+                    ++footers;
+                    QVERIFY(text.rect.top() >= printable.height());
+                    QVERIFY(text.rect.bottom() <= printable.height() + t.sheet.margins.bottom());
+                } else {
+                    QVERIFY2(text.rect.bottom() <= printable.height() + 1e-6,
+                             qPrintable(text.lines.join(u' ')));
+                }
                 // Every line within its own width: a text never reaches its neighbour.
                 for (const QString& line : text.lines)
                     QVERIFY2(metrics.width(text.font, line) <= text.rect.width() + 1e-6,
@@ -503,6 +556,7 @@ private slots:
                     wrapped = true;
                 }
             }
+            QCOMPARE(footers, 1);
             // Texts of one line do not overlap in height either: the next row starts below
             // the tallest cell of the one before.
             const QList<Line> lines = linesOf(page);
