@@ -40,6 +40,7 @@ class TCenyPHmot;
 class TCasteJizdy;
 class TDelFromTo;
 class TGotoRecNo;
+class THistorie;
 class TKalendar;
 class TNakupPHM;
 class TNakupPridat;
@@ -291,6 +292,16 @@ private:
     QStringList gridFieldNames() const;
     QVariant rowBackground(int row) const;
 
+    // The logbook's history, in TForm1History.cpp: the changes of the current trip or of the
+    // whole logbook; in TForm1Verify.cpp the verdict of walking the chain and the trips.
+    void showTripHistory();
+    void showLogbookHistory();
+    // The history dialog, made at the first use, on one trip or the whole logbook.
+    void openHistory(std::optional<std::int64_t> record);
+    void verifyLogbook();
+    // The day's copies of the files, in TForm1Backups.cpp.
+    void restoreFromBackup();
+
     // Commands, in TForm1Commands.cpp.
     // Runs a command; what it throws is shown through the prompts and goes no further.
     bool run(const std::function<void()>& command);
@@ -340,6 +351,7 @@ private:
     QPointer<TSearch> m_searchDialog;
     QPointer<TDelFromTo> m_deleteRangeDialog;
     QPointer<TGotoRecNo> m_goToDialog;
+    QPointer<THistorie> m_historyDialog;
     TripFormOpener m_tripForm;
     // A handed-over file waiting for a dialog to close, and what looks for that moment.
     QString m_handedOverFile;
@@ -383,6 +395,10 @@ private:
     QAction* m_print = nullptr;
     QAction* m_printerSetup = nullptr;
     QAction* m_exportCsv = nullptr;
+    QAction* m_logbookHistory = nullptr;
+    QAction* m_tripHistory = nullptr;
+    QAction* m_verifyLogbook = nullptr;
+    QAction* m_restoreBackup = nullptr;
     QAction* LastTR = nullptr;
     QAction* LastPHM = nullptr;
     QAction* LastOpravy = nullptr;

@@ -90,6 +90,9 @@ void TForm1::createActions()
     m_print = command(u"print"_s, u"&Tisk..."_s, logbook, works, QKeySequence(u"Ctrl+T"_s));
     m_printerSetup = command(u"printerSetup"_s, u"Nastav&it tiskárnu"_s, always, works);
     m_exportCsv = command(u"exportCsv"_s, u"Exportovat do CSV..."_s, logbook, works);
+    m_logbookHistory = command(u"logbookHistory"_s, u"&Historie změn..."_s, logbook, works);
+    m_verifyLogbook = command(u"verifyLogbook"_s, u"Ověřit knihu jízd"_s, logbook, works);
+    m_restoreBackup = command(u"restoreBackup"_s, u"Obnovit ze zálohy..."_s, always, works);
     LastTR = command(u"LastTR"_s, {}, always, works);
     LastPHM = command(u"LastPHM"_s, {}, always, later);
     LastOpravy = command(u"LastOpravy"_s, {}, always, later);
@@ -105,6 +108,7 @@ void TForm1::createActions()
     m_correctTrip = command(u"correctTrip"_s, u"&Opravit..."_s, logbook, later);
     m_deleteTrip = command(u"deleteTrip"_s, u"&Vymazat jízdu..."_s, logbook, works);
     m_deleteRange = command(u"deleteRange"_s, u"Vymazat jízdy od ... do ..."_s, logbook, works);
+    m_tripHistory = command(u"tripHistory"_s, u"Historie změn jízdy..."_s, logbook, works);
     m_search = command(u"search"_s, u"Vyhledat jízdu přes filtr"_s, logbook, works,
                        QKeySequence(u"Ctrl+F"_s));
     m_applyFilter = command(u"applyFilter"_s, u"Použít filtr..."_s, logbook, works);
@@ -137,6 +141,10 @@ void TForm1::createActions()
     // is for the accountant, not a copy of the grid.
     connect(m_exportCsv, &QAction::triggered, this,
             [this] { run([this] { exportTrips(m_prompts, data().Tab); }); });
+    connect(m_logbookHistory, &QAction::triggered, this, &TForm1::showLogbookHistory);
+    connect(m_tripHistory, &QAction::triggered, this, &TForm1::showTripHistory);
+    connect(m_verifyLogbook, &QAction::triggered, this, &TForm1::verifyLogbook);
+    connect(m_restoreBackup, &QAction::triggered, this, &TForm1::restoreFromBackup);
     connect(LastTR, &QAction::triggered, this, &TForm1::openLastLogbook);
     connect(m_quit, &QAction::triggered, this, &QWidget::close);
     connect(ShowHide, &QAction::triggered, this, &TForm1::applyShowHide);
@@ -166,6 +174,8 @@ void TForm1::createMenus()
     logbook->addActions({m_print, m_printerSetup});
     logbook->addAction(m_exportCsv);
     logbook->addSeparator();
+    logbook->addActions({m_logbookHistory, m_verifyLogbook, m_restoreBackup});
+    logbook->addSeparator();
     QMenu* recent = logbook->addMenu(u"Naposledy otevřené"_s);
     recent->setObjectName(u"recentMenu"_s);
     recent->addActions({LastTR, LastPHM, LastOpravy});
@@ -178,6 +188,7 @@ void TForm1::createMenus()
     trips->addSeparator();
     trips->addActions(
         {m_addTrip, m_addTripWithPurchase, m_correctTrip, m_deleteTrip, m_deleteRange});
+    trips->addAction(m_tripHistory);
     trips->addSeparator();
     trips->addActions({m_search, m_applyFilter, m_goTo});
     trips->addSeparator();

@@ -248,7 +248,7 @@ void DataSet::createEmpty()
     if (m_defs.isEmpty())
         throw StoreError(u"Tabulka %1 nemá určena pole."_s.arg(name()));
     close();
-    TableFile::create(m_fileName, m_defs);
+    TableFile::create(m_fileName, m_defs, m_file.keepsHistory());
     open();
 }
 
@@ -657,6 +657,14 @@ int DataSet::recNo() const
     if (!isActive() || m_state == State::Insert || m_cursor < 0)
         return 0;
     return m_cursor + 1;
+}
+
+std::optional<std::int64_t> DataSet::currentId() const
+{
+    if (!isActive() || m_state == State::Insert || m_cursor < 0 ||
+        std::size_t(m_cursor) >= view().size())
+        return std::nullopt;
+    return m_meta[currentSlot()].id;
 }
 
 void DataSet::setRecNo(int number)

@@ -143,6 +143,9 @@ public:
     // record is being inserted.
     int recNo() const;
     void setRecNo(int number);
+    // The current record's id in its file (as Rows::id gives it), also while it is edited;
+    // none when there is no current record or a new one is being inserted.
+    std::optional<std::int64_t> currentId() const;
     int recordCount() const;
     bool isEmpty() const { return recordCount() == 0; }
 

@@ -56,8 +56,13 @@ QString openingSideLog(LogbookDocument::SideLog log, const QString& path)
 LogbookDocument::LogbookDocument(Prompts& prompts, Registry& registry,
                                  const QString& startUpDirectory, QObject* parent)
     : QObject(parent), m_prompts(prompts), m_registry(registry),
-      m_startUpDirectory(QDir(startUpDirectory).absolutePath())
+      m_startUpDirectory(QDir(startUpDirectory).absolutePath()),
+      m_backups(
+          [this] { return backups::configFrom(m_registry); },
+          [this](const QString& source, const QString& reason) { backupFailed(source, reason); })
 {
+    for (DataSet* log : {&m_data.Tab, &m_data.Nakup, &m_data.OpravyTab})
+        m_backups.watch(*log);
     connect(&m_data.Tab, &DataSet::afterClose, this, [this] {
         // A filter found in one logbook means nothing in the next one opened. The table is
         // closed, so neither call refuses.
@@ -80,6 +85,19 @@ LogbookDocument::~LogbookDocument()
         all.append(table.dataSet);
     for (DataSet* dataSet : std::as_const(all))
         QObject::disconnect(dataSet, nullptr, nullptr, nullptr);
+    // The policy goes before the datasets, whose closing may still write.
+    for (DataSet* log : {&m_data.Tab, &m_data.Nakup, &m_data.OpravyTab})
+        backups::Policy::unwatch(*log);
+}
+
+void LogbookDocument::backupFailed(const QString& source, const QString& reason)
+{
+    // Told after the write: a dialog inside a post would run events while the record is
+    // half written.
+    const QString text = u"Zálohu souboru %1 se nepodařilo uložit: %2"_s.arg(
+        QDir::toNativeSeparators(source), reason);
+    QMetaObject::invokeMethod(
+        this, [this, text] { m_prompts.message(text); }, Qt::QueuedConnection);
 }
 
 bool LogbookDocument::run(const std::function<void()>& command)
@@ -137,6 +155,19 @@ bool LogbookDocument::isFiltered() const
 bool LogbookDocument::isEditing() const
 {
     return m_data.Tab.isEditing() || m_data.Nakup.isEditing() || m_data.OpravyTab.isEditing();
+}
+
+QStringList LogbookDocument::openFiles()
+{
+    QList<DataSet*> tables = {&m_data.Tab, &m_data.Nakup, &m_data.OpravyTab};
+    for (const DataModule::Reference& table : m_data.referenceTables())
+        tables.append(table.dataSet);
+    QStringList files;
+    for (const DataSet* table : std::as_const(tables)) {
+        if (table->isActive())
+            files << table->fileName();
+    }
+    return files;
 }
 
 QString LogbookDocument::lastLogbook() const

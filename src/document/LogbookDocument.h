@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Backups.h"
 #include "data/DataModule.h"
 #include "data/LogbookFile.h"
 
@@ -22,6 +23,10 @@ class TripFormHost;
 // runs without widgets; windows observe its signals and the datasets themselves.
 //
 // Every command catches its own errors and shows them through the prompts: none throws.
+//
+// Before the first change of each day the logbook and the side logs are copied to the backup
+// folder of the settings (backups::Policy); a copy that fails is told once and the change
+// goes on.
 //
 // An open of the logbook or a side log tells its progress to the progress reporter, when there
 // is one, and the user may cancel it there: a cancelled open leaves that file closed and says
@@ -61,6 +66,9 @@ public:
     // Whether a trip, a purchase or a repair is being written, so that opening another file
     // now would post what the user has not saved.
     bool isEditing() const;
+    // Every file a table holds open now: the logbook, the side logs and the reference
+    // tables. Nothing may be written over them (a restored copy, for one).
+    QStringList openFiles();
 
     // The files last opened, from the settings.
     QString lastLogbook() const;
@@ -124,11 +132,14 @@ private:
     // when the user gave it up.
     LogbookOutcome openTold(DataSet& dataSet, const QString& text,
                             const std::function<LogbookOutcome()>& open);
+    // Tells that the day's copy of a file could not be made, once the write is over.
+    void backupFailed(const QString& source, const QString& reason);
 
     Prompts& m_prompts;
     Registry& m_registry;
     QString m_startUpDirectory;
     DataModule m_data;
+    backups::Policy m_backups;
     ProgressReporter* m_progress = nullptr;
     bool m_opening = false;
 };

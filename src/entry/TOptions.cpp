@@ -1,5 +1,6 @@
 #include "entry/TOptions.h"
 
+#include "data/Backups.h"
 #include "entry/TripDefaults.h"
 #include "platform/Options.h"
 #include "platform/Prompts.h"
@@ -8,8 +9,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
@@ -52,7 +58,9 @@ TOptions::TOptions(Options& options, Registry& registry, Prompts& prompts, QWidg
           u"ReopenLast"_s, u"Při spuštění otevřít naposledy otevřenou knihu jízd"_s, this)),
       m_sepCombo(new QComboBox(this)), m_rowHeight(new QSpinBox(this)),
       m_fontButton(sideButton(u"SpeedButton1"_s, u"Písmo"_s, this)),
-      m_ok(new QPushButton(u"OK"_s, this))
+      m_backupFolder(named<QLineEdit>(u"ZalohySlozka"_s, this)),
+      m_backupBrowse(sideButton(u"ZalohyProchazet"_s, u"Procházet..."_s, this)),
+      m_backupDays(named<QSpinBox>(u"ZalohyDny"_s, this)), m_ok(new QPushButton(u"OK"_s, this))
 {
     setObjectName(u"Options"_s);
     setWindowTitle(u" Editace položky "_s);
@@ -79,6 +87,23 @@ TOptions::TOptions(Options& options, Registry& registry, Prompts& prompts, QWidg
     m_rowHeight->setRange(rowHeight.min, rowHeight.max);
     auto* rowCaption = new QLabel(u"Výška řádku"_s, this);
     rowCaption->setBuddy(m_rowHeight);
+
+    // The day's copies of the files: where they go and how many days are kept.
+    auto* backups = named<QGroupBox>(u"Zalohy"_s, u"Zálohy"_s, this);
+    m_backupFolder->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+    auto* folderCaption = new QLabel(u"Složka"_s, backups);
+    folderCaption->setBuddy(m_backupFolder);
+    const SettingKey& backupDays = settings::key(Setting::ZalohyDny);
+    m_backupDays->setRange(backupDays.min, backupDays.max);
+    auto* daysCaption = new QLabel(u"Uchovávat dní"_s, backups);
+    daysCaption->setBuddy(m_backupDays);
+    auto* backupGrid = new QGridLayout(backups);
+    backupGrid->addWidget(folderCaption, 0, 0);
+    backupGrid->addWidget(m_backupFolder, 0, 1);
+    backupGrid->addWidget(m_backupBrowse, 0, 2);
+    backupGrid->addWidget(daysCaption, 1, 0);
+    backupGrid->addWidget(m_backupDays, 1, 1, Qt::AlignLeft);
+    backupGrid->setColumnStretch(1, 1);
 
     m_ok->setObjectName(u"OKButton"_s);
     m_ok->setDefault(true);
@@ -121,6 +146,7 @@ TOptions::TOptions(Options& options, Registry& registry, Prompts& prompts, QWidg
     layout->addWidget(m_reopenLast);
     layout->addLayout(sepRow);
     layout->addLayout(gridRow);
+    layout->addWidget(backups);
     layout->addSpacing(fontMetrics().height() / 2);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -150,6 +176,7 @@ TOptions::TOptions(Options& options, Registry& registry, Prompts& prompts, QWidg
     connect(m_rowHeight, &QSpinBox::valueChanged, this, &TOptions::rowHeightChanged);
     connect(m_soukromeColor, &QPushButton::clicked, this, &TOptions::colorClicked);
     connect(m_fontButton, &QPushButton::clicked, this, &TOptions::fontClicked);
+    connect(m_backupBrowse, &QPushButton::clicked, this, &TOptions::browseBackupFolder);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     // OK, Enter, Esc and the window's close button all end in finished().
     connect(this, &QDialog::finished, this, &TOptions::finishedClosing);
@@ -168,6 +195,9 @@ void TOptions::showOptions()
     m_reopenLast->setChecked(m_options.ReopenLast);
     m_sepCombo->setCurrentIndex(m_options.separatorIndex);
     showColor();
+    const backups::Config backup = backups::configFrom(m_registry);
+    m_backupFolder->setText(QDir::toNativeSeparators(backup.folder));
+    m_backupDays->setValue(backup.days);
 }
 
 void TOptions::setRowHeight(int height)
@@ -219,8 +249,30 @@ void TOptions::fontClicked()
     }
 }
 
+void TOptions::browseBackupFolder()
+{
+    // Prompts has no folder chooser; the platform's own dialog is asked directly.
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, u"Složka záloh"_s, QDir::fromNativeSeparators(m_backupFolder->text().trimmed()));
+    if (!folder.isEmpty())
+        m_backupFolder->setText(QDir::toNativeSeparators(folder));
+}
+
+void TOptions::saveBackupSettings()
+{
+    // The default folder is not pinned: it follows the user's data folder ($XDG_DATA_HOME).
+    const QString folder = QDir::fromNativeSeparators(m_backupFolder->text().trimmed());
+    if (folder.isEmpty() || QDir::cleanPath(folder) == QDir::cleanPath(backups::defaultFolder()))
+        settings::remove(m_registry, Setting::ZalohySlozka);
+    else
+        settings::write(m_registry, Setting::ZalohySlozka, folder);
+    settings::write(m_registry, Setting::ZalohyDny, m_backupDays->value());
+}
+
 void TOptions::finishedClosing()
 {
+    // Before the options, whose save writes the settings file out.
+    saveBackupSettings();
     m_options.save(m_registry);
     emit closed();
 }

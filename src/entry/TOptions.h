@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
@@ -18,7 +19,9 @@ struct Options;
 
 // The options dialog (" Editace položky "). Created once at start-up over the application's
 // options, which it edits as the user changes a control; they are written to the registry
-// section "Nastavení" when the dialog closes.
+// section "Nastavení" when the dialog closes. Its group "Zálohy" edits the settings of the
+// day's copies (the folder and the days kept), which are not options of the run: the
+// document reads them from the settings when it makes a copy.
 class TOptions : public QDialog
 {
     Q_OBJECT
@@ -48,6 +51,8 @@ private:
     void showColor();
     void colorClicked();
     void fontClicked();
+    void browseBackupFolder();
+    void saveBackupSettings();
     void finishedClosing();
 
     Options& m_options;
@@ -67,6 +72,9 @@ private:
     QComboBox* m_sepCombo;
     QSpinBox* m_rowHeight;
     QPushButton* m_fontButton;
+    QLineEdit* m_backupFolder;
+    QPushButton* m_backupBrowse;
+    QSpinBox* m_backupDays;
     QPushButton* m_ok;
 
     bool m_focusFontOnShow = false;

@@ -184,6 +184,7 @@ void TPridat::createControls()
     LastButton = navButton(u"LastButton"_s, Qt::NoArrow, u"▶|"_s, u"Poslední jízda"_s, this);
     Dat = named<QLabel>(u"Dat"_s, this);
     RecNoLabel = named<QLabel>(u"RecNoLabel"_s, this);
+    ChangedLabel = named<QLabel>(u"ChangedLabel"_s, this);
 }
 
 void TPridat::createLayout()
@@ -330,8 +331,13 @@ void TPridat::createLayout()
 
     // The note beside the command column.
     auto* note = new QVBoxLayout;
-    // Alt+M belongs to "Automatický výpočet", so the note takes the K of its name.
-    note->addWidget(label(u"Poznám&ka"_s, DBMemo1));
+    // Alt+M belongs to "Automatický výpočet", so the note takes the K of its name. Who last
+    // changed the trip goes on the same line, so the form grows no taller for it.
+    auto* noteTitle = new QHBoxLayout;
+    noteTitle->addWidget(label(u"Poznám&ka"_s, DBMemo1));
+    noteTitle->addStretch();
+    noteTitle->addWidget(ChangedLabel);
+    note->addLayout(noteTitle);
     note->addWidget(DBMemo1, 1);
     auto* commands = new QVBoxLayout;
     commands->setSpacing(4);

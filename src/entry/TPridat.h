@@ -204,6 +204,9 @@ private:
     void applyCollapse();
     void navigate(void (DataSet::*move)());
     void updateRecordLabel();
+    // "upraveno 14.12.2026 uživatelem novak" for a saved trip changed since it was first
+    // saved, read from the logbook's history when another trip comes into the form.
+    void showLastChange();
     void backFromDialog();
     void updateFuelButton();
     // Writes an entry the user has just added through a "..." dialog into the trip; false
@@ -249,6 +252,9 @@ private:
     // The fare was typed by hand after the distance and the rate it would follow.
     bool m_fareTyped = false;
     bool m_computing = false;
+    // The trip whose last change the form shows (0 for a new one, -1 before any).
+    std::int64_t m_changeShownFor = -1;
+    QByteArray m_changeShownHead; // the logbook's history head when it was read
 
     // Controls, named as the rest of the application refers to them.
     DBEdit* DBEdit3 = nullptr; // Datum
@@ -275,6 +281,7 @@ private:
     QCheckBox* CheckBox5 = nullptr;
     QLabel* Dat = nullptr;
     QLabel* RecNoLabel = nullptr;
+    QLabel* ChangedLabel = nullptr;
     QLabel* StravneLabel = nullptr;
     QLabel* CompanyNote = nullptr;
     SpinButtons* DatumSpin = nullptr;

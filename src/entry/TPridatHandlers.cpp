@@ -4,6 +4,7 @@
 #include "calc/TVypNahr.h"
 #include "data/DataModule.h"
 #include "data/FieldNames.h"
+#include "data/HistoryText.h"
 #include "data/StoreError.h"
 #include "entry/PurposeList.h"
 #include "entry/RouteBox.h"
@@ -235,6 +236,7 @@ void TPridat::showEvent(QShowEvent* event)
     dbTrasa->refresh();
     durationFromTimes();
     m_enteredRecord = -2;
+    m_changeShownFor = -1;
     TabDataChanged();
     applyCollapse();
     DBEdit3->setFocus(Qt::OtherFocusReason);
@@ -266,6 +268,7 @@ void TPridat::TabDataChanged()
     if (!isVisible() || !tab().isActive())
         return;
     updateRecordLabel();
+    showLastChange();
     const int record = tab().state() == DataSet::State::Insert ? -1 : tab().recNo();
     if (record != m_enteredRecord)
         recordEntered();
@@ -404,6 +407,29 @@ void TPridat::updateRecordLabel()
         RecNoLabel->setText(u" Nová jízda "_s);
     else
         RecNoLabel->setText(u" Položka č. %1 "_s.arg(t.recNo()));
+}
+
+void TPridat::showLastChange()
+{
+    // Read once per trip that comes into the form and once per change written to the file
+    // (a trip stored from the form is "upraveno" now), not on every change of its fields.
+    const std::optional<std::int64_t> trip = tab().currentId();
+    const QByteArray head = tab().historyHead();
+    if (trip.value_or(0) == m_changeShownFor && head == m_changeShownHead)
+        return;
+    m_changeShownFor = trip.value_or(0);
+    m_changeShownHead = head;
+    QString text;
+    if (trip) {
+        try {
+            history::Filter filter;
+            filter.record = trip;
+            text = history::lastChangeText(tab().history(filter));
+        } catch (const StoreError&) {
+            // The history dialog says why it cannot be read; the form only leaves the line out.
+        }
+    }
+    ChangedLabel->setText(text);
 }
 
 void TPridat::navigate(void (DataSet::*move)())

@@ -36,6 +36,9 @@ const std::array table{
     SettingKey{Setting::MestaSep, S::Nastaveni, u"MestaSep"_s, 0},
     SettingKey{Setting::Kalkulacka, S::Nastaveni, u"Kalkulacka"_s, QString()},
     SettingKey{Setting::KalkulackaArgumenty, S::Nastaveni, u"KalkulackaArgumenty"_s, QString()},
+    // Empty: the default folder in the user's data folder (backups::defaultFolder).
+    SettingKey{Setting::ZalohySlozka, S::Nastaveni, u"ZalohySlozka"_s, QString()},
+    SettingKey{Setting::ZalohyDny, S::Nastaveni, u"ZalohyDny"_s, 30, 1, 365},
     // Missing coordinates read as INT_MIN: the window then opens where it is put first.
     SettingKey{Setting::ResultsLeft, S::Okna, u"Left"_s, INT_MIN, -positionLimit, positionLimit},
     SettingKey{Setting::ResultsTop, S::Okna, u"Top"_s, INT_MIN, -positionLimit, positionLimit},

@@ -37,6 +37,9 @@ enum class Setting {
     MestaSep,
     Kalkulacka,
     KalkulackaArgumenty,
+    // The day's copies of the logbook and the side logs: their folder and how many days are kept.
+    ZalohySlozka,
+    ZalohyDny,
     // Okna
     ResultsLeft,
     ResultsTop,
