@@ -670,12 +670,12 @@ Verdict verify(sqlite3* db, const FieldDefs& stored)
     }
     if (checkRecords && differing == 0) {
         verdict.intact = true;
-        verdict.text = u"Historie změn je neporušená: %1 záznamů, %2 řádků historie.\n"
+        verdict.text = u"Historie změn je neporušená (záznamy: %1, změny v historii: %2).\n"
                        u"Otisk posledního řádku: %3"_s.arg(verdict.records)
                            .arg(verdict.entries)
                            .arg(QString::fromLatin1(verdict.head));
     } else if (differing > 1) {
-        verdict.text += u" Takových záznamů je %1."_s.arg(differing);
+        verdict.text += u" Počet takových záznamů: %1."_s.arg(differing);
     }
     return verdict;
 }

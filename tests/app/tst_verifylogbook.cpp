@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(told.size(), 1);
         const QByteArray head = tab.historyHead();
         QCOMPARE(head.size(), 64);
-        QVERIFY2(told[0].startsWith(u"Historie změn je neporušená: 2 záznamů"_s),
+        QVERIFY2(told[0].startsWith(u"Historie změn je neporušená (záznamy: 2,"_s),
                  qPrintable(told[0]));
         QVERIFY2(told[0].endsWith(u"Otisk posledního řádku: "_s + QString::fromLatin1(head)),
                  qPrintable(told[0]));

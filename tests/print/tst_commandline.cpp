@@ -660,7 +660,7 @@ private slots:
         QTest::addColumn<QString>("err");
         const QStringList kniha{u"--verify"_s, u"kniha.trs"_s};
         QTest::newRow("intact") << QByteArray() << false << kniha << 0
-                                << u"Historie změn je neporušená: 2 záznamů"_s << QString();
+                                << u"Historie změn je neporušená (záznamy: 2,"_s << QString();
         QTest::newRow("the head of an intact one")
             << QByteArray() << false << kniha << 0 << u"Otisk posledního řádku: @head\n"_s
             << QString();
