@@ -83,7 +83,7 @@ private:
 
     ConfigSource m_config;
     FailureSink m_failed;
-    QHash<QString, QDate> m_done; // canonical source path -> the day it was last handled
+    QHash<QString, QDate> m_done;      // canonical source path -> the day it was last handled
     QHash<QString, QDate> m_doneNames; // the same by the name the table was opened with
 };
 

@@ -73,7 +73,8 @@ public:
     }
     QByteArray result() const
     {
-        return QCryptographicHash::hash(QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())), QCryptographicHash::Sha256);
+        return QCryptographicHash::hash(QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())),
+                                        QCryptographicHash::Sha256);
     }
 
 private:
@@ -379,7 +380,8 @@ int Writer::start(sqlite3* db, const FieldDefs& stored)
     // The start row holds the id and hash of every record as found, in the order of the ids.
     QByteArray state;
     {
-        Statement rows(db, u"SELECT rowid, "_s + columnList(stored) + u" FROM data ORDER BY rowid"_s);
+        Statement rows(db,
+                       u"SELECT rowid, "_s + columnList(stored) + u" FROM data ORDER BY rowid"_s);
         if (!rows)
             return rows.prepareResult();
         while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
@@ -501,7 +503,8 @@ std::vector<Entry> read(sqlite3* db, const Filter& filter)
     sql += u" ORDER BY seq"_s;
     Statement query(db, sql);
     if (!query)
-        throw StoreError(u"Historii změn nelze přečíst (%1)."_s.arg(detail::reasonOf(query.prepareResult())));
+        throw StoreError(
+            u"Historii změn nelze přečíst (%1)."_s.arg(detail::reasonOf(query.prepareResult())));
     sqlite3_stmt* stmt = query.get();
     // The period is of local days; the rows keep UTC.
     const auto utcText = [](QDate day) {
@@ -589,23 +592,27 @@ Verdict verify(sqlite3* db, const FieldDefs& stored)
             };
             const std::optional<Kind> kind = kindOf(row.kind);
             if (row.seq != seq) {
-                broken(row.seq > seq
-                           ? u"Historie je porušená: chybí řádek č. %1 (před řádkem č. %2 byl smazán)."_s
-                                 .arg(seq)
-                                 .arg(row.seq)
-                           : u"Historie je porušená u řádku č. %1: čísla řádků nejdou po sobě."_s.arg(row.seq));
+                broken(
+                    row.seq > seq
+                        ? u"Historie je porušená: chybí řádek č. %1 (před řádkem č. %2 byl smazán)."_s
+                              .arg(seq)
+                              .arg(row.seq)
+                        : u"Historie je porušená u řádku č. %1: čísla řádků nejdou po sobě."_s.arg(
+                              row.seq));
                 if (row.seq > seq)
                     verdict.brokenSeq = seq;
                 break;
             }
             if (row.prev != bytes(prev)) {
-                broken(u"Historie je porušená u řádku č. %1: nenavazuje na řádek před ním (řádky byly "
-                       u"přehozeny, smazány nebo vloženy)."_s.arg(row.seq));
+                broken(
+                    u"Historie je porušená u řádku č. %1: nenavazuje na řádek před ním (řádky byly "
+                    u"přehozeny, smazány nebo vloženy)."_s.arg(row.seq));
                 break;
             }
             if (QByteArrayView(rowHash(row)) != row.hash) {
-                broken(u"Historie je porušená u řádku č. %1: jeho obsah byl změněn (otisk nesouhlasí)."_s
-                           .arg(row.seq));
+                broken(
+                    u"Historie je porušená u řádku č. %1: jeho obsah byl změněn (otisk nesouhlasí)."_s
+                        .arg(row.seq));
                 break;
             }
             if (!kind || (*kind == Kind::Start) != (row.seq == 1)) {
@@ -666,7 +673,8 @@ Verdict verify(sqlite3* db, const FieldDefs& stored)
             missing = std::min(missing, id);
         ++differing;
         verdict.record = missing;
-        verdict.text = u"Záznam č. %1 podle historie v souboru chybí: byl smazán mimo program."_s.arg(missing);
+        verdict.text =
+            u"Záznam č. %1 podle historie v souboru chybí: byl smazán mimo program."_s.arg(missing);
     }
     if (checkRecords && differing == 0) {
         verdict.intact = true;
@@ -688,9 +696,8 @@ Verdict verifyFile(const QString& path)
 {
     Verdict verdict;
     try {
-        TableFile::inspect(path, [&](sqlite3* db, const FieldDefs& stored) {
-            verdict = verify(db, stored);
-        });
+        TableFile::inspect(
+            path, [&](sqlite3* db, const FieldDefs& stored) { verdict = verify(db, stored); });
     } catch (const StoreError& error) {
         verdict = Verdict();
         verdict.text = error.text();

@@ -432,14 +432,13 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
         m_fields = fields;
         m_path = path;
         m_stamp = std::move(stamp);
-        if (!m_stamp)
-            startCounting(stored);
         m_stored = stored;
         m_storedAt.clear();
         for (const FieldDef& def : stored)
             m_storedAt.push_back(findField(fields, def.name));
-        if (!m_history.attach(m_db, stored) && m_keepHistory)
-            startHistory(stored);
+        const bool startHistory = !m_history.attach(m_db, stored) && m_keepHistory;
+        if (!m_stamp || startHistory)
+            addOwnTables(stored, !m_stamp, startHistory);
     }
     // A read-only table is held in memory only; the file is not kept open. A read-only open
     // (an export, a report) leaves the folder as it found it.
@@ -448,13 +447,14 @@ void TableFile::open(const QString& path, FieldDefs& fields, bool readOnly,
         removeLeftovers(path);
 }
 
-void TableFile::startCounting(const FieldDefs& stored)
+void TableFile::addOwnTables(const FieldDefs& stored, bool counting, bool history)
 {
-    // The file is ours and locked; counting is what lets a later open skip its rows, so a
-    // file that cannot take it (a full disk) is only read in full next time. A damaged file is
-    // not written to for it: a new table in a broken tree can make the rest unreadable. The
-    // check reads every page once, in the cache already after the rows were read, and only
-    // for a file that does not count yet.
+    // The file is ours and locked. Counting is what lets a later open skip its rows, and a
+    // history is what a later verify walks; a file that cannot take them now (a full disk) is
+    // written without them, and the verifier says so: the user's trips come first. A damaged
+    // file is not written to for them: a new table in a broken tree can make the rest
+    // unreadable. The check reads every page once, in the cache already after the rows were
+    // read, and only for a file that lacks one of them.
     if (!passesQuickCheck(m_db))
         return;
     try {
@@ -463,36 +463,9 @@ void TableFile::startCounting(const FieldDefs& stored)
         return;
     }
     int code = execSql(m_db, "BEGIN IMMEDIATE");
-    if (code == SQLITE_OK)
+    if (code == SQLITE_OK && counting)
         code = startCountingChanges(m_db);
-    if (code == SQLITE_OK)
-        code = execSql(m_db, "COMMIT");
-    if (code != SQLITE_OK) {
-        if (!sqlite3_get_autocommit(m_db))
-            execSql(m_db, "ROLLBACK");
-        return;
-    }
-    try {
-        const TableReader reader{m_db, m_path};
-        m_stamp = reader.stamp(stored);
-    } catch (const StoreError&) {
-        m_stamp.reset();
-    }
-}
-
-void TableFile::startHistory(const FieldDefs& stored)
-{
-    // Like counting: a file that cannot take its history now (a full disk, a damaged tree)
-    // is written without one, and the verifier says so; the user's trips come first.
-    if (!passesQuickCheck(m_db))
-        return;
-    try {
-        startWriting();
-    } catch (const StoreError&) {
-        return;
-    }
-    int code = execSql(m_db, "BEGIN IMMEDIATE");
-    if (code == SQLITE_OK)
+    if (code == SQLITE_OK && history)
         code = history::Writer::start(m_db, stored);
     if (code == SQLITE_OK)
         code = execSql(m_db, "COMMIT");
@@ -501,15 +474,14 @@ void TableFile::startHistory(const FieldDefs& stored)
             execSql(m_db, "ROLLBACK");
         return;
     }
-    m_history.attach(m_db, stored);
+    if (history)
+        m_history.attach(m_db, stored);
     // The schema is part of the stamp.
-    if (m_stamp) {
-        try {
-            const TableReader reader{m_db, m_path};
-            m_stamp = reader.stamp(stored);
-        } catch (const StoreError&) {
-            m_stamp.reset();
-        }
+    try {
+        const TableReader reader{m_db, m_path};
+        m_stamp = reader.stamp(stored);
+    } catch (const StoreError&) {
+        m_stamp.reset();
     }
 }
 

@@ -116,7 +116,6 @@ private:
                        const std::vector<StringPool>& pools);
     history::Values storedValues(const Cell* cells, NullMask nulls,
                                  const std::vector<StringPool>& pools) const;
-    void startHistory(const FieldDefs& stored);
     void startWriting();
     void holdForWriting(sqlite3* db, const QString& path);
     // A read-only open of a file whose interrupted write must be finished first, or that is
@@ -125,8 +124,9 @@ private:
     void openRecoveredCopy(const QString& path, FieldDefs& fields, std::vector<StringPool>& pools,
                            const RowSink& sink, const RowCountHint& hint);
     void prepareWrites(sqlite3* db, const FieldDefs& fields, const QString& path);
-    // Makes the file open for writing count its changes; a failure leaves it as it was.
-    void startCounting(const FieldDefs& stored);
+    // Makes the file open for writing count its changes and/or start its history, in one
+    // transaction; a failure leaves it as it was.
+    void addOwnTables(const FieldDefs& stored, bool counting, bool history);
     // Whether SQLite finds the file's pages and trees whole.
     static bool passesQuickCheck(sqlite3* db);
 

@@ -13,6 +13,7 @@
 #include "platform/Registry.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/Settings.h"
+#include "support/ChangeBehind.h"
 #include "support/FindChild.h"
 #include "support/OnModal.h"
 #include "support/TestSupport.h"
@@ -90,16 +91,6 @@ QStringList rowTexts(const QTreeWidget& list, int row)
     for (int column = 0; column < list.columnCount(); ++column)
         texts << list.topLevelItem(row)->text(column);
     return texts;
-}
-
-int execute(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    int code = sqlite3_open(QFile::encodeName(path).constData(), &db);
-    if (code == SQLITE_OK)
-        code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return code;
 }
 
 } // namespace
@@ -236,7 +227,9 @@ private slots:
         // The fuel log's newest copy, changed behind its history's back.
         const std::vector<backups::Copy> copies = backups::list(c.folder());
         QCOMPARE(copies[1].source, u"nakupy.phm"_s);
-        QCOMPARE(execute(copies[1].path, "UPDATE data SET \"Datum\" = '2020-01-01'"), SQLITE_OK);
+        QCOMPARE(testsupport::changeBehindTheProgram(copies[1].path,
+                                                     "UPDATE data SET \"Datum\" = '2020-01-01'"),
+                 SQLITE_OK);
         const history::Verdict verdict = history::verifyFile(copies[1].path);
         QVERIFY(!verdict.intact);
 

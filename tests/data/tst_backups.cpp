@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
+#include "support/ChangeBehind.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -69,16 +70,6 @@ std::unique_ptr<DataSet> seeded(const QString& path, int trips)
 std::int64_t recordsOf(const QString& path)
 {
     return history::summarize(path).records;
-}
-
-int execute(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    int code = sqlite3_open(QFile::encodeName(path).constData(), &db);
-    if (code == SQLITE_OK)
-        code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return code;
 }
 
 // The days of the copies in a folder, as "source day" texts, newest first.
@@ -533,7 +524,9 @@ private slots:
         } else if (target == u"held") {
             holder = seeded(to, 1); // open here, but not named as one of the program's
         } else if (target == u"broken") {
-            QCOMPARE(execute(copy, "UPDATE data SET \"Km\" = 999 WHERE rowid = 1"), SQLITE_OK);
+            QCOMPARE(testsupport::changeBehindTheProgram(
+                         copy, "UPDATE data SET \"Km\" = 999 WHERE rowid = 1"),
+                     SQLITE_OK);
             QVERIFY(!history::verifyFile(copy).intact);
         } else if (target == u"nottable") {
             copy = QDir(folder).filePath(u"kniha_2026-04-02_00000000.trs"_s);
@@ -586,7 +579,9 @@ private slots:
         addTrip(*ds, QDate(2026, 4, 2), u"Tábor"_s, 12);
         const QString copy = backups::list(watch.folder).front().path;
         if (broken)
-            QCOMPARE(execute(copy, "UPDATE data SET \"Km\" = 999 WHERE rowid = 1"), SQLITE_OK);
+            QCOMPARE(testsupport::changeBehindTheProgram(
+                         copy, "UPDATE data SET \"Km\" = 999 WHERE rowid = 1"),
+                     SQLITE_OK);
         const QString to = QDir(folder).filePath(u"cil.trs"_s);
         if (existing) {
             auto old = seeded(to, 7);

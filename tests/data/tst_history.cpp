@@ -5,6 +5,7 @@
 #include "data/History.h"
 #include "data/StoreError.h"
 #include "platform/Clock.h"
+#include "support/ChangeBehind.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,9 +25,9 @@ namespace {
 FieldDefs tripLikeFields()
 {
     return {
-        FieldDef::date(u"Datum"_s),       FieldDef::time(u"Odjezd"_s),
-        FieldDef::text(u"Misto"_s, 60),   FieldDef::number(u"Km"_s),
-        FieldDef::integer(u"Osob"_s),     FieldDef::boolean(u"Soukrome"_s),
+        FieldDef::date(u"Datum"_s),     FieldDef::time(u"Odjezd"_s),
+        FieldDef::text(u"Misto"_s, 60), FieldDef::number(u"Km"_s),
+        FieldDef::integer(u"Osob"_s),   FieldDef::boolean(u"Soukrome"_s),
         FieldDef::memo(u"Poznamka"_s),
     };
 }
@@ -51,16 +52,6 @@ void addTrip(DataSet& ds, QDate day, const QString& place, double km)
     ds.field(u"Osob").setAsInteger(1);
     ds.field(u"Soukrome").setAsBoolean(false);
     ds.post();
-}
-
-int execute(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    int code = sqlite3_open(QFile::encodeName(path).constData(), &db);
-    if (code == SQLITE_OK)
-        code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return code;
 }
 
 bool hasHistoryTable(const QString& path)
@@ -146,8 +137,7 @@ private slots:
         QCOMPARE(changed.kind, history::Kind::Changed);
         QCOMPARE(changed.record, entries[1].record);
         QCOMPARE(int(changed.changes.size()), 1);
-        QCOMPARE(changed.changes[0],
-                 (history::FieldChange{u"Km"_s, u"120"_s, u"125"_s}));
+        QCOMPARE(changed.changes[0], (history::FieldChange{u"Km"_s, u"120"_s, u"125"_s}));
         // A delete keeps what the record held, a new record what it got.
         const history::Entry& deleted = entries[5];
         QCOMPARE(deleted.kind, history::Kind::Deleted);
@@ -155,9 +145,10 @@ private slots:
         QVERIFY(std::any_of(deleted.changes.begin(), deleted.changes.end(), [](const auto& c) {
             return c.field == u"Misto"_s && c.before == u"Cheb"_s && !c.after;
         }));
-        QVERIFY(std::any_of(entries[2].changes.begin(), entries[2].changes.end(), [](const auto& c) {
-            return c.field == u"Datum"_s && !c.before && c.after == u"2026-03-02"_s;
-        }));
+        QVERIFY(
+            std::any_of(entries[2].changes.begin(), entries[2].changes.end(), [](const auto& c) {
+                return c.field == u"Datum"_s && !c.before && c.after == u"2026-03-02"_s;
+            }));
         // Verifying in the window gives the same verdict, and changes nothing.
         const history::Verdict inWindow = ds->verifyHistory();
         QVERIFY(inWindow.intact);
@@ -179,18 +170,18 @@ private slots:
             << "INSERT INTO data(rowid, Datum, Misto) VALUES(7, '2026-04-01', 'Zlín')"_ba << 0ll
             << 7ll;
         QTest::newRow("trip deleted") << "DELETE FROM data WHERE rowid = 1"_ba << 0ll << 1ll;
-        QTest::newRow("history row deleted") << "DELETE FROM history WHERE seq = 3"_ba << 3ll
-                                             << 0ll;
+        QTest::newRow("history row deleted")
+            << "DELETE FROM history WHERE seq = 3"_ba << 3ll << 0ll;
         QTest::newRow("last history row deleted")
             << "DELETE FROM history WHERE seq = 6"_ba << 0ll << 2ll;
-        QTest::newRow("two rows swapped")
-            << "UPDATE history SET seq = -3 WHERE seq = 3; UPDATE history SET seq = 3 WHERE seq = 4;"
-               " UPDATE history SET seq = 4 WHERE seq = -3;"_ba
-            << 3ll << 0ll;
+        QTest::newRow("two rows swapped") << "UPDATE history SET seq = -3 WHERE seq = 3; UPDATE "
+                                             "history SET seq = 3 WHERE seq = 4;"
+                                             " UPDATE history SET seq = 4 WHERE seq = -3;"_ba
+                                          << 3ll << 0ll;
         QTest::newRow("hash edited")
             << "UPDATE history SET hash = zeroblob(32) WHERE seq = 4"_ba << 4ll << 0ll;
-        QTest::newRow("user edited") << "UPDATE history SET user = 'dvorak' WHERE seq = 2"_ba << 2ll
-                                     << 0ll;
+        QTest::newRow("user edited")
+            << "UPDATE history SET user = 'dvorak' WHERE seq = 2"_ba << 2ll << 0ll;
         QTest::newRow("change edited")
             << "UPDATE history SET changes = '[]' WHERE seq = 5"_ba << 5ll << 0ll;
         QTest::newRow("start row's hashes edited")
@@ -205,7 +196,7 @@ private slots:
         QFETCH(qint64, brokenSeq);
         QFETCH(qint64, record);
         const QString path = edited();
-        QCOMPARE(execute(path, sql.constData()), SQLITE_OK);
+        QCOMPARE(testsupport::changeBehindTheProgram(path, sql.constData()), SQLITE_OK);
         const history::Verdict verdict = history::verifyFile(path);
         QVERIFY(!verdict.intact);
         QCOMPARE(verdict.brokenSeq, brokenSeq);
@@ -214,7 +205,8 @@ private slots:
         if (brokenSeq)
             QVERIFY2(verdict.text.contains(u"č. %1"_s.arg(brokenSeq)), qPrintable(verdict.text));
         else
-            QVERIFY2(verdict.text.contains(u"Záznam č. %1"_s.arg(record)), qPrintable(verdict.text));
+            QVERIFY2(verdict.text.contains(u"Záznam č. %1"_s.arg(record)),
+                     qPrintable(verdict.text));
     }
 
     void anOlderFileStartsItsChainAtItsFirstWritableOpen()
@@ -249,7 +241,9 @@ private slots:
         QCOMPARE(verdict.entries, 1);
         QCOMPARE(verdict.records, 2);
         // The start row holds every record as found: one changed later outside is named.
-        QCOMPARE(execute(path, "UPDATE data SET Misto = 'Zlin' WHERE rowid = 2"), SQLITE_OK);
+        QCOMPARE(testsupport::changeBehindTheProgram(
+                     path, "UPDATE data SET Misto = 'Zlin' WHERE rowid = 2"),
+                 SQLITE_OK);
         verdict = history::verifyFile(path);
         QVERIFY(!verdict.intact);
         QCOMPARE(verdict.record, 2);
@@ -313,8 +307,9 @@ private slots:
     void aChangeWhoseHistoryRowFailsIsNotWritten()
     {
         const QString path = edited();
-        QCOMPARE(execute(path, "CREATE TRIGGER refuse BEFORE INSERT ON history WHEN NEW.user = "
-                               "'blocked' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+        QCOMPARE(testsupport::changeBehindTheProgram(
+                     path, "CREATE TRIGGER refuse BEFORE INSERT ON history WHEN NEW.user = "
+                           "'blocked' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
                  SQLITE_OK);
         auto ds = table(path);
         ds->open();
@@ -387,8 +382,7 @@ private slots:
         // Days are the user's local days, whatever the rows keep.
         QCOMPARE(records(filter({}, QDate(2026, 1, 11), {}, {})), (QList<qint64>{3, 4}));
         QCOMPARE(records(filter({}, {}, QDate(2026, 1, 10), {})), (QList<qint64>{1, 2}));
-        QCOMPARE(records(filter(1, QDate(2026, 1, 11), {}, u"svoboda"_s)),
-                 (QList<qint64>{4}));
+        QCOMPARE(records(filter(1, QDate(2026, 1, 11), {}, u"svoboda"_s)), (QList<qint64>{4}));
         QCOMPARE(records(filter({}, {}, {}, u"x' OR '1'='1"_s)), QList<qint64>{});
         ds->close();
     }

@@ -2,6 +2,7 @@
 // reading the rows, and any doubt about it means the rows are read, with exactly what a read
 // of the rows gives.
 
+#include "support/ChangeBehind.h"
 #include "data/DataSet.h"
 #include "data/StoreError.h"
 #include "data/TableImage.h"
@@ -73,15 +74,6 @@ QStringList readRows(const QString& path)
     return contents(*ds);
 }
 
-int execute(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    int code = sqlite3_open(QFile::encodeName(path).constData(), &db);
-    if (code == SQLITE_OK)
-        code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return code;
-}
 
 // Puts the file's time of change back, so that only what is inside it tells the change.
 void setModified(const QString& path, const TableStamp& before)
@@ -229,7 +221,7 @@ private slots:
             return Change([sql](const QString& path, const QString&) {
                 TableStamp before;
                 QVERIFY(before.takeFileState(path));
-                QCOMPARE(execute(path, sql), SQLITE_OK);
+                QCOMPARE(testsupport::changeBehindTheProgram(path, sql), SQLITE_OK);
                 setModified(path, before);
             });
         };
@@ -311,7 +303,9 @@ private slots:
             QVERIFY(before.takeFileState(path));
             const QString other = path + u".jina"_s;
             QVERIFY(QFile::copy(path, other));
-            QCOMPARE(execute(other, "UPDATE data SET Misto = 'Opava' WHERE rowid = 3"), SQLITE_OK);
+            QCOMPARE(testsupport::changeBehindTheProgram(
+                         other, "UPDATE data SET Misto = 'Opava' WHERE rowid = 3"),
+                     SQLITE_OK);
             QFile source(other), target(path);
             QVERIFY(source.open(QIODevice::ReadOnly));
             QVERIFY(target.open(QIODevice::ReadWrite | QIODevice::Truncate));
@@ -346,7 +340,7 @@ private slots:
     void aFileStartsCountingItsChangesOnce()
     {
         const QString path = filled(50);
-        QCOMPARE(execute(path, "DROP TRIGGER generation_insert; DROP TRIGGER generation_update;"
+        QCOMPARE(testsupport::changeBehindTheProgram(path, "DROP TRIGGER generation_insert; DROP TRIGGER generation_update;"
                                " DROP TRIGGER generation_delete; DROP TABLE generation;"),
                  SQLITE_OK);
         QFile::remove(image::pathFor(path));
@@ -377,7 +371,7 @@ private slots:
         ds->setRecNo(2);
         ds->remove();
         ds->close();
-        QCOMPARE(execute(path, "UPDATE data SET Km = 5 WHERE rowid = 4"), SQLITE_OK);
+        QCOMPARE(testsupport::changeBehindTheProgram(path, "UPDATE data SET Km = 5 WHERE rowid = 4"), SQLITE_OK);
         const QStringList rows = readRows(path);
         ds->open();
         QVERIFY(!ds->openedFromSnapshot());
@@ -535,7 +529,7 @@ private slots:
             writable.close();
         }
         QCOMPARE(ownRows(), before);
-        QVERIFY(execute(path, "SELECT counter FROM generation") != SQLITE_OK);
+        QVERIFY(testsupport::changeBehindTheProgram(path, "SELECT counter FROM generation") != SQLITE_OK);
         QVERIFY(!QFileInfo::exists(image::pathFor(path)));
     }
 
