@@ -531,6 +531,8 @@ std::vector<Entry> read(sqlite3* db, const Filter& filter)
         entry.kind = kindOf(row.kind).value_or(Kind::Changed);
         entry.record = row.record;
         entry.changes = parseChanges(row.changes.toByteArray());
+        if (entry.kind == Kind::Start)
+            entry.recordsAtStart = row.state.size() / (8 + hashBytes);
         entries.push_back(std::move(entry));
     }
     if (code != SQLITE_DONE)

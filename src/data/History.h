@@ -42,6 +42,8 @@ struct Entry
     Kind kind = Kind::Start;
     std::int64_t record = 0; // 0 for the start row
     std::vector<FieldChange> changes;
+    // For the start row: how many records the file held when its history began.
+    std::int64_t recordsAtStart = 0;
 };
 
 // Which rows a reader wants: those of one record, of a period (local dates, both ends

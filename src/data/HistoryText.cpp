@@ -157,6 +157,9 @@ std::vector<Line> HistoryText::lines(const std::vector<Entry>& entries) const
         line.what = whatText(entry.kind);
         for (const FieldChange& change : entry.changes)
             line.changes << this->change(entry.kind, change);
+        // What the history began with: the records it vouches for from then on.
+        if (entry.kind == Kind::Start)
+            line.changes << u"Záznamů v souboru: %1"_s.arg(entry.recordsAtStart);
         if (entry.kind != Kind::Start) {
             TripName& name = known[entry.record];
             for (const FieldChange& change : entry.changes) {

@@ -186,9 +186,10 @@ private slots:
                                                    u"záznam 1: 1.3.2026, Praha - Brno"_s}));
             QVERIFY2(added[Zmeny].contains(u"Datum: 1.3.2026; "_s), qPrintable(added[Zmeny]));
             QVERIFY2(added[Zmeny].contains(u"Ujeto km: 205,0"_s), qPrintable(added[Zmeny]));
-            QCOMPARE(
-                rowTexts(*dialog, 6).mid(0, 4),
-                (QStringList{u"3.5.1999 0:00"_s, u"novak"_s, u"začátek historie"_s, QString()}));
+            // The start row says how many trips the history began with (a new logbook: none).
+            QCOMPARE(rowTexts(*dialog, 6),
+                     (QStringList{u"3.5.1999 0:00"_s, u"novak"_s, u"začátek historie"_s, QString(),
+                                  u"Záznamů v souboru: 0"_s}));
             QCOMPARE(child<QLabel>(*dialog, u"count"_s)->text(), u"Záznamů: 7"_s);
             const QStringList letters = testsupport::mnemonicsOf(*dialog);
             QVERIFY2(testsupport::clashes(letters).isEmpty(), qPrintable(letters.join(u", ")));

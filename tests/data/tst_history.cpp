@@ -234,6 +234,9 @@ private slots:
             auto ds = table(path);
             ds->open();
             QCOMPARE(ds->historyHead().size(), 64);
+            const auto entries = ds->history({});
+            QCOMPARE(int(entries.size()), 1);
+            QCOMPARE(entries[0].recordsAtStart, 2);
             ds->close();
         }
         history::Verdict verdict = history::verifyFile(path);

@@ -277,7 +277,7 @@ private slots:
         const history::Line& start = lines[4];
         QCOMPARE(start.what, u"začátek historie"_s);
         QVERIFY(start.trip.isEmpty());
-        QVERIFY(start.changes.isEmpty());
+        QCOMPARE(start.changes, QStringList{u"Záznamů v souboru: 0"_s});
 
         QCOMPARE(history::users(entries), (QStringList{u"čermák"_s, u"novak"_s}));
         history::Filter one;
