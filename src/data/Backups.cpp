@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/OutputFile.h"
 #include "data/StoreError.h"
+#include "data/TableFile.h"
 #include "data/TableFileDetail.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
@@ -15,7 +16,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -75,18 +75,6 @@ std::optional<Copy> parse(const QFileInfo& file)
     return copy;
 }
 
-// Whether another connection (this program's window or another program) holds the file as
-// a database, so that replacing it would pull it from under that writer.
-bool heldElsewhere(const QString& path)
-{
-    sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                               SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (code == SQLITE_OK)
-        code = detail::execSql(db, "BEGIN; SELECT count(*) FROM sqlite_schema; COMMIT;");
-    sqlite3_close_v2(db);
-    return detail::isBusy(code);
-}
 
 const char* const journalSuffixes[] = {"-wal", "-shm", "-journal"};
 
@@ -232,8 +220,11 @@ QString refusal(const Restore& request)
             return u"Do %1 nelze zapisovat: není to obyčejný soubor."_s.arg(shown);
         if (!request.overwrite)
             return u"Soubor %1 už existuje."_s.arg(shown);
-        if (heldElsewhere(request.target))
-            return detail::lockedText(request.target);
+        try {
+            TableFile::checkNotHeldElsewhere(request.target);
+        } catch (const StoreError& error) {
+            return error.text();
+        }
     }
     return {};
 }

@@ -82,20 +82,6 @@ sqlite3* openConnection(const QString& path, int flags, int& code)
     return db;
 }
 
-// Refuses to replace a table file that another connection holds open.
-void checkNotHeldElsewhere(const QString& path)
-{
-    if (!QFileInfo::exists(path))
-        return;
-    int code = SQLITE_OK;
-    ConnectionGuard guard{openConnection(path, SQLITE_OPEN_READONLY, code)};
-    if (!guard.db)
-        return; // not openable as a database: nothing holds it as one
-    code = execSql(guard.db, "BEGIN; SELECT count(*) FROM sqlite_schema; COMMIT;");
-    if (isBusy(code))
-        throw StoreError(lockedText(path));
-}
-
 void syncDirectory(const QString& dir)
 {
 #ifdef Q_OS_UNIX
@@ -150,6 +136,19 @@ void matchFields(const QString& path, const FieldDefs& stored, FieldDefs& fields
 }
 
 } // namespace
+
+void TableFile::checkNotHeldElsewhere(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    int code = SQLITE_OK;
+    ConnectionGuard guard{openConnection(path, SQLITE_OPEN_READONLY, code)};
+    if (!guard.db)
+        return; // not openable as a database: nothing holds it as one
+    code = execSql(guard.db, "BEGIN; SELECT count(*) FROM sqlite_schema; COMMIT;");
+    if (isBusy(code))
+        throw StoreError(lockedText(path));
+}
 
 TableFile::~TableFile()
 {
@@ -615,42 +614,26 @@ void TableFile::failWrite(int code)
     fail(code, u"Zápis do souboru"_s);
 }
 
-int TableFile::bindRow(sqlite3_stmt* stmt, const Cell* cells, NullMask nulls,
-                       const std::vector<StringPool>& pools)
+int TableFile::bindRow(sqlite3_stmt* stmt, const history::Values& values)
 {
     int code = SQLITE_OK;
-    for (int f = 0; f < m_fields.size() && code == SQLITE_OK; ++f) {
-        const int param = f + 1;
-        const Cell& cell = cells[f];
-        if (isNullIn(nulls, f)) {
+    for (std::size_t f = 0; f < values.size() && code == SQLITE_OK; ++f) {
+        const int param = int(f) + 1;
+        const history::Value& value = values[f];
+        switch (value.type) {
+        case history::Value::Type::Null:
             code = sqlite3_bind_null(stmt, param);
-            continue;
-        }
-        switch (m_fields[f].type) {
-        case FieldType::Float:
-            code = sqlite3_bind_double(stmt, param, cell.f);
             break;
-        case FieldType::Integer:
-        case FieldType::Boolean:
-            code = sqlite3_bind_int64(stmt, param, cell.i);
+        case history::Value::Type::Integer:
+            code = sqlite3_bind_int64(stmt, param, value.integer);
             break;
-        case FieldType::Text:
-        case FieldType::Memo: {
-            const std::string_view text = pools[std::size_t(f)].utf8(StringPool::Id(cell.i));
-            code = sqlite3_bind_text64(stmt, param, text.data(), text.size(), SQLITE_STATIC,
-                                       SQLITE_UTF8);
+        case history::Value::Type::Real:
+            code = sqlite3_bind_double(stmt, param, value.real);
             break;
-        }
-        case FieldType::Date: {
-            const auto text = stored::dateText(cell.i);
-            code = sqlite3_bind_text(stmt, param, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        case history::Value::Type::Text:
+            code = sqlite3_bind_text64(stmt, param, value.text.data(), value.text.size(),
+                                       SQLITE_STATIC, SQLITE_UTF8);
             break;
-        }
-        case FieldType::Time: {
-            const auto text = stored::timeText(cell.i);
-            code = sqlite3_bind_text(stmt, param, text.data(), int(text.size()), SQLITE_TRANSIENT);
-            break;
-        }
         }
     }
     return code;
@@ -683,17 +666,19 @@ void TableFile::step(sqlite3_stmt* stmt, int bound)
         failWrite(code);
 }
 
-history::Values TableFile::storedValues(const Cell* cells, NullMask nulls,
-                                        const std::vector<StringPool>& pools) const
+history::Values TableFile::valuesOf(const Cell* cells, NullMask nulls,
+                                    const std::vector<StringPool>& pools) const
 {
-    // The values exactly as bindRow hands them to the file, in the file's own field order.
-    history::Values values(m_stored.size());
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        const int f = m_storedAt[k];
-        history::Value& value = values[k];
+    history::Values values(std::size_t(m_fields.size()));
+    for (int f = 0; f < m_fields.size(); ++f) {
+        history::Value& value = values[std::size_t(f)];
         if (isNullIn(nulls, f))
             continue;
         const Cell& cell = cells[f];
+        const auto text = [&value](auto stored) {
+            value.type = history::Value::Type::Text;
+            value.text.assign(stored.data(), stored.size());
+        };
         switch (m_fields[f].type) {
         case FieldType::Float:
             value.type = history::Value::Type::Real;
@@ -706,21 +691,14 @@ history::Values TableFile::storedValues(const Cell* cells, NullMask nulls,
             break;
         case FieldType::Text:
         case FieldType::Memo:
-            value.type = history::Value::Type::Text;
-            value.text = pools[std::size_t(f)].utf8(StringPool::Id(cell.i));
+            text(pools[std::size_t(f)].utf8(StringPool::Id(cell.i)));
             break;
-        case FieldType::Date: {
-            value.type = history::Value::Type::Text;
-            const auto text = stored::dateText(cell.i);
-            value.text.assign(text.data(), text.size());
+        case FieldType::Date:
+            text(stored::dateText(cell.i));
             break;
-        }
-        case FieldType::Time: {
-            value.type = history::Value::Type::Text;
-            const auto text = stored::timeText(cell.i);
-            value.text.assign(text.data(), text.size());
+        case FieldType::Time:
+            text(stored::timeText(cell.i));
             break;
-        }
         }
     }
     return values;
@@ -733,14 +711,18 @@ std::int64_t TableFile::write(history::Kind kind, std::int64_t id, const Cell* c
     if (ownTransaction && m_beforeWrite)
         m_beforeWrite();
     startWriting();
+    // What is bound is what the history records: one making of the values for both.
+    history::Values values;
+    if (kind != history::Kind::Deleted)
+        values = valuesOf(cells, nulls, pools);
     const auto run = [&] {
         switch (kind) {
         case history::Kind::New:
-            step(m_insert.get(), bindRow(m_insert.get(), cells, nulls, pools));
+            step(m_insert.get(), bindRow(m_insert.get(), values));
             id = sqlite3_last_insert_rowid(m_db);
             break;
         case history::Kind::Changed: {
-            int code = bindRow(m_update.get(), cells, nulls, pools);
+            int code = bindRow(m_update.get(), values);
             if (code == SQLITE_OK)
                 code = sqlite3_bind_int64(m_update.get(), int(m_fields.size()) + 1, id);
             step(m_update.get(), code);
@@ -764,8 +746,12 @@ std::int64_t TableFile::write(history::Kind kind, std::int64_t id, const Cell* c
             before = m_history.stored(id);
         run();
         std::optional<history::Values> after;
-        if (kind != history::Kind::Deleted)
-            after = storedValues(cells, nulls, pools);
+        if (kind != history::Kind::Deleted) {
+            // The history hashes the record in the file's own field order.
+            after.emplace(m_stored.size());
+            for (std::size_t k = 0; k < m_storedAt.size(); ++k)
+                (*after)[k] = std::move(values[std::size_t(m_storedAt[k])]);
+        }
         if (before || after) {
             const int code = m_history.append(kind, id, before ? &*before : nullptr,
                                               after ? &*after : nullptr);

@@ -46,6 +46,9 @@ public:
     // StoreError with a Czech text.
     // withHistory: the file starts its history (see setKeepsHistory) at once.
     static void create(const QString& path, const FieldDefs& defs, bool withHistory = false);
+    // Refuses (a StoreError saying it is open elsewhere) a table file that another connection
+    // holds open, so that nothing replaces it from under its writer.
+    static void checkNotHeldElsewhere(const QString& path);
 
     // Opens the file, checks that it holds exactly the expected fields (names without regard
     // to case, and types), and hands every row to sink in file order, text values interned
@@ -106,16 +109,17 @@ private:
     void exec(const char* sql, const QString& failure);
     [[noreturn]] void fail(int code, const QString& what) const;
     [[noreturn]] void failWrite(int code);
-    int bindRow(sqlite3_stmt* stmt, const Cell* cells, NullMask nulls,
-                const std::vector<StringPool>& pools);
+    // Binds a record's values, which must live until the statement has run.
+    int bindRow(sqlite3_stmt* stmt, const history::Values& values);
     // Runs a write whose parameters were bound with the result given.
     void step(sqlite3_stmt* stmt, int bound);
     // One insert, update or delete with its history row, in a transaction of its own unless a
     // bulk holds one; id is 0 for an insert, whose new id is returned.
     std::int64_t write(history::Kind kind, std::int64_t id, const Cell* cells, NullMask nulls,
                        const std::vector<StringPool>& pools);
-    history::Values storedValues(const Cell* cells, NullMask nulls,
-                                 const std::vector<StringPool>& pools) const;
+    // A record's values as the file stores them, in the order of m_fields.
+    history::Values valuesOf(const Cell* cells, NullMask nulls,
+                             const std::vector<StringPool>& pools) const;
     void startWriting();
     void holdForWriting(sqlite3* db, const QString& path);
     // A read-only open of a file whose interrupted write must be finished first, or that is
